@@ -1,0 +1,62 @@
+#pragma once
+// The request API and the frame reader of the main window. Every window reads or writes one drive
+// object through sendata2; the scheduler's receive half reads answers with Dataread.
+//
+// Threading: user-interface thread only. Requests leave at once, outside the scheduler's tick
+// alternation; there is no queue, an answer is matched by its object. The port is not owned.
+#include <QByteArray>
+#include <cstdint>
+
+#include "link/sdo_frame.h"
+#include "platform/serial_port.h"
+
+namespace tavro {
+
+// Result of Dataread.
+enum RxStatus : std::uint8_t {
+    rx_ok = 0,
+    rx_bad_checksum = 22,
+    rx_short = 33,       // fewer than 10 bytes waiting, also after the retry
+    rx_wrong_node = 55,  // all waiting input was discarded
+};
+
+class DriveLink {
+public:
+    explicit DriveLink(SerialPort* port = nullptr) : port_(port) {}
+
+    void set_port(SerialPort* port) { port_ = port; }
+    SerialPort* port() const { return port_; }
+    bool port_open() const { return port_ && port_->is_open(); }
+
+    // Read (wr != 0) or write (wr == 0) of one object. Waits 5 ms first. Returns whether a frame
+    // went out: false with the port closed, and false for a value outside the signed 32-bit range,
+    // which is refused without sending.
+    bool sendata2(std::int32_t Index, double DATA, std::uint8_t wr);
+    // Paced twin for the capture upload: no 5 ms wait, no last_write_index, holds back while
+    // input is waiting and output is not yet sent, and spaces segment requests by seg_pace_count.
+    bool sendata(std::int32_t Index, double DATA, std::uint8_t wr);
+    // Frames the eight SDO bytes with the node id and checksum and writes them if the port is open.
+    bool Datawrite(const SdoBytes& cc);
+    // Writes a text unchanged (boot-loader dialogue); a port failure is returned to the caller.
+    CommError Datawrite_str(const QByteArray& sss);
+
+    // Reads one answer frame into rx_data.
+    std::uint8_t Dataread();
+    std::int32_t get_rx_od() const { return sdo_object_key(rx_data); }
+    double get_rx_data(std::uint8_t type_code) const { return sdo_value(rx_data, type_code); }
+
+    // Node id of the drive (Form1.COMM_ID).
+    std::uint8_t COMM_ID = 127;
+    // Bytes 1..8 of the frame read last, whatever its status.
+    SdoBytes rx_data{};
+    // ObjectAddress of the last write request.
+    std::int32_t last_write_index = 0;
+    // Segmented upload step: 0 initiate, 1 toggle 0, 2 toggle 1.
+    int str_read_step = 0;
+    int seg_pace_count = 0;
+
+private:
+    SerialPort* port_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,42 @@
+#pragma once
+// One clock for every wait the protocol needs (5 ms before a request, 2 ms before the frame
+// reader's retry, 150 ms at 200 silent ticks). Tests install a ManualClock so no test sleeps.
+#include <cstdint>
+#include <vector>
+
+namespace tavro {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Blocks the calling thread; waits are synchronous by design.
+    virtual void sleep_ms(int ms) = 0;
+    virtual std::int64_t now_ms() const = 0;
+};
+
+// The process-wide clock. Defaults to the real one; set_clock(nullptr) restores it.
+Clock& clock();
+void set_clock(Clock* c);
+
+// Records every sleep and advances its own time instead of waiting.
+class ManualClock : public Clock {
+public:
+    void sleep_ms(int ms) override {
+        sleeps.push_back(ms);
+        now += ms;
+    }
+    std::int64_t now_ms() const override { return now; }
+    std::vector<int> sleeps;
+    std::int64_t now = 0;
+};
+
+// Installs a clock for the lifetime of a scope.
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock& c) { set_clock(&c); }
+    ~ScopedClock() { set_clock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+}  // namespace tavro

@@ -1,0 +1,53 @@
+#pragma once
+// Every message box of the program goes through one sink: a Qt message box in the program, a
+// recorder in tests. Titles are the program's own ("Notice", "提示", " Notice", "Download Notice").
+#include <QString>
+#include <vector>
+
+namespace tavro {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual MsgResult show(const QString& text, const QString& title, MsgButtons buttons) = 0;
+};
+
+// The process-wide sink; until one is installed, messages go to standard error and get the
+// first button's answer. set_message_sink(nullptr) restores that.
+MessageSink& message_sink();
+void set_message_sink(MessageSink* sink);
+
+inline MsgResult msg_box(const QString& text, const QString& title,
+                         MsgButtons buttons = MsgButtons::Ok) {
+    return message_sink().show(text, title, buttons);
+}
+
+struct RecordedMessage {
+    QString text;
+    QString title;
+    MsgButtons buttons;
+};
+
+// Test sink: keeps every message and answers with `answer`.
+class RecordingMessageSink : public MessageSink {
+public:
+    MsgResult show(const QString& text, const QString& title, MsgButtons buttons) override {
+        messages.push_back({text, title, buttons});
+        return answer;
+    }
+    std::vector<RecordedMessage> messages;
+    MsgResult answer = MsgResult::Ok;
+};
+
+class ScopedMessageSink {
+public:
+    explicit ScopedMessageSink(MessageSink& s) { set_message_sink(&s); }
+    ~ScopedMessageSink() { set_message_sink(nullptr); }
+    ScopedMessageSink(const ScopedMessageSink&) = delete;
+    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+};
+
+}  // namespace tavro
