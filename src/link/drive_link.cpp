@@ -18,7 +18,7 @@ std::uint8_t command_for(std::int32_t Index, std::uint8_t wr, int str_read_step)
 bool DriveLink::sendata2(std::int32_t Index, double DATA, std::uint8_t wr) {
     auto value = to_int32(DATA);
     if (!value) return false;
-    clock().sleep_ms(request_wait_ms);
+    wait_clock().sleep_ms(request_wait_ms);
     if (wr == 0) last_write_index = Index;
     return Datawrite(make_sdo(command_for(Index, wr, str_read_step), Index, *value));
 }
@@ -54,7 +54,7 @@ CommError DriveLink::Datawrite_str(const QByteArray& sss) {
 std::uint8_t DriveLink::Dataread() {
     if (!port_open()) return rx_short;
     if (port_->in_buffer_count() < frame_length) {
-        clock().sleep_ms(retry_wait_ms);
+        wait_clock().sleep_ms(retry_wait_ms);
         if (port_->in_buffer_count() < frame_length) return rx_short;
     }
     const QByteArray f = port_->input(frame_length);

@@ -21,7 +21,7 @@ enum RxStatus : std::uint8_t {
 };
 
 class DriveLink {
-public:
+  public:
     explicit DriveLink(SerialPort* port = nullptr) : port_(port) {}
 
     void set_port(SerialPort* port) { port_ = port; }
@@ -55,7 +55,7 @@ public:
     int str_read_step = 0;
     int seg_pace_count = 0;
 
-private:
+  private:
     SerialPort* port_;
 };
 

@@ -31,20 +31,28 @@ SdoBytes make_sdo(std::uint8_t command, std::int32_t address, std::int32_t value
 
 std::uint8_t write_command(std::uint8_t size_code) {
     switch (size_code) {
-        case 1: return sdo_write1;
-        case 2: return sdo_write2;
-        case 4: return sdo_write4;
-        default: return 0x00;
+        case 1:
+            return sdo_write1;
+        case 2:
+            return sdo_write2;
+        case 4:
+            return sdo_write4;
+        default:
+            return 0x00;
     }
 }
 
 std::uint8_t read_command(std::uint8_t size_code, int str_read_step) {
     if (size_code != type_text) return sdo_read;
     switch (str_read_step) {
-        case 0: return sdo_read;
-        case 1: return sdo_segment_toggle0;
-        case 2: return sdo_segment_toggle1;
-        default: return 0x00;
+        case 0:
+            return sdo_read;
+        case 1:
+            return sdo_segment_toggle0;
+        case 2:
+            return sdo_segment_toggle1;
+        default:
+            return 0x00;
     }
 }
 
@@ -57,13 +65,20 @@ double sdo_value(const SdoBytes& sdo, std::uint8_t type_code) {
     const std::uint32_t u32 = u16 | (static_cast<std::uint32_t>(sdo[6]) << 16) |
                               (static_cast<std::uint32_t>(sdo[7]) << 24);
     switch (type_code) {
-        case type_u8: return sdo[4];
-        case type_u16: return u16;
-        case type_u32: return u32;
-        case type_i8: return static_cast<std::int8_t>(sdo[4]);
-        case type_i16: return static_cast<std::int16_t>(u16);
-        case type_i32: return static_cast<std::int32_t>(u32);
-        default: return 0;
+        case type_u8:
+            return sdo[4];
+        case type_u16:
+            return u16;
+        case type_u32:
+            return u32;
+        case type_i8:
+            return static_cast<std::int8_t>(sdo[4]);
+        case type_i16:
+            return static_cast<std::int16_t>(u16);
+        case type_i32:
+            return static_cast<std::int32_t>(u32);
+        default:
+            return 0;
     }
 }
 

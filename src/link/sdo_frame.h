@@ -8,7 +8,7 @@
 
 namespace tavro {
 
-using SdoBytes = std::array<std::uint8_t, 8>;   // frame bytes 1..8
+using SdoBytes = std::array<std::uint8_t, 8>;  // frame bytes 1..8
 using SdoFrame = std::array<std::uint8_t, 10>;
 
 // SDO command bytes.

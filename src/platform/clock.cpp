@@ -7,7 +7,7 @@ namespace tavro {
 namespace {
 
 class RealClock : public Clock {
-public:
+  public:
     void sleep_ms(int ms) override {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
@@ -22,7 +22,11 @@ Clock* current = &real_clock;
 
 }  // namespace
 
-Clock& clock() { return *current; }
-void set_clock(Clock* c) { current = c ? c : &real_clock; }
+Clock& wait_clock() {
+    return *current;
+}
+void set_clock(Clock* c) {
+    current = c ? c : &real_clock;
+}
 
 }  // namespace tavro

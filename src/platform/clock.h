@@ -7,20 +7,21 @@
 namespace tavro {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Blocks the calling thread; waits are synchronous by design.
     virtual void sleep_ms(int ms) = 0;
     virtual std::int64_t now_ms() const = 0;
 };
 
-// The process-wide clock. Defaults to the real one; set_clock(nullptr) restores it.
-Clock& clock();
+// The process-wide clock (named apart from C's clock()). Defaults to the real one;
+// set_clock(nullptr) restores it.
+Clock& wait_clock();
 void set_clock(Clock* c);
 
 // Records every sleep and advances its own time instead of waiting.
 class ManualClock : public Clock {
-public:
+  public:
     void sleep_ms(int ms) override {
         sleeps.push_back(ms);
         now += ms;
@@ -32,7 +33,7 @@ public:
 
 // Installs a clock for the lifetime of a scope.
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(Clock& c) { set_clock(&c); }
     ~ScopedClock() { set_clock(nullptr); }
     ScopedClock(const ScopedClock&) = delete;

@@ -1,9 +1,8 @@
 #include "platform/gbk_codec.h"
 
-#include <QList>
-
 #include <iconv.h>
 
+#include <QList>
 #include <cerrno>
 
 namespace tavro {

@@ -6,11 +6,11 @@ namespace tavro {
 namespace {
 
 class StderrSink : public MessageSink {
-public:
+  public:
     MsgResult show(const QString& text, const QString& title, MsgButtons buttons) override {
         std::fprintf(stderr, "[%s] %s\n", title.toUtf8().constData(), text.toUtf8().constData());
         return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgResult::Ok
-                                                                           : MsgResult::Yes;
+                                                                            : MsgResult::Yes;
     }
 };
 
@@ -19,7 +19,11 @@ MessageSink* current = &stderr_sink;
 
 }  // namespace
 
-MessageSink& message_sink() { return *current; }
-void set_message_sink(MessageSink* sink) { current = sink ? sink : &stderr_sink; }
+MessageSink& message_sink() {
+    return *current;
+}
+void set_message_sink(MessageSink* sink) {
+    current = sink ? sink : &stderr_sink;
+}
 
 }  // namespace tavro

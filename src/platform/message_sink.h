@@ -10,7 +10,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual MsgResult show(const QString& text, const QString& title, MsgButtons buttons) = 0;
 };
@@ -33,7 +33,7 @@ struct RecordedMessage {
 
 // Test sink: keeps every message and answers with `answer`.
 class RecordingMessageSink : public MessageSink {
-public:
+  public:
     MsgResult show(const QString& text, const QString& title, MsgButtons buttons) override {
         messages.push_back({text, title, buttons});
         return answer;
@@ -43,7 +43,7 @@ public:
 };
 
 class ScopedMessageSink {
-public:
+  public:
     explicit ScopedMessageSink(MessageSink& s) { set_message_sink(&s); }
     ~ScopedMessageSink() { set_message_sink(nullptr); }
     ScopedMessageSink(const ScopedMessageSink&) = delete;

@@ -7,8 +7,12 @@
 namespace tavro {
 namespace {
 
-bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_skipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -141,9 +145,13 @@ std::string round_digits(const std::string& digits, int keep) {
 
 }  // namespace
 
-double val(std::string_view text) { return scan_number(text).value; }
+double val(std::string_view text) {
+    return scan_number(text).value;
+}
 
-std::size_t leading_number_length(std::string_view text) { return scan_number(text).length; }
+std::size_t leading_number_length(std::string_view text) {
+    return scan_number(text).length;
+}
 
 bool is_single_number(std::string_view text) {
     Scan s = scan_number(text);
@@ -187,7 +195,8 @@ std::string format_pattern(double v, std::string_view pattern) {
     std::string_view num = pattern.substr(0, epos);
     std::size_t dot = num.find('.');
     std::string_view ipart = num.substr(0, dot);
-    std::string_view fpart = dot == std::string_view::npos ? std::string_view{} : num.substr(dot + 1);
+    std::string_view fpart =
+        dot == std::string_view::npos ? std::string_view{} : num.substr(dot + 1);
     int int_zeros = 0, int_places = 0, frac_zeros = 0, frac_places = 0;
     for (char c : ipart) {
         if (c == '0') ++int_zeros;
@@ -220,7 +229,8 @@ std::string format_pattern(double v, std::string_view pattern) {
     std::size_t nz = ip.find_first_not_of('0');
     ip = nz == std::string::npos ? "" : ip.substr(nz);
     while (static_cast<int>(ip.size()) < int_zeros) ip.insert(ip.begin(), '0');
-    while (static_cast<int>(fp.size()) > frac_zeros && !fp.empty() && fp.back() == '0') fp.pop_back();
+    while (static_cast<int>(fp.size()) > frac_zeros && !fp.empty() && fp.back() == '0')
+        fp.pop_back();
     bool all_zero = (ip + fp).find_first_not_of('0') == std::string::npos;
     std::string out = (v < 0 && !all_zero) ? "-" : "";
     out += ip;

@@ -17,7 +17,9 @@ QString program_folder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
 }
 
-QString sys_folder() { return program_folder() + QStringLiteral("/sys"); }
+QString sys_folder() {
+    return program_folder() + QStringLiteral("/sys");
+}
 
 void set_program_folder(const QString& dir) {
     override_dir = dir.isEmpty() ? QString() : QDir(dir).absolutePath();

@@ -5,7 +5,7 @@
 namespace tavro {
 
 class QtMessageBoxSink : public MessageSink {
-public:
+  public:
     MsgResult show(const QString& text, const QString& title, MsgButtons buttons) override;
 };
 

@@ -22,7 +22,7 @@ CommError map_error(QSerialPort::SerialPortError e) {
 }
 
 class QtSerialPort : public SerialPort {
-public:
+  public:
     void set_port_name(const QString& name) override { port_.setPortName(name); }
     QString port_name() const override { return port_.portName(); }
 
@@ -106,7 +106,7 @@ public:
     }
     CommError error() const override { return error_; }
 
-private:
+  private:
     void apply() {
         port_.setBaudRate(baud_);
         port_.setParity(parity_);
@@ -138,6 +138,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SerialPort> make_qt_serial_port() { return std::make_unique<QtSerialPort>(); }
+std::unique_ptr<SerialPort> make_qt_serial_port() {
+    return std::make_unique<QtSerialPort>();
+}
 
 }  // namespace tavro

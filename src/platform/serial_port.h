@@ -19,7 +19,7 @@ enum CommError : int {
 };
 
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     virtual void set_port_name(const QString& name) = 0;

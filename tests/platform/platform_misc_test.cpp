@@ -1,0 +1,73 @@
+// The GBK codec, the program folder and the replaceable clock and message sink.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/clock.h"
+#include "platform/gbk_codec.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+
+using namespace tavro;
+
+TEST(GbkCodec, RoundTripsChineseAndReplacesBadBytes) {
+    const QString text = QString::fromUtf8("电机速度 rpm");
+    const QByteArray gbk = gbk_encode(text);
+    EXPECT_EQ(gbk.left(2), QByteArray("\xB5\xE7"));  // 电
+    EXPECT_EQ(gbk_decode(gbk), text);
+    EXPECT_EQ(gbk_decode(QByteArray("A\xFF"
+                                    "B")),
+              QString::fromUtf8("A\xEF\xBF\xBD"
+                                "B"));
+    EXPECT_EQ(gbk_decode(QByteArray("AB\xB5")),
+              QString::fromUtf8("AB\xEF\xBF\xBD"));  // cut in half
+    EXPECT_EQ(gbk_encode(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                           "b")),
+              QByteArray("a?b"));
+    EXPECT_EQ(gbk_decode(QByteArray("x\0y", 3)), QString::fromUtf8("x\0y", 3));
+}
+
+TEST(GbkCodec, RandomBytesNeverCrash) {
+    std::srand(7);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray b;
+        for (int n = std::rand() % 40; n > 0; --n) b.append(static_cast<char>(std::rand() & 0xFF));
+        (void)gbk_encode(gbk_decode(b));
+    }
+}
+
+TEST(ProgramFolder, OptionOverridesAndIsTakenOutOfTheArguments) {
+    QStringList args{"prog", "--program-dir", "/tmp/tavro-x", "rest"};
+    apply_program_folder_option(args);
+    EXPECT_EQ(args, (QStringList{"prog", "rest"}));
+    EXPECT_EQ(program_folder(), "/tmp/tavro-x");
+    EXPECT_EQ(sys_folder(), "/tmp/tavro-x/sys");
+    QStringList args2{"prog", "--program-dir=/tmp/y"};
+    apply_program_folder_option(args2);
+    EXPECT_EQ(program_folder(), "/tmp/y");
+    set_program_folder({});
+    qputenv("TAVRO_PROGRAM_DIR", "/tmp/from-env");
+    EXPECT_EQ(program_folder(), "/tmp/from-env");
+    qunsetenv("TAVRO_PROGRAM_DIR");
+}
+
+TEST(ClockAndSink, TestDoublesReplaceTheRealOnes) {
+    ManualClock mc;
+    {
+        ScopedClock scope(mc);
+        wait_clock().sleep_ms(5);
+        wait_clock().sleep_ms(150);
+        EXPECT_EQ(wait_clock().now_ms(), 155);
+    }
+    EXPECT_EQ(mc.sleeps, (std::vector<int>{5, 150}));
+    EXPECT_NE(&wait_clock(), &mc);
+
+    RecordingMessageSink sink;
+    sink.answer = MsgResult::No;
+    {
+        ScopedMessageSink scope(sink);
+        EXPECT_EQ(msg_box("text", "Notice", MsgButtons::YesNo), MsgResult::No);
+    }
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].title, "Notice");
+}
