@@ -42,13 +42,17 @@ bool DriveLink::Datawrite(const SdoBytes& cc) {
     if (!port_open()) return false;
     const SdoFrame f = make_frame(COMM_ID, cc);
     // A failed write loses the frame; the scheduler notices the silence.
-    return port_->output(QByteArray(reinterpret_cast<const char*>(f.data()), frame_length)) ==
-           comm_ok;
+    if (port_->output(QByteArray(reinterpret_cast<const char*>(f.data()), frame_length)) != comm_ok)
+        return false;
+    ++frames_sent;
+    return true;
 }
 
 CommError DriveLink::Datawrite_str(const QByteArray& sss) {
     if (!port_open()) return comm_ok;
-    return port_->output(sss);
+    const CommError e = port_->output(sss);
+    if (e == comm_ok) ++frames_sent;
+    return e;
 }
 
 std::uint8_t DriveLink::Dataread() {

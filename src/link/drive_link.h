@@ -54,6 +54,8 @@ class DriveLink {
     // Segmented upload step: 0 initiate, 1 toggle 0, 2 toggle 1.
     int str_read_step = 0;
     int seg_pace_count = 0;
+    // Frames and texts written since start; the scheduler tells from it whether an answer is due.
+    std::uint64_t frames_sent = 0;
 
   private:
     SerialPort* port_;

@@ -104,6 +104,9 @@ class QtSerialPort : public SerialPort {
         port_.clear(QSerialPort::Input);
         port_.readAll();
     }
+    void discard_output() override {
+        if (port_.isOpen()) port_.clear(QSerialPort::Output);
+    }
     CommError error() const override { return error_; }
 
   private:

@@ -41,6 +41,7 @@ class SerialPort {
     virtual QByteArray input(int n) = 0;
     virtual CommError output(const QByteArray& bytes) = 0;
     virtual void discard_input() = 0;
+    virtual void discard_output() = 0;
 
     // Sticky: comm_device_error once the device failed, until the port is closed.
     virtual CommError error() const = 0;

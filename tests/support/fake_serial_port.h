@@ -39,13 +39,15 @@ class FakeSerialPort : public SerialPort {
         return comm_ok;
     }
     void discard_input() override { rx.clear(); }
-    CommError error() const override { return comm_ok; }
+    void discard_output() override { out_pending = 0; }
+    CommError error() const override { return device_error; }
 
     QByteArray rx;  // bytes waiting to be read by the program
     QByteArray tx;  // bytes the program wrote
     int out_pending = 0;
     CommError open_error = comm_ok;
     CommError write_error = comm_ok;
+    CommError device_error = comm_ok;  // sticky error the port reports
     // Called on every in_buffer_count(), e.g. to let bytes "arrive" during a wait.
     std::function<void(FakeSerialPort&)> on_poll;
 

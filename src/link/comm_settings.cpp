@@ -1,0 +1,189 @@
+#include "link/comm_settings.h"
+
+#include "link/drive_link.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "link/port_list.h"
+#include "link/text_helpers.h"
+#include "platform/ini_file.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/number_rules.h"
+#include "platform/program_folder.h"
+
+namespace tavro {
+namespace {
+const QString caption_open_zh = QString::fromUtf8("打开");
+const QString caption_close_zh = QString::fromUtf8("关闭");
+constexpr std::uint8_t default_sys_tick = 3;
+}  // namespace
+
+CommSettings::CommSettings(DriveLink& link, LinkState& state, LiveStatus& live,
+                           LinkScheduler& scheduler)
+    : link_(link), st_(state), live_(live), scheduler_(scheduler) {
+    enumerate_ports = enum_com_ports;
+    connect(&scheduler_, &LinkScheduler::device_error, this, &CommSettings::on_device_error);
+}
+
+QString CommSettings::sys_ini_path() {
+    return sys_folder() + QStringLiteral("/sys.ini");
+}
+
+bool CommSettings::link_closed() const {
+    return command1_caption == QLatin1String("OPEN") || command1_caption == caption_open_zh;
+}
+
+void CommSettings::set_caption_open_state(bool open) {
+    command1_caption =
+        open ? lang_text(caption_close_zh, "CLOSE") : lang_text(caption_open_zh, "OPEN");
+}
+
+void CommSettings::Form_Load() {
+    Command2_Click();
+    baud_index = 4;
+    emit changed();
+}
+
+void CommSettings::Command2_Click() {
+    ports = enumerate_ports ? enumerate_ports() : QStringList{};
+    port_index = -1;
+    const QString ini = sys_ini_path();
+    const QString comid = strip_blanks(get_private_profile_string("com", "comid", "", 4096, ini));
+    const QString systick = get_private_profile_string("tick", "systick", "", 6, ini);
+    st_.sys_tick = default_sys_tick;
+    if (!systick.isEmpty()) {
+        // Out of 1..255 or unreadable falls back to the default period.
+        const double v = round_half_even(val(systick.toStdString()));
+        if (v >= 1 && v <= 255) st_.sys_tick = static_cast<std::uint8_t>(v);
+    }
+    saved_port_found = false;
+    if (!comid.isEmpty()) {
+        const int i = ports.indexOf(comid);
+        if (i >= 0) {
+            port_index = i;
+            saved_port_found = true;
+        }
+    }
+    if (port_index < 0 && !ports.isEmpty()) port_index = 0;
+    emit changed();
+}
+
+void CommSettings::Command1_Click() {
+    st_.Comm_Over_Time_Cnts = 350;
+    st_.timer1_in = 0;
+    st_.Com_Change = 0;
+    st_.sub_Pointer = 0;
+    st_.poll_state = poll_identity;
+    st_.clear_identity_flags();
+    st_.allow_add_pointer = 0;
+    st_.page_rounds = 0;
+
+    if (port_index < 0 || port_index >= ports.size() || baud_index < 0 ||
+        baud_index >= bauds.size()) {
+        msg_box(lang_text(QString::fromUtf8("请检查串口设置!"),
+                          "Please check the Settings of the COM Port!"),
+                lang_text(QString::fromUtf8(" 提示"), " Notice"));
+        emit changed();
+        return;
+    }
+    // The node id goes into every frame: refuse one that does not fit a byte before opening.
+    const double id = round_half_even(val(node_text.toStdString()));
+    const bool id_ok = id >= 0 && id <= 255;
+    if (link_closed()) {
+        if (!id_ok) {
+            msg_box(lang_text(QString::fromUtf8("通信ID必须是0到255之间的数!"),
+                              "The COM ID must be a number from 0 to 255!"),
+                    lang_text(QString::fromUtf8(" 提示"), " Notice"));
+            emit changed();
+            return;
+        }
+        open_port();
+    } else {
+        close_port();
+    }
+    if (id_ok) link_.COMM_ID = static_cast<std::uint8_t>(id);
+    emit changed();
+}
+
+void CommSettings::open_port() {
+    SerialPort* port = link_.port();
+    if (!port) return;
+    if (port->is_open()) port->close();
+    port->set_port_name(ports[port_index]);
+    port->set_settings(bauds[baud_index] + ",N,8,1");
+    live_.set_link_picture(LinkPicture::Commpic);
+    const CommError e = port->open();
+    if (e != comm_ok) {
+        selection_enabled = true;
+        refresh_enabled = true;
+        if (e == comm_port_not_found)
+            msg_box(lang_text(QString::fromUtf8("串口不存在!"), "COM port is not exist!"),
+                    lang_text(QString::fromUtf8("提示"), "Notice"));
+        else if (e == comm_port_in_use)
+            msg_box(lang_text(QString::fromUtf8("串口已打开!"), "COM port has been opened!"),
+                    lang_text(QString::fromUtf8("提示"), "Notice"));
+        set_caption_open_state(false);
+        return;
+    }
+    port->discard_input();
+    port->discard_output();
+    live_.set_link_picture(LinkPicture::CommOKpic);
+    set_caption_open_state(true);
+    selection_enabled = false;
+    refresh_enabled = false;
+    st_.no_response_cnts = 0;
+    write_private_profile_string("com", "comid", ports[port_index], sys_ini_path());
+    scheduler_.set_timer_enabled(true);
+}
+
+void CommSettings::close_port() {
+    if (host_ && host_->capture_running()) {
+        host_->stop_capture_ui();
+        link_.str_read_step = 0;
+        st_.scope_phase = 0;
+    }
+    st_.download_active = 0;
+    st_.download_step = 0;
+    st_.tuner_active = 0;
+    st_.tuner_step = 0;
+    if (host_) host_->port_closed_ui();
+    if (SerialPort* port = link_.port()) {
+        if (port->is_open()) {
+            port->discard_input();
+            port->discard_output();
+        }
+        port->close();
+    }
+    set_caption_open_state(false);
+    if (host_) host_->mark_all_must_fresh();
+    link_.str_read_step = 0;
+    st_.is_access_str = 0;
+    st_.str_temp_string.clear();
+    selection_enabled = true;
+    refresh_enabled = true;
+    if (live_.link_picture() == LinkPicture::Commerrorpic) {
+        if (host_) host_->show_form1(true);
+    } else {
+        live_.set_link_picture(LinkPicture::Commpic);
+    }
+    live_.set_error_picture(ErrorPicture::errorgray);
+    scheduler_.set_timer_enabled(false);
+}
+
+void CommSettings::Communication() {
+    if ((host_ && host_->form1_visible()) || saved_port_found) {
+        if (host_) host_->show_form1(false);
+        Command1_Click();
+    } else if (host_) {
+        host_->show_form1(true);
+    }
+}
+
+void CommSettings::on_device_error() {
+    set_caption_open_state(false);
+    selection_enabled = true;
+    emit changed();
+}
+
+}  // namespace tavro

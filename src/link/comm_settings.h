@@ -1,0 +1,64 @@
+#pragma once
+// Form1, the communication settings window, without its widgets: the port list, baud list and
+// node id, the Open/Close button whose caption is the link state, and Form1.Communication, which
+// the link button and the link loss use. The Qt window shows these fields and forwards clicks.
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+#include "link/link_host.h"
+
+namespace tavro {
+
+class DriveLink;
+class LinkScheduler;
+class LiveStatus;
+struct LinkState;
+
+class CommSettings : public QObject {
+    Q_OBJECT
+  public:
+    CommSettings(DriveLink& link, LinkState& state, LiveStatus& live, LinkScheduler& scheduler);
+
+    void set_host(LinkHost* host) { host_ = host; }
+    // Seam for tests: where the port list comes from.
+    std::function<QStringList()> enumerate_ports;
+
+    void Form_Load();       // refresh, then baud 38400
+    void Command2_Click();  // Refresh
+    void Command1_Click();  // Open/Close
+    void Communication();
+
+    // Caption says the port is closed ("OPEN"/"打开").
+    bool link_closed() const;
+    void set_caption_open_state(bool open);  // caption in the current language
+
+    // The window's fields.
+    QStringList ports;  // Combo1
+    int port_index = -1;
+    QStringList bauds{"4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200"};
+    int baud_index = 4;         // Combo2
+    QString node_text = "127";  // Text1
+    QString command1_caption = QString::fromUtf8("打开");
+    bool selection_enabled = true;  // Combo1, Combo2, Text1
+    bool refresh_enabled = true;    // Command2
+    bool saved_port_found = false;
+
+    static QString sys_ini_path();
+
+  signals:
+    void changed();
+
+  private:
+    void open_port();
+    void close_port();
+    void on_device_error();
+
+    DriveLink& link_;
+    LinkState& st_;
+    LiveStatus& live_;
+    LinkScheduler& scheduler_;
+    LinkHost* host_ = nullptr;
+};
+
+}  // namespace tavro

@@ -1,0 +1,192 @@
+#include "link/link_scheduler.h"
+
+#include "link/drive_link.h"
+#include "link/link_host.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "platform/clock.h"
+
+namespace tavro {
+namespace {
+constexpr int pause_at_silent_ticks = 200;
+constexpr int pause_ms = 150;
+constexpr int warmup_ticks = 3;
+constexpr int bytes_for_another_frame = 4;
+}  // namespace
+
+LinkScheduler::LinkScheduler(DriveLink& link, LinkState& state, LiveStatus& live)
+    : link_(link), st_(state), live_(live), background_(link, state, live, host_) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setObjectName(QStringLiteral("Label1Timer"));
+    timer_.setInterval(st_.sys_tick);
+    connect(&timer_, &QTimer::timeout, this, &LinkScheduler::cTmr_Timer);
+}
+
+void LinkScheduler::set_timer_enabled(bool on) {
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+void LinkScheduler::set_timer_period(int ms) {
+    timer_.setInterval(ms > 0 ? ms : 1);
+}
+
+void LinkScheduler::cTmr_Timer() {
+    // A nested tick (from a message box opened inside a tick) is turned away.
+    if (st_.timer1_in == -1) return;
+    st_.timer1_in = -1;
+    tick_body();
+    st_.timer1_in = 0;
+}
+
+void LinkScheduler::flush_port() {
+    if (!link_.port_open()) return;
+    link_.port()->discard_input();
+    link_.port()->discard_output();
+}
+
+void LinkScheduler::tick_body() {
+    if (st_.download_active == 1 && st_.download_step <= 2) {
+        ++st_.download_step;
+        flush_port();
+        st_.sendmod = 0;
+        return;
+    }
+    if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4 && st_.bulk_warmup < warmup_ticks) {
+        ++st_.bulk_warmup;
+        flush_port();
+        st_.sendmod = 0;
+        return;
+    }
+    if (st_.tuner_active == -1) {
+        if (st_.tuner_step < warmup_ticks) {
+            ++st_.tuner_step;
+            flush_port();
+            st_.sendmod = 0;
+            return;
+        }
+        if (st_.tuner_step == 14 || st_.tuner_step == 15) {
+            const int waiting = link_.port_open() ? link_.port()->in_buffer_count() : 0;
+            if (waiting >= 8 && st_.tuner_rx_grace < 3) {
+                st_.sendmod = 1;
+                ++st_.tuner_rx_grace;
+            } else {
+                st_.tuner_rx_grace = 0;
+            }
+        }
+    }
+    if (st_.sendmod == 0)
+        send_half();
+    else if (st_.sendmod == 1)
+        receive_half();
+    if (device_failed()) on_device_error();
+}
+
+void LinkScheduler::send_half() {
+    st_.sendmod = 1;
+    const std::uint64_t before = link_.frames_sent;
+    if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4) {
+        if (bulk_) bulk_->next_request();
+    } else if (st_.tuner_active == -1) {
+        if (sweep_) sweep_->next_request();
+    } else if (st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9) {
+        if (download_) download_->download_next_request();
+    } else if (st_.Com_Change == 1) {
+        if (page_) page_->next_request();
+    } else if (st_.Com_Change == 0) {
+        background_.next_request();
+    }
+    last_send_half_sent_ = link_.frames_sent != before;
+}
+
+void LinkScheduler::receive_half() {
+    if (st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9) {
+        if (download_) download_->download_take_answer();
+        return;
+    }
+    st_.sendmod = 0;
+    for (;;) {
+        const std::uint8_t status = link_.Dataread();
+        if (device_failed()) return;
+        if (status != rx_ok) {
+            // An idle send half with nothing outstanding is not silence of the drive.
+            const bool awaited = last_send_half_sent_ || link_.frames_sent != sent_at_last_accept_;
+            if (!awaited) return;
+            ++st_.no_response_cnts;
+            if (st_.no_response_cnts == pause_at_silent_ticks) wait_clock().sleep_ms(pause_ms);
+            if (st_.no_response_cnts >= st_.Comm_Over_Time_Cnts) declare_link_lost();
+            return;
+        }
+        st_.no_response_cnts = 0;
+        sent_at_last_accept_ = link_.frames_sent;
+        last_send_half_sent_ = false;
+        ++frames_accepted_;
+        const std::int32_t key = link_.get_rx_od();
+        const std::uint8_t command = link_.rx_data[0];
+
+        if (st_.tuner_active == -1) {
+            if (sweep_) sweep_->take_answer(key);
+            return;
+        }
+        if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4 && bulk_) {
+            const Take t = bulk_->take_answer(key);
+            if (t == Take::pass_over) continue;
+            if (t == Take::end_tick) return;
+        }
+        // The first upload answer for the object written last shows the old value: drop it.
+        // Division toward zero: -1 (already dropped) stands for object 0x0000:00.
+        if (link_.last_write_index / 256 == key && (command & 0xF0) == 0x40) {
+            link_.last_write_index = -1;
+            return;
+        }
+        Take t = Take::next_stage;
+        if (st_.Com_Change == 1) {
+            if (command == sdo_read) continue;
+            if (page_) t = page_->take_answer(key);
+        } else if (st_.Com_Change == 0) {
+            t = background_.take_answer(key);
+        }
+        if (t == Take::end_tick) return;
+        if (t == Take::pass_over) continue;
+        if (!link_.port_open() || link_.port()->in_buffer_count() < bytes_for_another_frame) return;
+    }
+}
+
+void LinkScheduler::declare_link_lost() {
+    live_.set_link_picture(LinkPicture::Commerrorpic);
+    if (host_ && host_->capture_running()) {
+        host_->stop_capture_ui();
+        link_.str_read_step = 0;
+        st_.scope_phase = 0;
+        st_.sub_Pointer = 0;
+    }
+    if (host_) host_->Communication();
+    if (link_.port_open()) link_.port()->discard_input();
+    emit link_lost();
+}
+
+bool LinkScheduler::device_failed() {
+    return link_.port() && link_.port()->error() == comm_device_error;
+}
+
+void LinkScheduler::on_device_error() {
+    // The port stays open; the next click on OPEN closes it before opening it again.
+    live_.set_link_picture(LinkPicture::Commerrorpic);
+    set_timer_enabled(false);
+    emit device_error();
+}
+
+void LinkScheduler::re_read_reset() {
+    if (host_) host_->mark_all_must_fresh();
+    st_.Com_Change = 0;
+    st_.sub_Pointer = 0;
+    st_.poll_state = poll_identity;
+    st_.clear_identity_flags();
+    st_.allow_add_pointer = 0;
+    st_.page_rounds = 0;
+    st_.no_response_cnts = 0;
+}
+
+}  // namespace tavro

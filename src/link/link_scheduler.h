@@ -1,0 +1,87 @@
+#pragma once
+// The link scheduler: the tick MDIForm1.cTmr_Timer on a precise periodic timer. Ticks alternate
+// between a send half (one request of the activity that has priority) and a receive half (read
+// the answer frames and offer each to the activities in a fixed order). Silent receive ticks are
+// counted; at the limit the link is lost.
+//
+// Threading: user-interface thread only. Tests switch the timer off and call cTmr_Timer() by hand.
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+#include "link/activity.h"
+#include "link/background_cycle.h"
+
+namespace tavro {
+
+class DriveLink;
+class LinkHost;
+class LiveStatus;
+struct LinkState;
+
+// The firmware download's dialogue reads text replies itself instead of frames.
+class DownloadActivity {
+  public:
+    virtual ~DownloadActivity() = default;
+    virtual void download_next_request() = 0;
+    virtual void download_take_answer() = 0;  // sets LinkState::sendmod itself
+};
+
+class LinkScheduler : public QObject {
+    Q_OBJECT
+  public:
+    LinkScheduler(DriveLink& link, LinkState& state, LiveStatus& live);
+
+    void set_host(LinkHost* host) { host_ = host; }
+    void set_page(Activity* a) { page_ = a; }
+    void set_bulk(Activity* a) { bulk_ = a; }
+    void set_sweep(Activity* a) { sweep_ = a; }
+    void set_download(DownloadActivity* a) { download_ = a; }
+    BackgroundCycle& background() { return background_; }
+
+    // The tick; the timer's key is not looked at.
+    void cTmr_Timer();
+    // The reset after a reboot command or a finished firmware download.
+    void re_read_reset();
+
+    // The named timer "Label1Timer".
+    void set_timer_enabled(bool on);
+    bool timer_enabled() const { return timer_.isActive(); }
+    void set_timer_period(int ms);
+    int timer_period() const { return timer_.interval(); }
+
+    // Frames read since start, for benchmarks and tests.
+    std::uint64_t frames_accepted() const { return frames_accepted_; }
+
+  signals:
+    // The link was declared lost (after the link picture and the host were told).
+    void link_lost();
+    // The serial port failed (device error 8021): the timer is off, the port still open.
+    void device_error();
+
+  private:
+    void tick_body();
+    void send_half();
+    void receive_half();
+    void declare_link_lost();
+    bool device_failed();
+    void on_device_error();
+    void flush_port();
+
+    DriveLink& link_;
+    LinkState& st_;
+    LiveStatus& live_;
+    LinkHost* host_ = nullptr;
+    Activity* page_ = nullptr;
+    Activity* bulk_ = nullptr;
+    Activity* sweep_ = nullptr;
+    DownloadActivity* download_ = nullptr;
+    BackgroundCycle background_;
+    QTimer timer_;
+    // Silence is counted only while an answer can be expected.
+    std::uint64_t sent_at_last_accept_ = 0;
+    bool last_send_half_sent_ = false;
+    std::uint64_t frames_accepted_ = 0;
+};
+
+}  // namespace tavro

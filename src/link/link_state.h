@@ -1,0 +1,63 @@
+#pragma once
+// The link state that the scheduler, its activities and the windows share. One instance, owned by
+// the main window's link; touched only on the user-interface thread.
+#include <QByteArray>
+#include <cstdint>
+
+#include "link/ref_values.h"
+
+namespace tavro {
+
+// poll_state: the background cycle's list.
+enum PollState : std::int32_t { poll_identity = 0, poll_monitor = 1, poll_scope = 2 };
+
+struct LinkState {
+    // Tick halves and guard.
+    std::int32_t sendmod = 0;    // 0 send, 1 receive, other: the tick does nothing
+    std::int16_t timer1_in = 0;  // -1 while a tick runs
+    // Who has the send half.
+    std::int32_t Com_Change = 0;  // 1 page polling, 0 background cycle
+    std::int16_t sub_Pointer = 0;
+    std::int32_t poll_state = poll_identity;
+    std::uint8_t poll_page = 0;
+    std::uint8_t page_rounds = 0;
+    std::uint8_t allow_add_pointer = 0;
+    // Silence.
+    std::int16_t Comm_Over_Time_Cnts = 350;
+    std::int16_t no_response_cnts = 0;
+    std::uint8_t sys_tick = 3;
+    // Long operations.
+    std::int32_t bulk_mode = 0;
+    std::int32_t bulk_warmup = 0;
+    std::int32_t bulk_pointer = 0;
+    std::uint8_t download_active = 0;
+    std::uint8_t download_step = 0;
+    std::int16_t tuner_active = 0;  // -1 while the sweep runs
+    std::uint8_t tuner_step = 0;
+    std::uint8_t tuner_rx_grace = 0;
+    // Segmented text upload (str_read_step and seg_pace_count live in DriveLink).
+    std::uint8_t is_access_str = 0;
+    QByteArray str_temp_string;
+    std::int32_t str_read_od = 0;
+    // Identity list.
+    RefValues ref_values;
+    double fw_crc = 0;
+    bool fw_crc_known = false;
+    std::uint8_t g_FW_CRC_OK_overtimes = 0;
+    // Passes that ended with a tested reference value still unknown; at two the list moves on.
+    std::uint8_t ref_missing_passes = 0;
+    // Monitor list.
+    std::int16_t monitor_repeat = 0;
+    // Capture phase of the oscilloscope activity (0 idle, 1 armed ... 6 segments arriving).
+    std::int32_t scope_phase = 0;
+
+    // The six known-flags and the checksum count go together.
+    void clear_identity_flags() {
+        ref_values.clear_flags();
+        fw_crc_known = false;
+        g_FW_CRC_OK_overtimes = 0;
+        ref_missing_passes = 0;
+    }
+};
+
+}  // namespace tavro
