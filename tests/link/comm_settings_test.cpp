@@ -1,0 +1,232 @@
+// The communication settings window's model: port list, open and close, and its messages.
+#include "link/comm_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "fake_serial_port.h"
+#include "link/drive_link.h"
+#include "link/link_host.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "platform/ini_file.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+
+using namespace tavro;
+using tavro::testing::FakeSerialPort;
+
+namespace {
+struct Host : LinkHost {
+    bool visible = false;
+    int shown = 0, fronts = 0, closed_ui = 0, fresh = 0;
+    bool capture = false;
+    bool form1_visible() const override { return visible; }
+    void show_form1(bool show) override {
+        ++fronts;
+        if (show) {
+            visible = true;
+            ++shown;
+        }
+    }
+    bool capture_running() const override { return capture; }
+    void stop_capture_ui() override { capture = false; }
+    void port_closed_ui() override { ++closed_ui; }
+    void mark_all_must_fresh() override { ++fresh; }
+};
+
+struct Form1Rig : ::testing::Test {
+    QTemporaryDir dir;
+    FakeSerialPort port;
+    DriveLink link{&port};
+    LinkState st;
+    LiveStatus live;
+    LinkScheduler sched{link, st, live};
+    CommSettings form{link, st, live, sched};
+    Host host;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    QStringList available{"/dev/ttyS0", "/dev/ttyUSB0"};
+
+    void SetUp() override {
+        set_program_folder(dir.path());
+        QDir(dir.path()).mkdir("sys");
+        cur_lang = 1;
+        form.set_host(&host);
+        form.enumerate_ports = [this] { return available; };
+    }
+    void TearDown() override { set_program_folder({}); }
+    void save(const QString& section, const QString& key, const QString& value) {
+        write_private_profile_string(section, key, value, CommSettings::sys_ini_path());
+    }
+};
+}  // namespace
+
+TEST_F(Form1Rig, RefreshSelectsTheSavedPortAndReadsTheTick) {
+    save("com", "comid", " /dev/ttyUSB0 ");
+    save("tick", "systick", "2");
+    form.Form_Load();
+    EXPECT_EQ(form.port_index, 1);
+    EXPECT_TRUE(form.saved_port_found);
+    EXPECT_EQ(form.bauds[form.baud_index], "38400");
+    EXPECT_EQ(st.sys_tick, 2);
+    for (const char* bad : {"0", "300", "abc", "-1"}) {
+        save("tick", "systick", bad);
+        form.Command2_Click();
+        EXPECT_EQ(st.sys_tick, 3) << bad;
+    }
+    save("com", "comid", "/dev/ttyACM7");
+    form.Command2_Click();
+    EXPECT_EQ(form.port_index, 0);
+    EXPECT_FALSE(form.saved_port_found);
+    available.clear();
+    form.Command2_Click();
+    EXPECT_EQ(form.port_index, -1);
+}
+
+TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
+    form.Form_Load();
+    form.baud_index = 7;
+    st.Com_Change = 1;
+    st.no_response_cnts = 99;
+    form.Command1_Click();
+    EXPECT_TRUE(port.is_open());
+    EXPECT_EQ(port.port_name(), "/dev/ttyS0");
+    EXPECT_EQ(port.settings(), "115200,N,8,1");
+    EXPECT_EQ(form.command1_caption, "CLOSE");
+    EXPECT_FALSE(form.link_closed());
+    EXPECT_FALSE(form.selection_enabled);
+    EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
+    EXPECT_TRUE(sched.timer_enabled());
+    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_EQ(st.no_response_cnts, 0);
+    EXPECT_EQ(link.COMM_ID, 127);
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, CommSettings::sys_ini_path()), "/dev/ttyS0");
+}
+
+TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
+    form.Form_Load();
+    form.Command1_Click();
+    st.tuner_active = -1;
+    st.download_active = 1;
+    st.bulk_mode = 2;
+    st.bulk_pointer = 17;
+    host.capture = true;
+    link.str_read_step = 2;
+    st.is_access_str = 1;
+    live.set_error_picture(ErrorPicture::errorred);
+    form.Command1_Click();
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(form.command1_caption, "OPEN");
+    EXPECT_FALSE(sched.timer_enabled());
+    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.bulk_mode, 2);  // a bulk transfer goes on after the next open
+    EXPECT_EQ(st.bulk_pointer, 17);
+    EXPECT_FALSE(host.capture);
+    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(st.is_access_str, 0);
+    EXPECT_EQ(host.closed_ui, 1);
+    EXPECT_EQ(host.fresh, 1);
+    EXPECT_EQ(live.link_picture(), LinkPicture::Commpic);
+    EXPECT_EQ(live.error_picture(), ErrorPicture::errorgray);
+}
+
+TEST_F(Form1Rig, OpenFailuresShowTheirMessageAndLeaveThePortClosed) {
+    struct Case {
+        CommError error;
+        std::uint8_t lang;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {comm_port_not_found, 1, "COM port is not exist!", "Notice"},
+        {comm_port_in_use, 1, "COM port has been opened!", "Notice"},
+        {comm_port_not_found, 0, "串口不存在!", "提示"},
+        {comm_device_error, 1, nullptr, nullptr},
+    };
+    form.Form_Load();
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        cur_lang = c.lang;
+        port.open_error = c.error;
+        form.Command1_Click();
+        EXPECT_FALSE(port.is_open());
+        EXPECT_TRUE(form.link_closed());
+        EXPECT_TRUE(form.selection_enabled);
+        EXPECT_FALSE(sched.timer_enabled());
+        if (c.text) {
+            ASSERT_EQ(sink.messages.size(), 1u);
+            EXPECT_EQ(sink.messages[0].text, QString::fromUtf8(c.text));
+            EXPECT_EQ(sink.messages[0].title, QString::fromUtf8(c.title));
+        } else {
+            EXPECT_TRUE(sink.messages.empty());
+        }
+    }
+}
+
+TEST_F(Form1Rig, NoPortOrABadNodeIdIsRefusedBeforeOpening) {
+    form.Command1_Click();  // empty list
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Please check the Settings of the COM Port!");
+    EXPECT_EQ(sink.messages[0].title, " Notice");
+    form.Form_Load();
+    form.node_text = "300";
+    form.Command1_Click();
+    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_FALSE(port.is_open());
+    struct Case {
+        const char* text;
+        int id;
+    } ids[] = {{"127", 127}, {"0x7F", 0}, {"&H7F", 127}, {"12.5", 12}, {" 5", 5}};
+    for (const auto& c : ids) {
+        form.node_text = c.text;
+        form.Command1_Click();  // open
+        EXPECT_EQ(link.COMM_ID, c.id) << c.text;
+        form.Command1_Click();  // close
+    }
+}
+
+TEST_F(Form1Rig, CommunicationOpensWithTheSavedPortOrOnlyShowsTheWindow) {
+    form.Form_Load();  // no saved port
+    form.Communication();
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(host.shown, 1);
+    form.Communication();  // now visible: opens
+    EXPECT_TRUE(port.is_open());
+    host.visible = false;
+    save("com", "comid", "/dev/ttyS0");
+    form.Command2_Click();
+    form.Communication();  // saved port found: closes without showing
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(host.shown, 1);
+}
+
+TEST_F(Form1Rig, LinkLossClosesThePortAndKeepsTheErrorPicture) {
+    form.Form_Load();
+    host.visible = true;
+    form.Command1_Click();
+    live.set_link_picture(LinkPicture::Commerrorpic);
+    form.Communication();
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
+    EXPECT_EQ(host.shown, 1);
+}
+
+TEST_F(Form1Rig, ADeviceErrorOffersThePortForReopening) {
+    form.Form_Load();
+    form.Command1_Click();
+    port.device_error = comm_device_error;
+    sched.cTmr_Timer();
+    EXPECT_EQ(form.command1_caption, "OPEN");
+    EXPECT_TRUE(form.selection_enabled);
+    EXPECT_FALSE(form.refresh_enabled);
+    EXPECT_TRUE(port.is_open());
+    port.device_error = comm_ok;
+    form.Command1_Click();  // closes the old port and opens again
+    EXPECT_TRUE(port.is_open());
+    EXPECT_EQ(form.command1_caption, "CLOSE");
+}
