@@ -1,0 +1,161 @@
+// The link as a whole against the simulated drive through a real pty: the communication settings
+// open the port, the scheduler's ticks run as the timer would run them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "dictionary/od_source.h"
+#include "link/comm_settings.h"
+#include "link/drive_link.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+#include "platform/serial_port.h"
+#include "sim/pty_drive.h"
+
+using namespace tavro;
+
+namespace {
+
+OdSourceObject od(std::uint16_t index, std::uint8_t sub, const char* type, const char* value) {
+    OdSourceObject o;
+    o.index = index;
+    o.subindex = sub;
+    o.type_word = type;
+    o.access = "RW";
+    o.default_value = value;
+    return o;
+}
+
+std::vector<OdSourceObject> drive_objects() {
+    std::vector<OdSourceObject> v{
+        od(0x2601, 0, "Unsigned16", "0x0005"), od(0x2602, 0, "Unsigned16", "0"),
+        od(0x6510, 3, "Integer16", "3000"),    od(0x6410, 3, "Unsigned32", "10000"),
+        od(0x3040, 7, "Integer32", "7"),       od(0x60F6, 0x13, "Unsigned16", "5"),
+        od(0x60F6, 0x11, "Unsigned16", "6"),   od(0x1F56, 1, "Unsigned32", "0x80000000"),
+        od(0x2605, 1, "Unsigned16", "0x0003"), od(0x2605, 4, "Unsigned16", "0"),
+    };
+    for (int sub : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                    0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x1D, 0x1E, 0x1F})
+        v.push_back(
+            od(0x2010, static_cast<std::uint8_t>(sub), "Unsigned16", sub == 0x0A ? "0x0081" : "0"));
+    return v;
+}
+
+struct Host : LinkHost {
+    CommSettings* form = nullptr;
+    bool visible = true;
+    void Communication() override { form->Communication(); }
+    bool form1_visible() const override { return visible; }
+};
+
+struct LinkE2e : ::testing::Test {
+    QTemporaryDir dir;
+    sim::PtyDrive drive;
+    std::unique_ptr<SerialPort> port = make_qt_serial_port();
+    DriveLink link{port.get()};
+    LinkState st;
+    LiveStatus live;
+    LinkScheduler sched{link, st, live};
+    CommSettings form{link, st, live, sched};
+    Host host;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+
+    void SetUp() override {
+        set_program_folder(dir.path());
+        QDir(dir.path()).mkdir("sys");
+        drive.seed(drive_objects());
+        std::string error;
+        ASSERT_TRUE(drive.start(&error)) << error;
+        const QString path = QString::fromStdString(drive.slave_path());
+        form.enumerate_ports = [path] { return QStringList{path}; };
+        host.form = &form;
+        form.set_host(&host);
+        sched.set_host(&host);
+        form.Form_Load();
+        form.Command1_Click();
+        ASSERT_FALSE(form.link_closed());
+    }
+    void TearDown() override {
+        if (port->is_open()) port->close();
+        drive.stop();
+        set_program_folder({});
+    }
+    // Runs ticks at the timer's pace until `done` or the limit.
+    template <class Pred>
+    bool run_until(Pred done, int max_ticks = 3000) {
+        for (int i = 0; i < max_ticks; ++i) {
+            if (done()) return true;
+            sched.cTmr_Timer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
+        }
+        return done();
+    }
+    std::vector<std::int32_t> requested_keys() {
+        std::vector<std::int32_t> keys;
+        for (const auto& e : drive.frame_log())
+            if (e.kind == sim::LogKind::rx && e.bytes.size() == 10)
+                keys.push_back(static_cast<std::uint8_t>(e.bytes[2]) * 256 +
+                               static_cast<std::uint8_t>(e.bytes[3]) * 65536 +
+                               static_cast<std::uint8_t>(e.bytes[4]));
+        return keys;
+    }
+};
+
+}  // namespace
+
+TEST_F(LinkE2e, AfterOpeningTheIdentityListRunsThenTheMonitorList) {
+    ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
+    const auto keys = requested_keys();
+    ASSERT_GE(keys.size(), 16u + 26u);
+    EXPECT_EQ(keys[0], 0x260100);
+    EXPECT_EQ(keys[8], 0x260100);
+    EXPECT_EQ(keys[16], 0x260501);
+    EXPECT_EQ(live.error_picture(), ErrorPicture::errorred);
+    EXPECT_EQ(live.error_labels[0], "0005");
+    EXPECT_EQ(live.fw_crc_label, "80000000");
+    EXPECT_EQ(st.ref_values.value[ref_6410_03], 10000);
+    EXPECT_TRUE(st.ref_values.known[ref_3040_07]);
+    EXPECT_TRUE(live.mask_boxes[0] && live.mask_boxes[1] && !live.mask_boxes[2]);
+    EXPECT_TRUE(live.io_rows[0].real && live.io_rows[7].real && !live.io_rows[1].real);
+}
+
+TEST_F(LinkE2e, ASilentDriveLosesTheLinkAndTheWindowClosesThePort) {
+    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
+    sim::SimFaults f;
+    f.silent = true;
+    drive.set_faults(f);
+    ASSERT_TRUE(run_until([&] { return form.link_closed(); }));
+    EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
+    EXPECT_FALSE(port->is_open());
+    EXPECT_FALSE(sched.timer_enabled());
+    EXPECT_GE(st.no_response_cnts, 350);
+    // The drive answers again: the next open reads the identity list afresh.
+    drive.clear_faults();
+    drive.clear_log();
+    form.Command1_Click();
+    EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
+    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
+    EXPECT_EQ(requested_keys().at(0), 0x260100);
+    EXPECT_EQ(st.no_response_cnts, 0);
+}
+
+TEST_F(LinkE2e, AVanishedPortStopsTheTimerWithoutHanging) {
+    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
+    drive.vanish();
+    ASSERT_TRUE(run_until([&] { return !sched.timer_enabled(); }, 500));
+    EXPECT_TRUE(form.link_closed());
+    EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
+    EXPECT_TRUE(form.selection_enabled);
+    // Opening again finds the device gone.
+    form.Command1_Click();
+    EXPECT_TRUE(form.link_closed());
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().text, "COM port is not exist!");
+}
