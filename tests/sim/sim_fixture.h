@@ -59,7 +59,7 @@ inline void ensure_qt_app() {
 }
 
 class SimPort : public ::testing::Test {
-  protected:
+  public:  // the fault table's checks reach in from outside
     void SetUp() override {
         ensure_qt_app();
         drive.seed(test_objects());
