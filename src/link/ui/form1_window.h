@@ -1,0 +1,39 @@
+#pragma once
+// Form1, the communication settings window: port list, baud list, node id, Refresh and the
+// Open/Close button. Layout and event forwarding only; CommSettings holds the state and the work.
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QLabel;
+
+namespace tavro {
+
+class CommSettings;
+
+class Form1Window : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Form1Window(CommSettings& model, QWidget* parent = nullptr);
+
+    // Shows the model's fields.
+    void refresh_view();
+    // Captions of the current language.
+    void change_my_language();
+
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    QLineEdit* Text1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+  private:
+    CommSettings& model_;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    bool updating_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,22 @@
+// Tavroservo: set up, tune and service one servo drive over a serial port.
+#include <QApplication>
+
+#include "platform/program_folder.h"
+#include "platform/qt_message_box_sink.h"
+#include "shell/mdi_form1.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    tavro::apply_program_folder_option(args);
+    tavro::QtMessageBoxSink sink;
+    tavro::set_message_sink(&sink);
+
+    tavro::MDIForm1 main_window;
+    if (!main_window.MDIForm_Load()) return 1;
+    main_window.resize(1024, 720);
+    main_window.show();
+    const int rc = app.exec();
+    tavro::set_message_sink(nullptr);
+    return rc;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The pictures of the toolbar's image list, by their keys: "Commpic", "CommOKpic",
+// "Commerrorpic", "errorgray", "errorred", "errorgreen". Drawn, not loaded, so no file can be
+// missing.
+#include <QIcon>
+#include <QString>
+
+namespace tavro {
+
+QIcon toolbar_icon(const QString& key);
+
+}  // namespace tavro
