@@ -1,0 +1,60 @@
+#pragma once
+// The object-dictionary database: every record of tavro.dat (or Servo.dat) in file order, the
+// lookup of an object by its ObjectKey, and the rows the dictionary browser and the ModBus list
+// show. Loaded once at start-up (open_dat), never written, never reloaded. Qt Core only;
+// user-interface thread.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "dictionary/od_entry.h"
+#include "dictionary/od_record.h"
+
+namespace tavro {
+
+inline const QString partner_database_name = QStringLiteral("Servo.dat");
+inline const QString standard_database_name = QStringLiteral("tavro.dat");
+inline const QString database_missing_text =
+    QStringLiteral("File Missing,Program is about to quit");
+
+class Dictionary {
+  public:
+    // Takes every whole record of `data`; a trailing part shorter than a record is ignored.
+    // At most 32767 records (od_count is a signed 16-bit count).
+    void load_bytes(const QByteArray& data);
+
+    // od_count + 1 elements: the file's records, then one empty record.
+    const std::vector<OdRecord>& od_table() const { return od_table_; }
+    std::int16_t od_count() const { return od_count_; }
+
+    // The first record whose index and subindex read as hexadecimal equal `key`; the all-empty
+    // entry (key 0) when none does.
+    OdEntry get_od_entry(std::int32_t key) const;
+
+    // Dictionary browser list, one row per record: index, subindex, CN name, EN name, access,
+    // type word, CN description, EN description, UnitText.
+    const std::vector<QStringList>& browser_rows() const { return browser_rows_; }
+    // ModBus list, one row per record whose ModBus field does not start with "N": ModBus field,
+    // index, subindex, CN name, EN name, access, type word.
+    const std::vector<QStringList>& modbus_rows() const { return modbus_rows_; }
+
+  private:
+    std::vector<OdRecord> od_table_{OdRecord()};
+    std::vector<std::int32_t> keys_;
+    std::int16_t od_count_ = 0;
+    std::vector<QStringList> browser_rows_;
+    std::vector<QStringList> modbus_rows_;
+};
+
+// The program's dictionary.
+Dictionary& od_dictionary();
+
+// Start-up: loads "Servo.dat" of `folder` when it exists, else "tavro.dat". With neither, shows
+// "File Missing,Program is about to quit" titled "Notice" and returns false; with a file that
+// cannot be read, says so and returns false. The caller then ends the program.
+bool open_dat(Dictionary& dict, const QString& folder);
+bool open_dat();  // od_dictionary() from the program folder
+
+}  // namespace tavro
