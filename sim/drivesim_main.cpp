@@ -16,11 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/od_source.h"
 #include "sim/control_commands.h"
 #include "sim/pty_drive.h"
-#ifdef TAVRO_SIM_HAVE_OD_SOURCE
-#include "dictionary/od_source.h"
-#endif
 
 namespace {
 
@@ -175,7 +173,6 @@ int main(int argc, char** argv) {
     }
 
     PtyDrive drive(static_cast<std::uint8_t>(node));
-#ifdef TAVRO_SIM_HAVE_OD_SOURCE
     {
         std::vector<tavro::OdSourceObject> source;
         std::string error;
@@ -188,10 +185,6 @@ int main(int argc, char** argv) {
         if (!quiet)
             for (const auto& n : notes) warn("note: " + n);
     }
-#else
-    (void)quiet;
-    warn("built without the object source reader; serving an empty dictionary");
-#endif
 
     std::string error;
     if (!drive.start(&error)) {

@@ -14,7 +14,8 @@ struct TypeInfo {
 constexpr TypeInfo type_table[] = {
     {"Unsigned8", 1, false},      {"Integer8", 1, true},    {"Unsigned16", 2, false},
     {"Integer16", 2, true},       {"Unsigned32", 4, false}, {"Integer32", 4, true},
-    {"Visible String", 0, false},
+    {"Visible String", 0, false}, {"Domain", 0, false},  // raw bytes, served by segmented upload
+                                                         // like a text
 };
 
 std::string_view trimmed(std::string_view s) {

@@ -15,12 +15,12 @@ namespace tavro::sim {
 
 struct SimObject {
     std::int32_t key = 0;  // index << 8 | subindex
-    int size = 4;          // 1, 2 or 4 bytes; 0 for a text object
+    int size = 4;          // 1, 2 or 4 bytes; 0 for a text or domain (segmented upload)
     bool is_signed = false;
     bool readable = true;     // access letter R
     bool writable = false;    // access letter W
     std::uint32_t value = 0;  // raw bits, masked to the size
-    std::string text;         // value of a text object
+    std::string text;         // value of a text or domain object
     std::string type_word;
     std::string access;
 
