@@ -133,10 +133,10 @@ std::optional<std::int32_t> parse_object_key(std::string_view t) {
         if (t.size() != 6) return std::nullopt;
         digits = t;
     }
-    std::int32_t key = 0;
+    std::uint32_t key = 0;  // unsigned: from_chars would take a leading minus for a signed type
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), key, 16);
     if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return key;
+    return static_cast<std::int32_t>(key);
 }
 
 ControlResult run_control_command(PtyDrive& drive, std::string_view line) {

@@ -188,6 +188,7 @@ TEST_F(SimPort, ControlCommandsReadAndSetValues) {
         {"set 1009:00 NEW  NAME", "ok\n"},
         {"get 9999:99", "error: no object 9999:99"},
         {"get 6041", "error: object key expected"},
+        {"get -00001", "error: object key expected"},
         {"split on 10", "error: split point"},
         {"delay -5", "error: delay"},
         {"bogus", "error: unknown command"},
