@@ -192,7 +192,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string slave = drive.slave_path();
-    say(slave + "\n");
     if (!link_path.empty() && !place_link(link_path, slave, error)) {
         warn(error);
         return 1;
@@ -218,6 +217,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The path goes out last: whoever reads it finds the link and the socket in place.
+    say(slave + "\n");
     std::fprintf(stderr, "tavro-drivesim: node %d on %s%s%s; \"help\" lists the commands\n", node,
                  slave.c_str(), link_path.empty() ? "" : ", link ", link_path.c_str());
 

@@ -34,6 +34,9 @@ struct FaultCase {
     std::vector<std::string> commands;
     void (*check)(SimPort&);
 };
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FaultTable : public SimPort, public ::testing::WithParamInterface<FaultCase> {};
 

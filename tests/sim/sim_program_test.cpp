@@ -78,7 +78,9 @@ class Program : public ::testing::Test {
         return QString::fromUtf8(process.readLine()).trimmed();
     }
     int finish() {
-        EXPECT_TRUE(process.waitForFinished(5000));
+        if (process.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(process.waitForFinished(5000));
+        }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 

@@ -25,6 +25,9 @@ struct RequestCase {
     std::uint8_t wr;  // 0 write, 1 read
     const char* answer;
 };
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequestTable : public SimPort, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -65,6 +68,9 @@ struct WriteCase {
     const char* answer;  // 0x60 with the request's data bytes
     std::uint8_t type_code;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriteTable : public SimPort, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -172,6 +178,9 @@ struct IgnoredCase {
     const char* name;
     QByteArray (*bytes)();
 };
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Ignored : public SimPort, public ::testing::WithParamInterface<IgnoredCase> {};
 

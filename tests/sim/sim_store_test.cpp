@@ -16,6 +16,9 @@ struct SeedCase {
     std::optional<std::string> text;
     bool noted;  // an odd record gets a note
 };
+void PrintTo(const SeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Seeding : public ::testing::TestWithParam<SeedCase> {};
 
