@@ -1,0 +1,200 @@
+#include "dictionary/dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "dict_fixture.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+
+namespace tavro {
+namespace {
+
+using testing::database_bytes;
+using testing::make_object;
+using testing::record_bytes;
+using testing::write_file;
+
+// Three records: one duplicate key, one kept off the ModBus list.
+std::vector<OdSourceObject> three_objects() {
+    OdSourceObject a = make_object(0x6060, 0, "Integer8", "Modes of Operation", "RWH", "0100");
+    a.name_cn = "工作模式";
+    a.desc_en = "Selects the mode.|1:Profile position|3:Profile velocity";
+    a.desc_cn = "选择模式。|1:位置|3:速度";
+    a.unit_text = "[DEC]N*1";
+    OdSourceObject b = make_object(0x1008, 0, "Visible String", "Device Name", "R", "N");
+    OdSourceObject c = make_object(0x6060, 0, "Integer16", "Shadowed", "R", " 12");
+    return {a, b, c};
+}
+
+class OpenDat : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    Dictionary dict;
+};
+
+TEST_F(OpenDat, ServoDatIsPreferred) {
+    ASSERT_TRUE(write_file(dir.filePath("tavro.dat"), database_bytes(three_objects())));
+    ASSERT_TRUE(write_file(dir.filePath("Servo.dat"),
+                           database_bytes({make_object(0x2000, 1, "Unsigned8", "Partner")})));
+    ASSERT_TRUE(open_dat(dict, dir.path()));
+    EXPECT_EQ(dict.od_count(), 1);
+    EXPECT_EQ(dict.get_od_entry(0x200001).en_name.trimmed(), "Partner");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(OpenDat, TavroDatAloneIsRead) {
+    ASSERT_TRUE(write_file(dir.filePath("tavro.dat"), database_bytes(three_objects())));
+    ASSERT_TRUE(open_dat(dict, dir.path()));
+    EXPECT_EQ(dict.od_count(), 3);
+}
+
+TEST_F(OpenDat, NeitherFileShowsTheMessageAndFails) {
+    EXPECT_FALSE(open_dat(dict, dir.path()));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "File Missing,Program is about to quit");
+    EXPECT_EQ(sink.messages[0].title, "Notice");
+    EXPECT_EQ(sink.messages[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(dict.od_count(), 0);
+}
+
+TEST_F(OpenDat, ProgramFolderVersionFillsTheProgramsDictionary) {
+    ASSERT_TRUE(write_file(dir.filePath("tavro.dat"), database_bytes(three_objects())));
+    set_program_folder(dir.path());
+    ASSERT_TRUE(open_dat());
+    EXPECT_EQ(od_dictionary().od_count(), 3);
+    set_program_folder(QString());
+}
+
+TEST(DictionaryLoad, CountsTableAndListRows) {
+    Dictionary dict;
+    dict.load_bytes(database_bytes(three_objects()));
+    EXPECT_EQ(dict.od_count(), 3);
+    ASSERT_EQ(dict.od_table().size(), 4u);
+    EXPECT_EQ(dict.od_table()[3].field(od_field::en_name), QByteArray(64, '\0'));  // spare, empty
+    EXPECT_EQ(dict.od_table()[1].field(od_field::type_word), QByteArray("Visible String\0\0", 16));
+
+    ASSERT_EQ(dict.browser_rows().size(), 3u);
+    const QStringList& row = dict.browser_rows()[0];
+    ASSERT_EQ(row.size(), 9);
+    EXPECT_EQ(row[0], "6060");
+    EXPECT_EQ(row[1], "00");
+    EXPECT_EQ(row[2], "工作模式");
+    EXPECT_EQ(row[3], "Modes of Operation");
+    EXPECT_EQ(row[4], "RWH");
+    EXPECT_EQ(row[5], "Integer8");
+    EXPECT_EQ(row[6], "选择模式。|1:位置|3:速度");
+    EXPECT_EQ(row[7], "Selects the mode.|1:Profile position|3:Profile velocity");
+    EXPECT_EQ(row[8], "[DEC]N*1");
+    EXPECT_EQ(dict.browser_rows()[1][6], QString(QChar(0)));  // trim_tail keeps a first byte
+
+    // "N" keeps a record off the ModBus list; a blank-led field does not.
+    ASSERT_EQ(dict.modbus_rows().size(), 2u);
+    EXPECT_EQ(dict.modbus_rows()[0], QStringList({"0100", "6060", "00", "工作模式",
+                                                  "Modes of Operation", "RWH", "Integer8"}));
+    EXPECT_EQ(dict.modbus_rows()[1][0], QString(" 12") + QChar(0));
+    EXPECT_EQ(dict.modbus_rows()[1][4], "Shadowed");
+}
+
+TEST(DictionaryLoad, TrailingPartialRecordIsIgnored) {
+    const QByteArray whole = database_bytes(three_objects());
+    for (int extra : {1, 4276, 4277, 8553}) {
+        Dictionary dict;
+        dict.load_bytes(whole + QByteArray(extra, 'x'));
+        EXPECT_EQ(dict.od_count(), 3) << extra;
+        EXPECT_EQ(dict.browser_rows().size(), 3u) << extra;
+        EXPECT_EQ(dict.od_table().size(), 4u) << extra;
+    }
+    Dictionary empty;
+    empty.load_bytes(QByteArray(100, '6'));
+    EXPECT_EQ(empty.od_count(), 0);
+    EXPECT_EQ(empty.get_od_entry(0).key, 0);
+}
+
+TEST(DictionaryEntry, FirstRecordOfADuplicateKeyWins) {
+    Dictionary dict;
+    dict.load_bytes(database_bytes(three_objects()));
+    const OdEntry e = dict.get_od_entry(0x606000);
+    EXPECT_EQ(e.key, 0x606000);
+    EXPECT_EQ(e.type_name, "int8  ");
+    EXPECT_EQ(e.en_name, QString("Modes of Operation").leftJustified(64, u' '));
+    EXPECT_EQ(e.cn_name, QString("工作模式").leftJustified(64, u' '));  // through GBK
+    EXPECT_EQ(e.access, "RWH     ");
+    EXPECT_EQ(e.unit_text, QString("[DEC]N*1").leftJustified(256, u' '));
+    EXPECT_TRUE(e.unit_line.unit.isEmpty());
+    EXPECT_EQ(e.unit_line_number, 0);
+}
+
+TEST(DictionaryEntry, UnknownKeyGivesTheEmptyEntry) {
+    Dictionary dict;
+    dict.load_bytes(database_bytes(three_objects()));
+    const OdEntry e = dict.get_od_entry(0x123456);
+    EXPECT_EQ(e.key, 0);
+    EXPECT_TRUE(e.type_name.isEmpty());
+    EXPECT_TRUE(e.en_name.isEmpty());
+    EXPECT_TRUE(e.unit_text.isEmpty());
+    EXPECT_TRUE(e.access.isEmpty());
+    EXPECT_TRUE(e.en_value_list.isEmpty());
+}
+
+TEST(DictionaryEntry, ShortTypeNames) {
+    const struct {
+        const char* word;
+        const char* name;
+    } table[] = {{"Unsigned8", "uint8 "},      {"Integer8", "int8  "},   {"Unsigned16", "uint16"},
+                 {"Integer16", "int16 "},      {"Unsigned32", "uint32"}, {"Integer32", "int32 "},
+                 {"Visible String", "String"}, {"Domain", ""},           {"unsigned8", ""}};
+    std::vector<OdSourceObject> objs;
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        objs.push_back(make_object(0x2000, static_cast<std::uint8_t>(i), table[i].word, "x"));
+    // A type word padded with blanks instead of NULs matches nothing.
+    QByteArray padded = record_bytes(make_object(0x2001, 0, "Unsigned8", "x"));
+    padded.replace(od_field::type_word.offset, 16, QByteArray("Unsigned8       "));
+    Dictionary dict;
+    dict.load_bytes(database_bytes(objs) + padded);
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        EXPECT_EQ(dict.get_od_entry(0x200000 + static_cast<int>(i)).type_name, table[i].name)
+            << table[i].word;
+    const OdEntry e = dict.get_od_entry(0x200100);
+    EXPECT_EQ(e.key, 0x200100);
+    EXPECT_TRUE(e.type_name.isEmpty());
+}
+
+TEST(DictionaryEntry, ValueListsRunFromTheFirstBarThroughTheNuls) {
+    Dictionary dict;
+    dict.load_bytes(database_bytes(three_objects()));
+    const OdEntry e = dict.get_od_entry(0x606000);
+    const QString en = "|1:Profile position|3:Profile velocity";
+    ASSERT_EQ(e.en_value_list.size(), 768);
+    EXPECT_TRUE(e.en_value_list.startsWith(en));
+    EXPECT_EQ(e.en_value_list.mid(en.size()), QString(768 - en.size(), QChar(0)));
+    EXPECT_TRUE(e.cn_value_list.startsWith("|1:位置|3:速度"));
+    EXPECT_EQ(e.cn_value_list.size(), 768);
+    const OdEntry plain = dict.get_od_entry(0x100800);
+    EXPECT_EQ(plain.en_value_list, QString(768, u' '));
+    EXPECT_EQ(plain.cn_value_list, QString(768, u' '));
+}
+
+TEST(DictionaryEntry, BadGbkBytesBecomeReplacementCharacters) {
+    QByteArray rec = record_bytes(make_object(0x2002, 0, "Unsigned8", "x"));
+    rec.replace(od_field::cn_name.offset, 3, QByteArray("\xD6\xD0\xFF"));
+    Dictionary dict;
+    dict.load_bytes(rec);
+    const OdEntry e = dict.get_od_entry(0x200200);
+    EXPECT_TRUE(e.cn_name.startsWith(QString("中") + QChar(0xFFFD)));
+    EXPECT_TRUE(dict.browser_rows()[0][2].startsWith(QString("中") + QChar(0xFFFD)));
+}
+
+TEST(DictionaryEntry, KeysReadAsHexadecimalText) {
+    // Index and subindex are read as "&H" + their six characters: a key with an index of 0x8000
+    // or more is still a positive 24-bit number.
+    Dictionary dict;
+    dict.load_bytes(database_bytes({make_object(0xA000, 0xFF, "Unsigned8", "High")}));
+    EXPECT_EQ(dict.get_od_entry(0xA000FF).en_name.trimmed(), "High");
+}
+
+}  // namespace
+}  // namespace tavro
