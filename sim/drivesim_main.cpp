@@ -18,6 +18,7 @@
 
 #include "dictionary/od_source.h"
 #include "sim/control_commands.h"
+#include "sim/default_engines.h"
 #include "sim/pty_drive.h"
 
 namespace {
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
         if (!quiet)
             for (const auto& n : notes) warn("note: " + n);
     }
+
+    add_default_engines(drive);
 
     std::string error;
     if (!drive.start(&error)) {

@@ -1,0 +1,18 @@
+#include "sim/default_engines.h"
+
+#include "sim/pty_drive.h"
+
+namespace tavro::sim {
+
+std::vector<std::unique_ptr<DriveEngine>> make_default_engines() {
+    std::vector<std::unique_ptr<DriveEngine>> engines;
+    // One line per engine, in the order they are asked, e.g.
+    //   engines.push_back(std::make_unique<ScopeEngine>());
+    return engines;
+}
+
+void add_default_engines(PtyDrive& drive) {
+    for (auto& e : make_default_engines()) drive.add_engine(std::move(e));
+}
+
+}  // namespace tavro::sim
