@@ -93,7 +93,6 @@ class DriveCore : private DriveContext {
     Upload upload_;
     std::vector<Outgoing> out_;
     std::int64_t now_us_ = 0;
-    std::int64_t last_due_us_ = 0;
     std::uint64_t requests_ = 0;
 };
 

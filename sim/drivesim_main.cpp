@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
             for (const auto& n : notes) warn("note: " + n);
     }
 
-    add_default_engines(drive);
+    tavro::sim::add_default_engines(drive);
 
     std::string error;
     if (!drive.start(&error)) {
