@@ -12,7 +12,7 @@ namespace tavro {
 // In the order the program lists them.
 enum class RefToken : std::uint8_t {
     ref_64100320,  // 0x6410:03, signed 32-bit
-    ref_65100310,  // 0x6510:03, signed 16-bit
+    ref_65100310,  // 0x6510:03, 16-bit object held in 32 bits
     ref_30400710,  // 0x3040:07, signed 32-bit
     ref_60F61310,  // 0x60F6:13, signed 32-bit
     ref_60F61110,  // 0x60F6:11, signed 32-bit
@@ -64,13 +64,12 @@ struct RefValues {
     std::int32_t get(RefToken t) const { return value[static_cast<int>(t)]; }
     bool is_known(RefToken t) const { return known[static_cast<int>(t)]; }
 
-    // Stores a decoded value when it is whole and fits the token's width ("[65100310]" signed
-    // 16-bit, the others signed 32-bit), and with `mark_known` sets its flag. A value that does
-    // not fit leaves value and flag as they were and gives false.
+    // Stores a decoded value when it is whole and fits signed 32 bits, and with `mark_known` sets
+    // its flag; "[65100310]", a 16-bit object read unsigned, is held in 32 bits like the others so
+    // that 32768..65535 do not overflow. A value that does not fit leaves value and flag as they
+    // were and gives false.
     bool store(RefToken t, double v, bool mark_known = true) {
-        const double lo = t == RefToken::ref_65100310 ? -32768.0 : -2147483648.0;
-        const double hi = t == RefToken::ref_65100310 ? 32767.0 : 2147483647.0;
-        if (!(v >= lo && v <= hi) || std::floor(v) != v) return false;
+        if (!(v >= -2147483648.0 && v <= 2147483647.0) || std::floor(v) != v) return false;
         value[static_cast<int>(t)] = static_cast<std::int32_t>(v);
         if (mark_known) known[static_cast<int>(t)] = true;
         return true;

@@ -84,9 +84,9 @@ void BackgroundCycle::identity_next_request() {
 
     // A pass is complete; decided before the answer to the last entry can arrive.
     st_.sub_Pointer = 0;
-    const auto& known = st_.ref_values.known;
-    const bool refs =
-        known[ref_6410_03] && known[ref_6510_03] && known[ref_60F6_13] && known[ref_60F6_11];
+    const RefValues& r = st_.ref_values;
+    const bool refs = r.is_known(RefToken::ref_64100320) && r.is_known(RefToken::ref_65100310) &&
+                      r.is_known(RefToken::ref_60F61310) && r.is_known(RefToken::ref_60F61110);
     if (refs && st_.fw_crc_known) {
         st_.poll_state = poll_monitor;
         return;
@@ -119,7 +119,7 @@ Take BackgroundCycle::identity_take_answer(std::int32_t key) {
     auto store_u32 = [&](RefToken t) {
         // Values beyond the signed 32-bit width the formulas expect are not stored.
         const double v = link_.get_rx_data(type_u32);
-        if (v <= 2147483647.0) st_.ref_values.set(t, static_cast<std::int64_t>(v));
+        st_.ref_values.store(t, v);
     };
     switch (entry) {
         case 0:
@@ -127,19 +127,20 @@ Take BackgroundCycle::identity_take_answer(std::int32_t key) {
             show_error_word(entry, static_cast<std::uint32_t>(link_.get_rx_data(type_u16)));
             break;
         case 2:
-            st_.ref_values.set(ref_6510_03, static_cast<std::int64_t>(link_.get_rx_data(type_u16)));
+            // Decoded unsigned; held in 32 bits so 32768..65535 do not overflow.
+            st_.ref_values.store(RefToken::ref_65100310, link_.get_rx_data(type_u16));
             break;
         case 3:
-            store_u32(ref_6410_03);
+            store_u32(RefToken::ref_64100320);
             break;
         case 4:
-            st_.ref_values.set(ref_3040_07, static_cast<std::int64_t>(link_.get_rx_data(type_i32)));
+            st_.ref_values.store(RefToken::ref_30400710, link_.get_rx_data(type_i32));
             break;
         case 5:
-            store_u32(ref_60F6_13);
+            store_u32(RefToken::ref_60F61310);
             break;
         case 6:
-            store_u32(ref_60F6_11);
+            store_u32(RefToken::ref_60F61110);
             break;
         case 7: {
             const auto bits = static_cast<std::uint32_t>(link_.get_rx_data(type_u32));

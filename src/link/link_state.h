@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "link/ref_values.h"
+#include "dictionary/ref_values.h"
 
 namespace tavro {
 
@@ -12,6 +12,11 @@ namespace tavro {
 enum PollState : std::int32_t { poll_identity = 0, poll_monitor = 1, poll_scope = 2 };
 
 struct LinkState {
+    // The reference values live where the unit formulas read them; tests may hand in their own.
+    explicit LinkState(RefValues& refs = tavro::ref_values()) : ref_values(refs) {}
+    LinkState(const LinkState&) = delete;
+    LinkState& operator=(const LinkState&) = delete;
+
     // Tick halves and guard.
     std::int32_t sendmod = 0;    // 0 send, 1 receive, other: the tick does nothing
     std::int16_t timer1_in = 0;  // -1 while a tick runs
@@ -40,7 +45,7 @@ struct LinkState {
     QByteArray str_temp_string;
     std::int32_t str_read_od = 0;
     // Identity list.
-    RefValues ref_values;
+    RefValues& ref_values;
     double fw_crc = 0;
     bool fw_crc_known = false;
     std::uint8_t g_FW_CRC_OK_overtimes = 0;
@@ -53,7 +58,7 @@ struct LinkState {
 
     // The six known-flags and the checksum count go together.
     void clear_identity_flags() {
-        ref_values.clear_flags();
+        ref_values.clear_known();
         fw_crc_known = false;
         g_FW_CRC_OK_overtimes = 0;
         ref_missing_passes = 0;

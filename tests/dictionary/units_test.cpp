@@ -206,9 +206,8 @@ TEST(FormulaNumberText, PlainDecimalWithoutExponent) {
 
 TEST(RefValuesStore, KeepsValuesThatDoNotFit) {
     RefValues r;
-    EXPECT_TRUE(r.store(RefToken::ref_65100310, 32767));
-    EXPECT_FALSE(r.store(RefToken::ref_65100310, 40000));
-    EXPECT_EQ(r.get(RefToken::ref_65100310), 32767);
+    EXPECT_TRUE(r.store(RefToken::ref_65100310, 40000));  // 16-bit object held in 32 bits
+    EXPECT_EQ(r.get(RefToken::ref_65100310), 40000);
     EXPECT_FALSE(r.store(RefToken::ref_64100320, 2147483648.0));
     EXPECT_FALSE(r.is_known(RefToken::ref_64100320));
     EXPECT_TRUE(r.store(RefToken::ref_64100320, 5, false));
@@ -216,7 +215,7 @@ TEST(RefValuesStore, KeepsValuesThatDoNotFit) {
     EXPECT_TRUE(r.is_known(RefToken::ref_65100310));
     r.clear_known();
     EXPECT_FALSE(r.is_known(RefToken::ref_65100310));
-    EXPECT_EQ(r.get(RefToken::ref_65100310), 32767);
+    EXPECT_EQ(r.get(RefToken::ref_65100310), 40000);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ struct Form1Rig : ::testing::Test {
     QTemporaryDir dir;
     FakeSerialPort port;
     DriveLink link{&port};
-    LinkState st;
+    RefValues refs;
+    LinkState st{refs};
     LiveStatus live;
     LinkScheduler sched{link, st, live};
     CommSettings form{link, st, live, sched};

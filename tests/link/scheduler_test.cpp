@@ -49,7 +49,8 @@ struct CountingActivity : Activity {
 struct Rig : ::testing::Test {
     FakeSerialPort port;
     DriveLink link{&port};
-    LinkState st;
+    RefValues refs;
+    LinkState st{refs};
     LiveStatus live;
     LinkScheduler sched{link, st, live};
     RecordingHost host;
@@ -84,9 +85,9 @@ TEST_F(Rig, IdentityListRunsTwiceThenTheMonitorList) {
     EXPECT_EQ(drive.requests[16], 0x260501);
     EXPECT_EQ(drive.requests[17], 0x260504);
     EXPECT_EQ(st.poll_state, poll_monitor);
-    EXPECT_EQ(st.ref_values.value[ref_6410_03], 10000);
-    EXPECT_EQ(st.ref_values.value[ref_6510_03], 3000);
-    EXPECT_TRUE(st.ref_values.known[ref_3040_07]);
+    EXPECT_EQ(st.ref_values.get(RefToken::ref_64100320), 10000);
+    EXPECT_EQ(st.ref_values.get(RefToken::ref_65100310), 3000);
+    EXPECT_TRUE(st.ref_values.is_known(RefToken::ref_30400710));
     EXPECT_EQ(live.fw_crc_label, "1A2B");
     EXPECT_EQ(st.no_response_cnts, 0);
 }
@@ -133,8 +134,8 @@ TEST_F(Rig, AReferenceObjectTheDriveNeverAnswersIsGivenUpAfterTwoPasses) {
     drive.aborted = {0x60F613};
     ticks(2 * 16);
     EXPECT_EQ(st.poll_state, poll_monitor);
-    EXPECT_FALSE(st.ref_values.known[ref_60F6_13]);
-    EXPECT_TRUE(st.ref_values.known[ref_6410_03]);
+    EXPECT_FALSE(st.ref_values.is_known(RefToken::ref_60F61310));
+    EXPECT_TRUE(st.ref_values.is_known(RefToken::ref_64100320));
 }
 
 TEST_F(Rig, ErrorWordsDriveTheLampsAndTheToolbar) {
@@ -336,7 +337,7 @@ TEST_F(Rig, ReReadResetStartsTheIdentityListAgain) {
     EXPECT_EQ(st.Com_Change, 0);
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_FALSE(st.fw_crc_known);
-    EXPECT_FALSE(st.ref_values.known[ref_6410_03]);
+    EXPECT_FALSE(st.ref_values.is_known(RefToken::ref_64100320));
     EXPECT_EQ(st.page_rounds, 0);
     EXPECT_EQ(st.no_response_cnts, 0);
 }

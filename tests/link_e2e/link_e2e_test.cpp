@@ -59,7 +59,8 @@ struct LinkE2e : ::testing::Test {
     sim::PtyDrive drive;
     std::unique_ptr<SerialPort> port = make_qt_serial_port();
     DriveLink link{port.get()};
-    LinkState st;
+    RefValues refs;
+    LinkState st{refs};
     LiveStatus live;
     LinkScheduler sched{link, st, live};
     CommSettings form{link, st, live, sched};
@@ -120,8 +121,8 @@ TEST_F(LinkE2e, AfterOpeningTheIdentityListRunsThenTheMonitorList) {
     EXPECT_EQ(live.error_picture(), ErrorPicture::errorred);
     EXPECT_EQ(live.error_labels[0], "0005");
     EXPECT_EQ(live.fw_crc_label, "80000000");
-    EXPECT_EQ(st.ref_values.value[ref_6410_03], 10000);
-    EXPECT_TRUE(st.ref_values.known[ref_3040_07]);
+    EXPECT_EQ(st.ref_values.get(RefToken::ref_64100320), 10000);
+    EXPECT_TRUE(st.ref_values.is_known(RefToken::ref_30400710));
     EXPECT_TRUE(live.mask_boxes[0] && live.mask_boxes[1] && !live.mask_boxes[2]);
     EXPECT_TRUE(live.io_rows[0].real && live.io_rows[7].real && !live.io_rows[1].real);
 }
