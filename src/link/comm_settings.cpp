@@ -138,11 +138,7 @@ void CommSettings::open_port() {
 }
 
 void CommSettings::close_port() {
-    if (host_ && host_->capture_running()) {
-        host_->stop_capture_ui();
-        link_.str_read_step = 0;
-        st_.scope_phase = 0;
-    }
+    abandon_capture(host_, link_, st_);
     st_.download_active = 0;
     st_.download_step = 0;
     st_.tuner_active = 0;

@@ -154,14 +154,17 @@ void LinkScheduler::receive_half() {
     }
 }
 
+bool abandon_capture(LinkHost* host, DriveLink& link, LinkState& state) {
+    if (!host || !host->capture_running()) return false;
+    host->stop_capture_ui();
+    link.str_read_step = 0;
+    state.scope_phase = 0;
+    return true;
+}
+
 void LinkScheduler::declare_link_lost() {
     live_.set_link_picture(LinkPicture::Commerrorpic);
-    if (host_ && host_->capture_running()) {
-        host_->stop_capture_ui();
-        link_.str_read_step = 0;
-        st_.scope_phase = 0;
-        st_.sub_Pointer = 0;
-    }
+    if (abandon_capture(host_, link_, st_)) st_.sub_Pointer = 0;
     if (host_) host_->Communication();
     if (link_.port_open()) link_.port()->discard_input();
     emit link_lost();

@@ -27,6 +27,10 @@ class DownloadActivity {
     virtual void download_take_answer() = 0;  // sets LinkState::sendmod itself
 };
 
+// A capture under way is abandoned (link loss and port close): its Start button and state are
+// reset and the upload state cleared; nothing is written to the drive. True when one ran.
+bool abandon_capture(LinkHost* host, DriveLink& link, LinkState& state);
+
 class LinkScheduler : public QObject {
     Q_OBJECT
   public:
