@@ -1,0 +1,60 @@
+#include "pages/page_key_file.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "dictionary/dictionary.h"
+#include "pages/page_grid.h"
+#include "pages/page_row.h"
+#include "platform/gbk_codec.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+
+namespace tavro {
+
+std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    file.close();
+
+    std::vector<std::int32_t> keys;
+    qsizetype pos = 0;
+    int line_no = 0;
+    while (pos < data.size()) {
+        qsizetype end = data.indexOf('\n', pos);
+        const qsizetype next = end < 0 ? data.size() : end + 1;
+        if (end < 0) end = data.size();
+        QByteArray line = data.mid(pos, end - pos);
+        if (line.endsWith('\r')) line.chop(1);
+        pos = next;
+        if (++line_no <= 2) continue;  // the two header lines
+        if (line.isEmpty()) break;     // the list ends at the first empty line
+        if (static_cast<int>(keys.size()) >= max_page_keys) break;
+        const QString text = gbk_decode(line);
+        keys.push_back(read_hex_key(QStringView(text).right(6)));
+    }
+    return keys;
+}
+
+bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path) {
+    auto read = read_page_keys(path);
+    if (!read) return false;
+    if (read->empty()) return true;
+    keys = std::move(*read);
+    keys.push_back(0);
+    return true;
+}
+
+bool load_page_grid(const QString& path, PageGrid& grid, const Dictionary& dict) {
+    const auto keys = read_page_keys(path);
+    if (!keys) {
+        msg_box(missing_file_text + QDir::toNativeSeparators(path), QStringLiteral("Notice"));
+        return false;
+    }
+    for (std::int32_t key : *keys) append_page_row(grid, dict.get_od_entry(key), key, cur_lang);
+    return true;
+}
+
+}  // namespace tavro

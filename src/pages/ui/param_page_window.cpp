@@ -1,0 +1,438 @@
+#include "pages/ui/param_page_window.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "pages/page_grid.h"
+#include "pages/page_row.h"
+#include "pages/param_page.h"
+#include "pages/popup_page.h"
+#include "platform/language.h"
+
+namespace tavro {
+namespace {
+
+constexpr int max_fitted_rows = 29;
+
+QColor back_color(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+bool is_enter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Keys the text editors leave to the widget: moving, deleting, copy and paste. Pasted text is
+// filtered when it lands (textEdited).
+bool passes_unfiltered(const QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) ||
+        e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Cut))
+        return true;
+    switch (e->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+            return true;
+        default:
+            return e->text().isEmpty();
+    }
+}
+
+}  // namespace
+
+ParamPageWindow::ParamPageWindow(ParamPage& page, PageWriter& writer, QWidget* parent)
+    : QWidget(parent), page_(page), writer_(writer) {
+    setObjectName(page.Name());
+    setWindowTitle(page.caption());
+    plain_ = !page.tabbed();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    if (page.tabbed()) {
+        SSTab1 = new QTabWidget(this);
+        SSTab1->setObjectName("SSTab1");
+        layout->addWidget(SSTab1);
+        tabs_.resize(static_cast<std::size_t>(page.grid_count()));
+        for (int i = 0; i < page.grid_count(); ++i) {
+            auto* host = new QWidget;
+            auto* l = new QVBoxLayout(host);
+            l->setContentsMargins(2, 2, 2, 2);
+            SSTab1->addTab(host, page.Name().left(4) + QString::number(i + 1));
+            build_tab(i, page.grid(i), host);
+            l->addWidget(tabs_[static_cast<std::size_t>(i)].table);
+        }
+        connect(SSTab1, &QTabWidget::currentChanged, this, [this](int t) {
+            for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) hide_editors(i);
+            page_.SSTab1_Tab = std::max(0, t);
+        });
+        SSTab1->setCurrentIndex(page.SSTab1_Tab);
+    } else {
+        tabs_.resize(1);
+        build_tab(0, page.grid(0), this);
+        layout->addWidget(tabs_[0].table);
+    }
+    // Shown: the child window that carries this page is not hidden.
+    page_.visible_query = [this] { return !container()->isHidden(); };
+}
+
+QWidget* ParamPageWindow::container() const {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : const_cast<ParamPageWindow*>(this);
+}
+
+int ParamPageWindow::tab_in_view() const {
+    return SSTab1 ? std::max(0, SSTab1->currentIndex()) : 0;
+}
+
+ParamPageWindow::Tab& ParamPageWindow::tab(int i) {
+    if (i < 0) i = tab_in_view();
+    return tabs_[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(tabs_.size()) - 1))];
+}
+
+const ParamPageWindow::Tab& ParamPageWindow::tab(int i) const {
+    if (i < 0) i = tab_in_view();
+    return tabs_[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(tabs_.size()) - 1))];
+}
+
+QTableWidget* ParamPageWindow::MSHFlexGrid1(int i) const {
+    return tab(i).table;
+}
+QLineEdit* ParamPageWindow::textbox1(int i) const {
+    return tab(i).text;
+}
+QComboBox* ParamPageWindow::Combobox1(int i) const {
+    return tab(i).list;
+}
+
+void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
+    Tab& t = tabs_[static_cast<std::size_t>(i)];
+    t.grid = &grid;
+    t.table = new QTableWidget(host);
+    t.table->setObjectName("MSHFlexGrid1");
+    t.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t.table->setSelectionMode(QAbstractItemView::SingleSelection);
+    t.table->verticalHeader()->hide();
+    t.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t.table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t.table->viewport()->installEventFilter(this);
+    t.table->installEventFilter(this);
+
+    t.text = new QLineEdit(t.table->viewport());
+    t.text->setObjectName("textbox1");
+    t.text->hide();
+    t.text->installEventFilter(this);
+    t.list = new QComboBox(t.table->viewport());
+    t.list->setObjectName("Combobox1");
+    t.list->hide();
+    t.list->installEventFilter(this);
+
+    fill_table(i);
+
+    connect(&grid, &PageGrid::cell_changed, this, [this, i](int r, int c) {
+        Tab& tb = tabs_[static_cast<std::size_t>(i)];
+        if (r == 0) {
+            if (auto* h = tb.table->horizontalHeaderItem(c)) h->setText(tb.grid->TextMatrix(0, c));
+        } else if (auto* item = tb.table->item(r - 1, c)) {
+            item->setText(tb.grid->TextMatrix(r, c));
+        }
+    });
+    connect(&grid, &PageGrid::rows_inserted, this, [this, i](int first, int count) {
+        Tab& tb = tabs_[static_cast<std::size_t>(i)];
+        for (int r = first; r < first + count; ++r) {
+            tb.table->insertRow(r - 1);
+            fill_row(i, r);
+        }
+    });
+    connect(&grid, &PageGrid::rows_removed, this, [this, i](int first, int count) {
+        Tab& tb = tabs_[static_cast<std::size_t>(i)];
+        for (int n = 0; n < count; ++n) tb.table->removeRow(first - 1);
+    });
+    connect(&grid, &PageGrid::back_color_changed, this, [this, i](int r) { show_row_color(i, r); });
+    connect(t.table, &QTableWidget::currentCellChanged, this, [this, i](int r, int c) {
+        Tab& tb = tabs_[static_cast<std::size_t>(i)];
+        if (r >= 0 && c >= 0) tb.grid->set_current(r + 1, c);
+    });
+    // The current row follows the top row, and an open editor closes: it must not move to
+    // another row's object.
+    connect(t.table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i] {
+        Tab& tb = tabs_[static_cast<std::size_t>(i)];
+        const int top = tb.table->rowAt(0);
+        if (top >= 0) tb.grid->set_current(top + 1, tb.grid->Col());
+        hide_editors(i);
+    });
+    connect(t.text, &QLineEdit::textEdited, this, [this, i](const QString& typed) {
+        Tab& tb = tabs_[static_cast<std::size_t>(i)];
+        const QString unit = tb.grid->TextMatrix(tb.binding.row, col_unit);
+        const QString kept = filter_editor_text(typed, unit);
+        if (kept != typed) tb.text->setText(kept);
+    });
+    connect(t.list, &QComboBox::activated, this,
+            [this, i](int index) { Combobox1_Click(i, index); });
+}
+
+void ParamPageWindow::fill_table(int i) {
+    Tab& t = tab(i);
+    t.table->clear();
+    t.table->setColumnCount(page_cols);
+    QStringList titles;
+    for (int c = 0; c < page_cols; ++c) titles << t.grid->TextMatrix(0, c);
+    t.table->setHorizontalHeaderLabels(titles);
+    t.table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = col_unit_text; c < page_cols; ++c) t.table->setColumnHidden(c, true);
+    t.table->setRowCount(t.grid->Rows() - 1);
+    for (int r = 1; r < t.grid->Rows(); ++r) fill_row(i, r);
+    lay_out_columns(i);
+}
+
+void ParamPageWindow::fill_row(int i, int row) {
+    Tab& t = tab(i);
+    for (int c = 0; c < page_cols; ++c) {
+        auto* item = new QTableWidgetItem(t.grid->TextMatrix(row, c));
+        if (c == col_index || c == col_unit)
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        else if (c == col_value)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t.table->setItem(row - 1, c, item);
+    }
+    show_row_color(i, row);
+}
+
+void ParamPageWindow::show_row_color(int i, int row) {
+    Tab& t = tab(i);
+    const QColor color = back_color(t.grid->CellBackColor(row, 0));
+    for (int c = 0; c < page_cols; ++c)
+        if (auto* item = t.table->item(row - 1, c)) item->setBackground(color);
+}
+
+void ParamPageWindow::lay_out_columns(int i) {
+    Tab& t = tab(i);
+    const auto widths = page_column_widths(t.table->viewport()->width());
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        t.table->setColumnWidth(c, std::max(8, widths[static_cast<std::size_t>(c)]));
+}
+
+void ParamPageWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
+        hide_editors(i);
+        lay_out_columns(i);
+    }
+}
+
+void ParamPageWindow::hide_editors(int i) {
+    Tab& t = tab(i);
+    t.text->hide();
+    t.list->hide();
+}
+
+void ParamPageWindow::place(int i, QWidget* editor, int row, int col) {
+    Tab& t = tab(i);
+    const QRect r = t.table->visualRect(t.table->model()->index(row - 1, col));
+    editor->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), editor->sizeHint().height()));
+}
+
+std::uint8_t ParamPageWindow::show_cell_editor(int i, int row, int col) {
+    Tab& t = tab(i);
+    const EditorPlan plan = plan_cell_editor(*t.grid, row, col, cur_lang);
+    switch (plan.kind) {
+        case CellEditor::none:
+            return 0;
+        case CellEditor::text_box:
+            t.list->hide();
+            t.binding = plan.binding;
+            t.text->setText(plan.text);
+            place(i, t.text, row, col);
+            t.text->show();
+            t.text->selectAll();
+            t.text->setFocus();
+            return 1;
+        case CellEditor::value_list:
+        case CellEditor::unit_list:
+            t.text->hide();
+            t.binding = plan.binding;
+            t.list_kind = plan.kind;
+            t.list->clear();
+            // Typing into the list only for a value list of a plain page.
+            t.list->setEditable(plain_ && plan.kind == CellEditor::value_list);
+            t.list->addItems(plan.items);
+            // The program's preselection is no choice: `activated` alone writes.
+            t.list->setCurrentIndex(plan.current);
+            if (t.list->lineEdit()) t.list->lineEdit()->installEventFilter(this);
+            place(i, t.list, row, col);
+            t.list->show();
+            t.list->setFocus();
+            return 2;
+    }
+    return 0;
+}
+
+void ParamPageWindow::grid_mouse_down(Qt::MouseButton button, int row, int col, QPoint global) {
+    page_.click_just_happend = 0;
+    Tab& t = tab(-1);
+    if (button == Qt::LeftButton) {
+        if (row < 0) {  // below the last row
+            hide_editors();
+            return;
+        }
+        t.table->setCurrentCell(row - 1, col);
+        t.grid->set_current(row, col);
+        page_.click_just_happend = show_cell_editor(-1, row, col);
+        return;
+    }
+    if (button != Qt::RightButton || !plain_) return;
+    const int r = std::max(0, row);
+    if (r > 0) t.table->setCurrentCell(r - 1, std::max(0, t.table->currentColumn()));
+    t.grid->set_current(r, t.grid->Col());
+    popup_page.form = page_.meindex;
+    popup_page.row = static_cast<std::int16_t>(r);
+    emit popup_requested(page_.meindex, r, global, r > 0);
+}
+
+void ParamPageWindow::grid_enter() {
+    Tab& t = tab(-1);
+    show_cell_editor(-1, t.grid->Row(), t.grid->Col());
+}
+
+void ParamPageWindow::commit_text(int i) {
+    Tab& t = tab(i);
+    switch (commit_text_edit(*t.grid, t.binding, t.text->text(), writer_)) {
+        case EditResult::refused_value:
+            t.text->clear();
+            return;
+        case EditResult::written:
+            t.text->hide();
+            if (plain_) t.list->hide();
+            return;
+        case EditResult::refused_closed:
+        case EditResult::refused_row:
+            hide_editors(i);
+            return;
+    }
+}
+
+void ParamPageWindow::Combobox1_Click(int i, int index) {
+    Tab& t = tab(i);
+    const QString item = t.list->itemText(index);
+    if (t.binding.col == col_value)
+        pick_value_item(*t.grid, t.binding, item, writer_);
+    else
+        pick_unit(*t.grid, t.binding, item);
+    t.list->hide();
+}
+
+bool ParamPageWindow::text_key(int i, QKeyEvent* e, const QString& current) {
+    Tab& t = tab(i);
+    if (e->key() == Qt::Key_Escape) {
+        hide_editors(i);
+        return true;
+    }
+    if (passes_unfiltered(e)) return false;
+    const QString unit = t.grid->TextMatrix(t.binding.row, col_unit);
+    for (QChar c : e->text())
+        if (!editor_accepts_key(c, unit, current)) return true;
+    return false;
+}
+
+bool ParamPageWindow::list_key(int i, QKeyEvent* e) {
+    Tab& t = tab(i);
+    if (t.binding.col != col_value || !plain_) {
+        // The unit list takes no typing: the key closes it.
+        if (passes_unfiltered(e) && !is_enter(e)) return false;
+        t.list->hide();
+        return true;
+    }
+    if (is_enter(e)) {
+        // As if typed into the text box: the value part of the list's text.
+        t.text->setText(t.list->currentText().section(u':', 0, 0));
+        const auto result = commit_text_edit(*t.grid, t.binding, t.text->text(), writer_);
+        if (result == EditResult::refused_value)
+            t.list->setEditText(QString());
+        else
+            hide_editors(i);
+        return true;
+    }
+    return text_key(i, e, t.list->currentText());
+}
+
+bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
+        Tab& t = tabs_[static_cast<std::size_t>(i)];
+        if (watched == t.table->viewport() && event->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            const QModelIndex at = t.table->indexAt(m->position().toPoint());
+            grid_mouse_down(m->button(), at.isValid() ? at.row() + 1 : -1, at.column(),
+                            m->globalPosition().toPoint());
+            return true;
+        }
+        if (watched == t.table && event->type() == QEvent::KeyPress &&
+            is_enter(static_cast<QKeyEvent*>(event))) {
+            grid_enter();
+            return true;
+        }
+        if (watched == t.text) {
+            if (event->type() == QEvent::KeyPress) {
+                auto* k = static_cast<QKeyEvent*>(event);
+                if (is_enter(k)) {
+                    commit_text(i);
+                    return true;
+                }
+                return text_key(i, k, t.text->text());
+            }
+            if (event->type() == QEvent::FocusOut &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                page_.click_just_happend != 1)
+                t.text->hide();
+            return false;
+        }
+        if (watched == t.list || (t.list->lineEdit() && watched == t.list->lineEdit())) {
+            if (event->type() == QEvent::KeyPress)
+                return list_key(i, static_cast<QKeyEvent*>(event));
+            if (event->type() == QEvent::FocusOut &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                page_.click_just_happend != 2 && !t.list->hasFocus())
+                t.list->hide();
+            return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ParamPageWindow::change_my_language() {
+    setWindowTitle(page_.caption());
+    container()->setWindowTitle(page_.caption());
+    for (int i = 0; i < page_.grid_count(); ++i) apply_language_to_grid(page_.grid(i), cur_lang);
+    fit_page_height();
+}
+
+void ParamPageWindow::fit_page_height() {
+    if (!plain_) return;
+    Tab& t = tab(0);
+    const int rows = std::min(t.grid->Rows(), max_fitted_rows);
+    const int row_height = t.table->verticalHeader()->defaultSectionSize();
+    const int wanted = t.table->horizontalHeader()->height() + (rows - 1) * row_height +
+                       2 * t.table->frameWidth() + 4;
+    QWidget* c = container();
+    c->resize(c->width(),
+              std::max(c->minimumSizeHint().height(), c->height() + wanted - t.table->height()));
+}
+
+QSize ParamPageWindow::page_window_size(QSize main) {
+    return {static_cast<int>(main.width() * 0.45), static_cast<int>(main.height() * 0.51)};
+}
+
+}  // namespace tavro

@@ -1,0 +1,101 @@
+#pragma once
+// A parameter page window: the grid MSHFlexGrid1 over its ParamPage's PageGrid, the in-place
+// editors textbox1 and Combobox1, and on the tabbed PDO pages the tab control SSTab1 with one grid
+// and one pair of editors per tab. Layout and event forwarding only: what an editor opens, what a
+// key does and what is written is decided by the page engine (page_editing.h).
+//
+// The main window wraps it in a child window that the user's close only hides; the window then
+// keeps its rows, values and units. A right press asks the main window for the grid popup menu
+// through popup_requested. User-interface thread only.
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "pages/page_editing.h"
+
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+
+namespace tavro {
+
+class PageGrid;
+class ParamPage;
+
+class ParamPageWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ParamPageWindow(ParamPage& page, PageWriter& writer, QWidget* parent = nullptr);
+
+    ParamPage& page() const { return page_; }
+
+    // The controls; `tab` -1 is the tab in view (always 0 on a page with one grid).
+    QTableWidget* MSHFlexGrid1(int tab = -1) const;
+    QLineEdit* textbox1(int tab = -1) const;
+    QComboBox* Combobox1(int tab = -1) const;
+    QTabWidget* SSTab1 = nullptr;
+
+    // Opens the editor of cell (row, col) of the grid of `tab` (rows counted as in the PageGrid,
+    // row 1 the first data row); the editor code: 0 none, 1 text box, 2 list.
+    std::uint8_t show_cell_editor(int tab, int row, int col);
+    // A press on the grid of the tab in view at (row, col); row -1: below the last row.
+    void grid_mouse_down(Qt::MouseButton button, int row, int col, QPoint global_pos = {});
+    // Enter on the grid: the editor of the current cell, click_just_happend unchanged.
+    void grid_enter();
+    // Enter in the text box (and in the value list's text field).
+    void commit_text(int tab);
+    // A user's pick of item `index` in the list of `tab`.
+    void Combobox1_Click(int tab, int index);
+
+    void hide_editors(int tab = -1);
+    void Form_Deactivate() { hide_editors(); }
+    // Caption and Name column in the current language, then the height.
+    void change_my_language();
+    // Just tall enough for the rows, at most 29 of them (not on the PDO pages).
+    void fit_page_height();
+
+    // The size a page window starts with inside a main window of `main` size.
+    static QSize page_window_size(QSize main);
+
+  signals:
+    // A right press on a plain page: popup_page is set; the main window shows its grid popup menu
+    // with Delete and Help enabled on a data row.
+    void popup_requested(int meindex, int row, QPoint global_pos, bool data_row);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct Tab {
+        PageGrid* grid = nullptr;
+        QTableWidget* table = nullptr;
+        QLineEdit* text = nullptr;
+        QComboBox* list = nullptr;
+        CellBinding binding;  // the cell the open editor was opened on
+        CellEditor list_kind = CellEditor::none;
+    };
+
+    int tab_in_view() const;
+    Tab& tab(int i);
+    const Tab& tab(int i) const;
+    void build_tab(int i, PageGrid& grid, QWidget* host);
+    void fill_table(int i);
+    void fill_row(int i, int row);
+    void show_row_color(int i, int row);
+    void lay_out_columns(int i);
+    void place(int i, QWidget* editor, int row, int col);
+    bool text_key(int i, QKeyEvent* e, const QString& current);
+    bool list_key(int i, QKeyEvent* e);
+    QWidget* container() const;
+
+    ParamPage& page_;
+    PageWriter& writer_;
+    std::vector<Tab> tabs_;
+    bool plain_ = true;  // a plain page: popup menu and list typing; not on the PDO pages
+};
+
+}  // namespace tavro
