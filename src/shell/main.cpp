@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     tavro::set_message_sink(&sink);
 
     tavro::MDIForm1 main_window;
-    if (!main_window.MDIForm_Load()) return 1;
+    if (!main_window.MDIForm_Load() || !main_window.load_page_windows()) return 1;
     main_window.resize(1024, 720);
     main_window.show();
     const int rc = app.exec();

@@ -5,8 +5,11 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "dictionary/dictionary.h"
 #include "link/ui/form1_window.h"
+#include "pages/ui/param_page_window.h"
 #include "platform/language.h"
+#include "platform/program_folder.h"
 #include "shell/hiding_sub_window.h"
 #include "shell/toolbar_icons.h"
 
@@ -42,7 +45,9 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
       MSComm1(std::move(port)),
       link(MSComm1.get()),
       scheduler(link, state, live),
-      comm(link, state, live, scheduler) {
+      comm(link, state, live, scheduler),
+      page_polling(link, state, grid_forms),
+      page_writer(link, [this] { return comm.link_closed(); }) {
     setObjectName("MDIForm1");
     mdi = new QMdiArea(this);
     setCentralWidget(mdi);
@@ -70,6 +75,8 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     mdi->addSubWindow(form1_sub);
     form1_sub->hide();
 
+    create_page_windows();
+
     comm.set_host(this);
     scheduler.set_host(this);
     connect(&live, &LiveStatus::toolbar_changed, this, &MDIForm1::show_toolbar_pictures);
@@ -78,6 +85,9 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
 MDIForm1::~MDIForm1() {
     scheduler.set_timer_enabled(false);
     if (MSComm1 && MSComm1->is_open()) MSComm1->close();
+    // The child windows go before this object does: nothing may reach them on the way.
+    mdi->disconnect(this);
+    page_windows.clear();
 }
 
 bool MDIForm1::MDIForm_Load() {
@@ -126,6 +136,63 @@ void MDIForm1::show_form1(bool show) {
         form1_sub->raise();
         mdi->setActiveSubWindow(form1_sub);
     }
+}
+
+void MDIForm1::mark_all_must_fresh() {
+    grid_forms.mark_all_must_fresh();
+}
+
+void MDIForm1::create_page_windows() {
+    pages.register_in(grid_forms);
+    scheduler.set_page(&page_polling);
+    // A temporary way to the pages until the full menus come: one entry per page window.
+    QMenu* menu = menuBar()->addMenu(lang_text(QString::fromUtf8("页面"), "Pages"));
+    for (const PageSpec& spec : page_catalog()) {
+        if (!spec.own_window) continue;
+        auto* w = new ParamPageWindow(*pages.page(spec.name), page_writer);
+        auto* sub = new HidingSubWindow;
+        sub->setWidget(w);
+        sub->setWindowTitle(w->windowTitle());
+        mdi->addSubWindow(sub);
+        sub->hide();
+        page_windows.push_back(w);
+        QAction* a = menu->addAction(w->windowTitle());
+        a->setObjectName(spec.menu);
+        const QString name = spec.name;
+        connect(a, &QAction::triggered, this, [this, name] { show_page(name); });
+    }
+    connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        for (ParamPageWindow* w : page_windows)
+            if (w->parentWidget() != active) w->Form_Deactivate();
+    });
+}
+
+ParamPageWindow* MDIForm1::page_window(const QString& name) const {
+    for (ParamPageWindow* w : page_windows)
+        if (w->page().Name() == name) return w;
+    return nullptr;
+}
+
+bool MDIForm1::load_page_windows() {
+    if (od_dictionary().od_count() == 0 && !open_dat()) return false;
+    if (!pages.load_page_grids(sys_folder(), od_dictionary())) return false;
+    for (ParamPageWindow* w : page_windows) w->change_my_language();
+    return true;
+}
+
+void MDIForm1::show_page(const QString& name) {
+    ParamPageWindow* w = page_window(name);
+    const PageSpec* spec = pages.spec(name);
+    if (!w || !spec) return;
+    auto* sub = static_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!sub->property("sized").toBool()) {
+        sub->resize(ParamPageWindow::page_window_size(mdi->size()));
+        sub->setProperty("sized", true);
+    }
+    sub->show();
+    sub->raise();
+    mdi->setActiveSubWindow(sub);
+    if (!capture_running() && state.bulk_mode == 0) page_polling.select_page(spec->slot);
 }
 
 }  // namespace tavro

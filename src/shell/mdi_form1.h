@@ -3,6 +3,7 @@
 // request API, shared link state, scheduler) and the toolbar with the link and error buttons.
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
@@ -10,6 +11,10 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "pages/grid_forms.h"
+#include "pages/page_editing.h"
+#include "pages/page_polling.h"
+#include "pages/page_set.h"
 #include "platform/serial_port.h"
 
 class QMdiArea;
@@ -20,6 +25,7 @@ namespace tavro {
 
 class Form1Window;
 class HidingSubWindow;
+class ParamPageWindow;
 
 class MDIForm1 : public QMainWindow, public LinkHost {
     Q_OBJECT
@@ -39,6 +45,13 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     void Communication() override;
     bool form1_visible() const override;
     void show_form1(bool show) override;
+    void mark_all_must_fresh() override;
+
+    // The page grids from their key files (after the dictionary); false ends the program.
+    bool load_page_windows();
+    // A page menu command: show the page's window in front and, unless a capture or a bulk
+    // transfer runs, poll it next.
+    void show_page(const QString& name);
 
     std::unique_ptr<SerialPort> MSComm1;
     DriveLink link;
@@ -54,8 +67,17 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     Form1Window* Form1 = nullptr;
     HidingSubWindow* form1_sub = nullptr;
 
+    // Parameter pages: models, poll slots, polling activity and their windows.
+    PageSet pages;
+    GridForms grid_forms;
+    PagePolling page_polling;
+    PageWriter page_writer;
+    std::vector<ParamPageWindow*> page_windows;
+    ParamPageWindow* page_window(const QString& name) const;
+
   private:
     void show_toolbar_pictures();
+    void create_page_windows();
 };
 
 }  // namespace tavro

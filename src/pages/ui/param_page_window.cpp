@@ -310,6 +310,7 @@ void ParamPageWindow::grid_enter() {
 
 void ParamPageWindow::commit_text(int i) {
     Tab& t = tab(i);
+    if (t.text->isHidden()) return;  // a closed editor commits nothing
     switch (commit_text_edit(*t.grid, t.binding, t.text->text(), writer_)) {
         case EditResult::refused_value:
             t.text->clear();
@@ -372,6 +373,7 @@ bool ParamPageWindow::list_key(int i, QKeyEvent* e) {
 bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
         Tab& t = tabs_[static_cast<std::size_t>(i)];
+        if (!t.table || !t.text || !t.list) continue;  // still being built
         if (watched == t.table->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(event);
             const QModelIndex at = t.table->indexAt(m->position().toPoint());

@@ -1,0 +1,232 @@
+// The page windows offscreen: the grid follows its model, the editors open, filter and write,
+// a program's preselection never writes, scrolling closes an editor, closing only hides.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "link/drive_link.h"
+#include "page_test_support.h"
+#include "pages/page_editing.h"
+#include "pages/page_row.h"
+#include "pages/param_page.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/clock.h"
+#include "platform/language.h"
+#include "shell/hiding_sub_window.h"
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+struct PageWindow : ::testing::Test {
+    FakeSerialPort port;
+    DriveLink link{&port};
+    ManualClock mc;
+    ScopedClock scoped{mc};
+    PageWriter writer{link};
+    Dictionary dict;
+    ParamPage page{"Basic", QString::fromUtf8("基本操作/Basic Operation"), ""};
+    QMdiArea area;
+    HidingSubWindow* sub = nullptr;
+    ParamPageWindow* w = nullptr;
+
+    void SetUp() override {
+        cur_lang = 1;
+        port.open();
+        load_dictionary(dict,
+                        source_objects({
+                            {0x2000, 1, "Unsigned16", "RWH"},
+                            {0x2000, 2, "Integer8", "RW", "[DEC]N*1", "0", "|0:Off|1:On|2:Auto"},
+                            {0x2000, 3, "Unsigned16", "R", "[HEX]N*1\n[DEC]N*1"},
+                            {0x2000, 4, "Visible String", "R", "[ASCII]"},
+                        }));
+        for (std::int32_t k : {0x200001, 0x200002, 0x200003, 0x200004}) add(k);
+        w = new ParamPageWindow(page, writer);
+        sub = new HidingSubWindow;
+        sub->setWidget(w);
+        area.addSubWindow(sub);
+        area.resize(900, 700);
+        area.show();
+        sub->resize(600, 400);
+        sub->show();
+    }
+    void add(std::int32_t key) {
+        append_page_row(page.grid(0), dict.get_od_entry(key), key, cur_lang);
+    }
+    // Write frames sent so far, as (command, key, value).
+    std::vector<SentFrame> sent() {
+        std::vector<SentFrame> out;
+        for (qsizetype i = 0; i + 10 <= port.tx.size(); i += 10) {
+            SdoBytes b{};
+            for (int k = 0; k < 8; ++k) b[k] = static_cast<std::uint8_t>(port.tx[i + 1 + k]);
+            std::uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(b[4 + k]) << (8 * k);
+            out.push_back({b[0], sdo_object_key(b), v});
+        }
+        return out;
+    }
+};
+
+TEST_F(PageWindow, TheGridFollowsItsModel) {
+    QTableWidget* t = w->MSHFlexGrid1();
+    ASSERT_EQ(t->rowCount(), 4);
+    EXPECT_EQ(t->horizontalHeaderItem(col_value)->text(), "Value");
+    for (int c = col_unit_text; c < page_cols; ++c) EXPECT_TRUE(t->isColumnHidden(c));
+    EXPECT_FALSE(t->isColumnHidden(col_unit));
+    EXPECT_EQ(t->item(0, col_index)->text(), "200001");
+    EXPECT_EQ(t->item(2, col_value)->background().color(), QColor(209, 216, 200));
+    EXPECT_NE(t->item(0, col_value)->background().color(), QColor(209, 216, 200));
+    page.grid(0).set_TextMatrix(1, col_value, "42");
+    EXPECT_EQ(t->item(0, col_value)->text(), "42");
+    page.grid(0).RemoveItem(2);
+    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->item(1, col_index)->text(), "200003");
+    add(0x200002);
+    EXPECT_EQ(t->item(3, col_index)->text(), "200002");
+    EXPECT_EQ(w->windowTitle(), "Basic Operation");
+}
+
+TEST_F(PageWindow, TypedKeysAreFilteredAndEnterWrites) {
+    w->grid_mouse_down(Qt::LeftButton, 1, col_value);
+    EXPECT_EQ(page.click_just_happend, 1);
+    QLineEdit* text = w->textbox1();
+    ASSERT_TRUE(text->isVisible());
+    QTest::keyClicks(text, "12a 3x4");
+    EXPECT_EQ(text->text(), "1234");
+    QTest::keyClick(text, Qt::Key_Return);
+    const auto frames = sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].command, sdo_write2);
+    EXPECT_EQ(frames[0].key, 0x200001);
+    EXPECT_EQ(frames[0].data, 1234u);
+    EXPECT_EQ(page.grid(0).TextMatrix(1, col_value), "1234");
+    EXPECT_FALSE(text->isVisible());
+}
+
+TEST_F(PageWindow, PastedTextGoesThroughTheSameFilter) {
+    w->grid_mouse_down(Qt::LeftButton, 1, col_value);
+    QLineEdit* text = w->textbox1();
+    text->clear();
+    QApplication::clipboard()->setText("9 x8.1.2y");
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text->text(), "98.12");
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PageWindow, OpeningAValueListNeverWritesOnlyAPickDoes) {
+    page.grid(0).set_TextMatrix(2, col_value, "1");
+    w->grid_mouse_down(Qt::LeftButton, 2, col_value);
+    EXPECT_EQ(page.click_just_happend, 2);
+    QComboBox* list = w->Combobox1();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), "1:On");
+    EXPECT_TRUE(sent().empty());
+    emit list->activated(2);  // the user's pick
+    const auto frames = sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].command, sdo_write1);
+    EXPECT_EQ(frames[0].data, 2u);
+    EXPECT_EQ(page.grid(0).TextMatrix(2, col_value), "2:Auto");
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(PageWindow, TheUnitListOpensOnAReadOnlyRowAndChangesOnlyTheUnit) {
+    w->grid_mouse_down(Qt::LeftButton, 3, col_value);
+    EXPECT_EQ(page.click_just_happend, 0);
+    EXPECT_FALSE(w->textbox1()->isVisible());
+    w->grid_mouse_down(Qt::LeftButton, 3, col_unit);
+    QComboBox* list = w->Combobox1();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->count(), 2);
+    emit list->activated(1);
+    EXPECT_EQ(page.grid(0).TextMatrix(3, col_unit), "DEC");
+    EXPECT_TRUE(sent().empty());
+    // A String row's value is not edited.
+    w->grid_mouse_down(Qt::LeftButton, 4, col_value);
+    EXPECT_EQ(page.click_just_happend, 0);
+}
+
+TEST_F(PageWindow, ScrollingClosesTheEditorSoEnterCannotWriteAnotherRow) {
+    for (int i = 0; i < 60; ++i) add(0x200001);
+    w->grid_mouse_down(Qt::LeftButton, 1, col_value);
+    QLineEdit* text = w->textbox1();
+    ASSERT_TRUE(text->isVisible());
+    text->setText("77");
+    w->MSHFlexGrid1()->verticalScrollBar()->setValue(10);
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_EQ(page.grid(0).Row(), w->MSHFlexGrid1()->rowAt(0) + 1);
+    w->commit_text(0);  // a stray Enter
+    for (const auto& f : sent()) EXPECT_NE(f.key, 0x200001) << "written after scrolling";
+    EXPECT_EQ(page.grid(0).TextMatrix(11, col_value), "");
+}
+
+TEST_F(PageWindow, WithThePortClosedAnEditIsRefusedAndTheCellKeepsItsValue) {
+    page.grid(0).set_TextMatrix(1, col_value, "10");
+    port.close();
+    w->grid_mouse_down(Qt::LeftButton, 1, col_value);
+    QTest::keyClicks(w->textbox1(), "99");
+    QTest::keyClick(w->textbox1(), Qt::Key_Return);
+    EXPECT_EQ(page.grid(0).TextMatrix(1, col_value), "10");
+    EXPECT_FALSE(w->textbox1()->isVisible());
+    EXPECT_TRUE(port.tx.isEmpty());
+}
+
+TEST_F(PageWindow, ClosingOnlyHidesAndKeepsRowsValuesAndUnits) {
+    page.grid(0).set_TextMatrix(1, col_value, "5");
+    page.grid(0).set_TextMatrix(3, col_unit, "DEC");
+    EXPECT_TRUE(page.Visible());
+    sub->close();
+    EXPECT_FALSE(page.Visible());
+    EXPECT_TRUE(sub->isHidden());
+    sub->show();
+    EXPECT_TRUE(page.Visible());
+    EXPECT_EQ(w->MSHFlexGrid1()->item(0, col_value)->text(), "5");
+    EXPECT_EQ(w->MSHFlexGrid1()->item(2, col_unit)->text(), "DEC");
+}
+
+TEST_F(PageWindow, ARightPressAsksForThePopupMenu) {
+    page.meindex = 4;
+    QSignalSpy spy(w, &ParamPageWindow::popup_requested);
+    w->grid_mouse_down(Qt::RightButton, 2, col_name);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 4);
+    EXPECT_EQ(spy[0][1].toInt(), 2);
+    EXPECT_TRUE(spy[0][3].toBool());
+    EXPECT_EQ(page.grid(0).Row(), 2);
+    w->grid_mouse_down(Qt::RightButton, 0, col_name);
+    EXPECT_FALSE(spy[1][3].toBool());
+}
+
+TEST(TabbedPageWindow, EachTabHasItsGridAndTheTabInViewIsPolled) {
+    FakeSerialPort port;
+    DriveLink link{&port};
+    PageWriter writer{link};
+    ParamPage page{"TPDOSet", "", "TPDOSet", 8};
+    page.grid(5).AddItem({"0", "180001", "uint32"});
+    ParamPageWindow w(page, writer);
+    ASSERT_NE(w.SSTab1, nullptr);
+    EXPECT_EQ(w.SSTab1->count(), 8);
+    EXPECT_EQ(w.SSTab1->tabText(0), "TPDO1");
+    w.SSTab1->setCurrentIndex(5);
+    EXPECT_EQ(page.SSTab1_Tab, 5);
+    EXPECT_EQ(page.MSHFlexGrid1(), &page.grid(5));
+    EXPECT_EQ(w.MSHFlexGrid1()->rowCount(), 1);
+    QSignalSpy spy(&w, &ParamPageWindow::popup_requested);
+    w.grid_mouse_down(Qt::RightButton, 1, col_value);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+}  // namespace
