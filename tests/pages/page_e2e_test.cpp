@@ -1,0 +1,302 @@
+// Pages end to end: the program's dictionary and key files, the page windows offscreen, the link
+// through a real pty to the simulated drive seeded from the same object source. The scheduler's
+// ticks run at the timer's pace.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/od_source.h"
+#include "dictionary/ref_values.h"
+#include "link/comm_settings.h"
+#include "link/drive_link.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "page_test_support.h"
+#include "pages/grid_forms.h"
+#include "pages/page_editing.h"
+#include "pages/page_key_file.h"
+#include "pages/page_polling.h"
+#include "pages/page_row.h"
+#include "pages/page_set.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+#include "platform/serial_port.h"
+#include "sim/pty_drive.h"
+#include "sim/sdo_answers.h"
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+struct Host : LinkHost {
+    CommSettings* form = nullptr;
+    GridForms* forms = nullptr;
+    int communications = 0;
+    void Communication() override {
+        ++communications;
+        form->Communication();
+    }
+    bool form1_visible() const override { return true; }
+    void mark_all_must_fresh() override { forms->mark_all_must_fresh(); }
+};
+
+const std::vector<OdSourceObject>& drive_source() {
+    static const std::vector<OdSourceObject> source = [] {
+        std::vector<OdSourceObject> v;
+        std::string error;
+        read_od_source(TAVRO_OD_SOURCE, v, error);
+        return v;
+    }();
+    return source;
+}
+
+struct PagesE2e : ::testing::Test {
+    QTemporaryDir dir;
+    sim::PtyDrive drive;
+    std::unique_ptr<SerialPort> port = make_qt_serial_port();
+    DriveLink link{port.get()};
+    RefValues saved_refs = ref_values();
+    LinkState st;
+    LiveStatus live;
+    LinkScheduler sched{link, st, live};
+    CommSettings form{link, st, live, sched};
+    Host host;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    Dictionary dict;
+    PageSet pages;
+    GridForms forms;
+    PagePolling polling{link, st, forms};
+    PageWriter writer{link, [this] { return form.link_closed(); }};
+    std::map<QString, std::unique_ptr<ParamPageWindow>> windows;
+
+    void SetUp() override {
+        cur_lang = 1;
+        ASSERT_FALSE(drive_source().empty());
+        load_dictionary(dict, drive_source());
+        ASSERT_TRUE(pages.load_page_grids(TAVRO_SYS_DIR, dict));
+        pages.register_in(forms);
+        for (const PageSpec& s : page_catalog())
+            if (s.own_window)
+                windows[s.name] = std::make_unique<ParamPageWindow>(*pages.page(s.name), writer);
+
+        set_program_folder(dir.path());
+        QDir(dir.path()).mkdir("sys");
+        drive.seed(drive_source());
+        std::string error;
+        ASSERT_TRUE(drive.start(&error)) << error;
+        const QString path = QString::fromStdString(drive.slave_path());
+        form.enumerate_ports = [path] { return QStringList{path}; };
+        host.form = &form;
+        host.forms = &forms;
+        form.set_host(&host);
+        sched.set_host(&host);
+        sched.set_page(&polling);
+        form.Form_Load();
+        form.Command1_Click();
+        ASSERT_FALSE(form.link_closed());
+        // The identity list first, so that every unit can be shown.
+        ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
+        st.Com_Change = 0;
+    }
+    void TearDown() override {
+        windows.clear();
+        if (port->is_open()) port->close();
+        drive.stop();
+        set_program_folder({});
+        ref_values() = saved_refs;
+    }
+    template <class Pred>
+    bool run_until(Pred done, int max_ticks = 4000) {
+        for (int i = 0; i < max_ticks; ++i) {
+            if (done()) return true;
+            sched.cTmr_Timer();
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
+        }
+        return done();
+    }
+    // Shows only `name` and makes it the polled page, as its menu command does.
+    ParamPageWindow& open_only(const QString& name) {
+        for (auto& [n, w] : windows) w->hide();
+        ParamPageWindow& w = *windows.at(name);
+        w.show();
+        polling.select_page(pages.spec(name)->slot);
+        return w;
+    }
+    static bool filled(PageGrid& g) {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (type_code_of(g.TextMatrix(r, col_type)) != 0 &&
+                g.TextMatrix(r, col_value).isEmpty())
+                return false;
+        return true;
+    }
+    std::vector<std::pair<std::uint8_t, std::int32_t>> requests() {
+        std::vector<std::pair<std::uint8_t, std::int32_t>> out;
+        for (const auto& e : drive.frame_log())
+            if (e.kind == sim::LogKind::rx && e.bytes.size() == 10)
+                out.emplace_back(static_cast<std::uint8_t>(e.bytes[1]),
+                                 static_cast<std::uint8_t>(e.bytes[2]) * 256 +
+                                     static_cast<std::uint8_t>(e.bytes[3]) * 65536 +
+                                     static_cast<std::uint8_t>(e.bytes[4]));
+        return out;
+    }
+    int row_of(PageGrid& g, std::int32_t key) {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (row_key(g, r) == key) return r;
+        return 0;
+    }
+};
+
+TEST_F(PagesE2e, EveryPageOfTheCatalogueShowsLiveValuesInItsUnits) {
+    for (const PageSpec& s : page_catalog()) {
+        if (!s.own_window) continue;
+        ParamPage& page = *pages.page(s.name);
+        open_only(s.name);
+        for (int tab = 0; tab < page.grid_count(); ++tab) {
+            if (QTabWidget* tabs = windows.at(s.name)->SSTab1) tabs->setCurrentIndex(tab);
+            PageGrid& g = page.grid(tab);
+            ASSERT_TRUE(run_until([&] { return filled(g); }))
+                << s.name.toStdString() << " tab " << tab;
+            for (int r = 1; r < g.Rows(); ++r)
+                EXPECT_NE(g.TextMatrix(r, col_value), "?????")
+                    << s.name.toStdString() << " " << g.TextMatrix(r, col_index).toStdString();
+        }
+    }
+    // A String row arrived by segmented upload; an rpm row went through its formula.
+    PageGrid& basic = pages.page("Basic")->grid(0);
+    EXPECT_EQ(basic.TextMatrix(row_of(basic, 0x100800), col_value),
+              QString::fromStdString(*drive.text(0x100800)));
+    int segments = 0;
+    for (const auto& [cmd, key] : requests()) segments += cmd == 0x60 || cmd == 0x70;
+    EXPECT_GT(segments, 0);
+    const double raw = static_cast<double>(*drive.value(0x606C00));
+    const double rpm = raw * 1875 / 512 / ref_values().get(RefToken::ref_64100320);
+    EXPECT_EQ(basic.TextMatrix(row_of(basic, 0x606C00), col_unit), "rpm");
+    EXPECT_NEAR(basic.TextMatrix(row_of(basic, 0x606C00), col_value).toDouble(), rpm, 0.01);
+}
+
+TEST_F(PagesE2e, TwoVisiblePagesAlternateAndEveryThirdPassTheBackgroundCycleRuns) {
+    windows.at("CLoop")->show();
+    open_only("Basic");
+    windows.at("CLoop")->show();
+    drive.clear_log();
+    ASSERT_TRUE(run_until([&] { return st.Com_Change == 0; }));
+    ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
+    // Basic from its first row, CLoop from its first row, Basic again, then the identity list
+    // (marked by its reference object 0x6510:03, on neither page).
+    std::vector<std::int32_t> firsts;
+    std::int32_t prev = 0;
+    const std::int32_t basic_first = row_key(pages.page("Basic")->grid(0), 1);
+    const std::int32_t cloop_first = row_key(pages.page("CLoop")->grid(0), 1);
+    for (const auto& [cmd, key] : requests()) {
+        if (cmd != 0x40) continue;
+        if ((key == basic_first || key == cloop_first || key == 0x651003) && key != prev)
+            firsts.push_back(key);
+        prev = key;
+    }
+    ASSERT_GE(firsts.size(), 4u);
+    EXPECT_EQ(std::vector<std::int32_t>(firsts.begin(), firsts.begin() + 4),
+              (std::vector<std::int32_t>{basic_first, cloop_first, basic_first, 0x651003}));
+}
+
+TEST_F(PagesE2e, AnAbortShowsQuestionMarksAndThePassGoesOn) {
+    sim::SimFaults f;
+    f.abort_objects[0x60F602] = sim::abort_general;
+    drive.set_faults(f);
+    PageGrid& g = pages.page("CLoop")->grid(0);
+    open_only("CLoop");
+    ASSERT_TRUE(run_until([&] { return filled(g); }));
+    EXPECT_EQ(g.TextMatrix(row_of(g, 0x60F602), col_value), "?????");
+    EXPECT_EQ(g.TextMatrix(row_of(g, 0x60F601), col_value),
+              QString::number(*drive.value(0x60F601)));
+    EXPECT_NE(g.TextMatrix(row_of(g, 0x607800), col_value), "?????");
+}
+
+TEST_F(PagesE2e, TypingIntoAUint16RowWritesItShowsItAndTheNextReadIsFiltered) {
+    PageGrid& g = pages.page("CLoop")->grid(0);
+    ParamPageWindow& w = open_only("CLoop");
+    ASSERT_TRUE(run_until([&] { return filled(g); }));
+    const int row = row_of(g, 0x60F601);  // Current Loop Kp, uint16, read once per refresh
+    ASSERT_EQ(g.TextMatrix(row, col_type), "uint16");
+    ParamPage& page = *pages.page("CLoop");
+    drive.clear_log();
+    w.grid_mouse_down(Qt::LeftButton, row, col_value);
+    QLineEdit* text = w.textbox1();
+    text->clear();
+    QTest::keyClicks(text, "1234");
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(row, col_value), "1234");
+    ASSERT_TRUE(run_until([&] { return drive.value(0x60F601) == 1234; }, 100));
+    bool written = false;
+    for (const auto& [cmd, key] : requests()) written |= cmd == 0x2B && key == 0x60F601;
+    EXPECT_TRUE(written);
+    // The drive keeps its own value; the next read of the row (at the next refresh) is dropped,
+    // the one after that is shown.
+    drive.set_value(0x60F601, 99);
+    page.set_must_fresh(true);
+    polling.select_page(pages.spec("CLoop")->slot);  // a refresh from the first row
+    ASSERT_TRUE(run_until([&] { return link.last_write_index == -1; }));
+    EXPECT_EQ(g.TextMatrix(row, col_value), "1234");
+    page.set_must_fresh(true);
+    polling.select_page(pages.spec("CLoop")->slot);
+    ASSERT_TRUE(run_until([&] { return g.TextMatrix(row, col_value) == "99"; }));
+}
+
+TEST_F(PagesE2e, AReadOncePageOf120RowsRunsManyPassesWithoutAFalseLinkLoss) {
+    QStringList keys;
+    for (int i = 0; i < 120; ++i)
+        keys << QString("%1").arg(0x240201 + (i / 32) * 0x100 + i % 32, 6, 16).toUpper();
+    const QString path = dir.filePath("sys/Big.ini");
+    ASSERT_TRUE(write_key_file(path, keys));
+    ParamPage& page = *pages.page("Basic");
+    page.grid(0).clear_rows();
+    ASSERT_TRUE(load_page_grid(path, page.grid(0), dict));
+    ASSERT_TRUE(page.grid(0).TextMatrix(120, col_n).endsWith('*'));
+    open_only("Basic");
+    int hand_backs = 0;
+    int last = 1;
+    ASSERT_TRUE(run_until(
+        [&] {
+            if (st.Com_Change != last && st.Com_Change == 0) ++hand_backs;
+            last = st.Com_Change;
+            return hand_backs == 3;
+        },
+        20000));
+    EXPECT_FALSE(form.link_closed());
+    EXPECT_EQ(host.communications, 0);
+    EXPECT_LT(st.no_response_cnts, 200);
+    EXPECT_TRUE(filled(page.grid(0)));
+}
+
+TEST_F(PagesE2e, NothingIsSentWithThePortClosed) {
+    PageGrid& g = pages.page("CLoop")->grid(0);
+    ParamPageWindow& w = open_only("CLoop");
+    ASSERT_TRUE(run_until([&] { return filled(g); }));
+    form.Command1_Click();  // close
+    ASSERT_TRUE(form.link_closed());
+    drive.clear_log();
+    const int row = row_of(g, 0x60F601);
+    const QString before = g.TextMatrix(row, col_value);
+    w.grid_mouse_down(Qt::LeftButton, row, col_value);
+    QTest::keyClicks(w.textbox1(), "77");
+    QTest::keyClick(w.textbox1(), Qt::Key_Return);
+    for (int i = 0; i < 20; ++i) sched.cTmr_Timer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(g.TextMatrix(row, col_value), before);
+}
+
+}  // namespace
