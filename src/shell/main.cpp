@@ -12,11 +12,15 @@ int main(int argc, char** argv) {
     tavro::QtMessageBoxSink sink;
     tavro::set_message_sink(&sink);
 
-    tavro::MDIForm1 main_window;
-    if (!main_window.MDIForm_Load() || !main_window.load_page_windows()) return 1;
-    main_window.resize(1024, 720);
-    main_window.show();
-    const int rc = app.exec();
+    int rc = 1;
+    {
+        tavro::MDIForm1 main_window;
+        if (main_window.MDIForm_Load()) {
+            main_window.resize(1024, 720);
+            main_window.show();
+            rc = app.exec();
+        }
+    }
     tavro::set_message_sink(nullptr);
     return rc;
 }

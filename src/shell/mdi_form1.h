@@ -1,7 +1,10 @@
 #pragma once
-// MDIForm1, the main window: hosts every child window in its MDI area, owns the drive link (port,
-// request API, shared link state, scheduler) and the toolbar with the link and error buttons.
+// MDIForm1, the main window: runs the start-up, hosts every child window in its MDI area, owns the
+// drive link (port, request API, shared link state, scheduler), the menus and the toolbar, and
+// ends the program when it closes.
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,16 +19,23 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "shell/all_forms.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 class QAction;
+class QMenu;
 
 namespace tavro {
 
 class Form1Window;
 class HidingSubWindow;
 class ParamPageWindow;
+class PlaceholderWindow;
+
+// Where a menu entry puts its window before showing it.
+enum class Placement { keep, restore, origin, centred, top_right };
 
 class MDIForm1 : public QMainWindow, public LinkHost {
     Q_OBJECT
@@ -34,24 +44,41 @@ class MDIForm1 : public QMainWindow, public LinkHost {
                       QWidget* parent = nullptr);
     ~MDIForm1() override;
 
-    // The start-up; returns false when the program cannot run.
+    // The start-up sequence; false when the program cannot run (the message was shown).
     bool MDIForm_Load();
     void Init_Communication();
 
+    // Menus and toolbar.
+    void menu_click(const QString& entry);
     void Toolbar1_ButtonClick(const QString& key);
-    void Communication_Settings_Click();
+    void Communication_Settings_Click() { menu_click("Communication_Settings"); }
+    void chinese_Click();
+    void English_Click();
+    void new1_Click();
+    QAction* menu(const QString& name) const { return menus_.value(name); }
+    QAction* tool(const QString& key) const { return tools_.value(key); }
+
+    // The language switch over every window.
+    void change_all_language();
 
     // LinkHost.
     void Communication() override;
     bool form1_visible() const override;
     void show_form1(bool show) override;
     void mark_all_must_fresh() override;
+    bool scope_visible() const override;
 
-    // The page grids from their key files (after the dictionary); false ends the program.
-    bool load_page_windows();
     // A page menu command: show the page's window in front and, unless a capture or a bulk
     // transfer runs, poll it next.
-    void show_page(const QString& name);
+    void show_page(const QString& name, Placement placement = Placement::restore);
+    ParamPageWindow* page_window(const QString& name) const;
+    // A window of all_forms by name, shown with a placement.
+    void show_window(const QString& name, Placement placement);
+    PlaceholderWindow* placeholder(const QString& name) const;
+
+    // Seams for the start-up's system tests.
+    std::function<bool()> locale_is_2052;
+    std::function<bool()> chinese_font_installed;
 
     std::unique_ptr<SerialPort> MSComm1;
     DriveLink link;
@@ -60,6 +87,7 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
 
+    std::uint8_t Tavro_Brenla_Other_mode = 0;
     QMdiArea* mdi = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QAction* commx = nullptr;
@@ -73,11 +101,30 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     PagePolling page_polling;
     PageWriter page_writer;
     std::vector<ParamPageWindow*> page_windows;
-    ParamPageWindow* page_window(const QString& name) const;
+    AllForms all_forms;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
-    void show_toolbar_pictures();
+    void build_menus();
+    void build_toolbar();
     void create_page_windows();
+    void create_other_windows();
+    QMdiSubWindow* add_child(QWidget* w);
+    void fix_edition();
+    void apply_edition_changes();
+    void fit_background();
+    void show_toolbar_pictures();
+    void apply_menu_captions();
+    void switch_language(std::uint8_t lang);
+
+    QHash<QString, QAction*> menus_;
+    QHash<QString, QMenu*> submenus_;
+    QHash<QString, QAction*> tools_;
+    std::vector<PlaceholderWindow*> placeholders_;
 };
 
 }  // namespace tavro

@@ -1,0 +1,85 @@
+// The language switch: menu captions and tool tips from the built-in tables, window captions from
+// their LangTags, the pages' name columns, and the fonts.
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include "link/ui/form1_window.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/ini_file.h"
+#include "platform/language.h"
+#include "platform/program_folder.h"
+#include "shell/mdi_form1.h"
+#include "shell/menu_table.h"
+#include "shell/placeholder_window.h"
+
+namespace tavro {
+namespace {
+
+// The caption half of a window Tag: the part before the first "\", split at "/".
+QString tag_caption(const QString& tag, std::uint8_t lang) {
+    const QString lang_tag = tag.section('\\', 0, 0);
+    if (!lang_tag.contains('/')) return {};
+    return lang_tag.split('/').value(lang == 0 ? 0 : 1);
+}
+
+const char* compact_font_windows[] = {"PosFlow", "ObjectDictionay", "ADVtunner",
+                                      "Errors",  "DigitalIO",       "Homing2",
+                                      "RS485",   "Scope",           "About"};
+
+}  // namespace
+
+void MDIForm1::chinese_Click() {
+    switch_language(0);
+}
+void MDIForm1::English_Click() {
+    switch_language(1);
+}
+
+void MDIForm1::switch_language(std::uint8_t lang) {
+    if (cur_lang != lang)
+        write_private_profile_string("sys", "lang", lang == 0 ? "0" : "1",
+                                     sys_folder() + "/sys.ini");
+    cur_lang = lang;
+    apply_menu_captions();
+    change_all_language();
+}
+
+void MDIForm1::apply_menu_captions() {
+    const bool partner = Tavro_Brenla_Other_mode == 1;
+    for (const MenuEntry& e : menu_entries())
+        if (QAction* a = menu(QString::fromUtf8(e.name)))
+            a->setText(QString::fromUtf8(menu_caption(e, cur_lang, partner)));
+    for (const ToolButtonEntry& t : toolbar_entries()) {
+        QAction* a = tool(QString::fromUtf8(t.key));
+        if (!a || QLatin1String(t.key) == QLatin1String("icoarrange")) continue;
+        a->setToolTip(QString::fromUtf8(cur_lang == 0             ? t.zh
+                                        : partner && t.en_partner ? t.en_partner
+                                                                  : t.en));
+    }
+}
+
+void MDIForm1::change_all_language() {
+    const QFont main_font =
+        cur_lang == 0 ? QFont(QString::fromUtf8("宋体"), 11) : QFont("Tahoma", 9);
+    QFont compact = cur_lang == 0 ? QFont(QString::fromUtf8("宋体"), 9) : QFont("Tahoma");
+    if (cur_lang != 0) compact.setPointSizeF(8.5);
+    for (int i = 0; i < all_forms.size(); ++i) {
+        const FormRef& f = all_forms[i];
+        bool compact_window = false;
+        for (const char* n : compact_font_windows)
+            compact_window = compact_window || f.name == QLatin1String(n);
+        f.window->setFont(compact_window ? compact : main_font);
+        if (ParamPageWindow* w = page_window(f.name)) {
+            w->change_my_language();
+        } else if (f.window == Form1) {
+            Form1->change_my_language();
+        } else {
+            const QString caption = tag_caption(f.window->property("Tag").toString(), cur_lang);
+            if (!caption.isEmpty()) f.window->setWindowTitle(caption);
+        }
+        if (f.sub) f.sub->setWindowTitle(f.window->windowTitle());
+    }
+}
+
+}  // namespace tavro

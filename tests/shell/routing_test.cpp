@@ -1,0 +1,169 @@
+// Every menu entry and toolbar button: the window it shows and the polling state it leaves.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "pages/ui/param_page_window.h"
+#include "shell/placeholder_window.h"
+#include "shell_fixture.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+namespace {
+struct Routing : ShellFixture {
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(start());
+    }
+    bool shown(const QString& name) {
+        const FormRef* f = w->all_forms.find(name);
+        return f && f->frame()->isVisible();
+    }
+};
+}  // namespace
+
+TEST_F(Routing, PageEntriesShowTheirPageAndPollIt) {
+    struct Case {
+        const char* entry;
+        const char* window;
+        int slot;
+    } cases[] = {
+        {"ANSPD", "AN_SPEED", 0},
+        {"ANTorque", "AN_Torque", 1},
+        {"reverse", "Auto_Reverse", 2},
+        {"autotune", "AutoTuning", 3},
+        {"Basic_Operation", "Basic", 4},
+        {"CurLoop", "CLoop", 5},
+        {"Driver_Configrations", "Driver_CFG", 6},
+        {"driver_propertyx", "Driver_Property", 7},
+        {"F002x", "F002", 9},
+        {"F003x", "F003", 10},
+        {"F004x", "F004", 11},
+        {"F005x", "F005", 12},
+        {"Homingx", "Homing", 13},
+        {"Motor_Config", "Motor", 14},
+        {"PDMode", "PD_MODE", 15},
+        {"PosLoop", "PLoop", 16},
+        {"Ptable", "Pos_Table", 17},
+        {"Vtable", "Speed_Table", 18},
+        {"SPDLoop", "VLoop", 19},
+        {"ErrHistory1", "ErrorHistory", 22},
+        {"TPDOx", "TPDOSet", 24},
+        {"RPDOx", "RPDOSet", 25},
+        {"Zeln_Other", "ZELNset", 26},
+        {"RS485X", "RS485", 27},
+    };
+    for (const auto& c : cases) {
+        w->state.Com_Change = 0;
+        w->state.sub_Pointer = 7;
+        w->menu(c.entry)->trigger();
+        EXPECT_TRUE(shown(c.window)) << c.entry;
+        EXPECT_EQ(w->state.poll_page, c.slot) << c.entry;
+        EXPECT_EQ(w->state.Com_Change, 1) << c.entry;
+        EXPECT_EQ(w->state.sub_Pointer, 0) << c.entry;
+    }
+}
+
+TEST_F(Routing, OtherEntriesShowTheirWindowWithoutChangingThePolledPage) {
+    struct Case {
+        const char* entry;
+        const char* window;
+    } cases[] = {
+        {"Communication_Settings", "Form1"},
+        {"Homing2x", "Homing2"},
+        {"PosFlowx", "PosFlow"},
+        {"Real_time_error", "Errors"},
+        {"ODs", "ObjectDictionay"},
+        {"ODs2", "ObjectDictionay"},
+        {"Initandsave", "InitSave"},
+        {"tunner", "ADVtunner"},
+        {"Download_Tool", "Download"},
+        {"import_export", "imexport"},
+        {"aboutx", "About"},
+        {"ModBusList", "modbus"},
+        {"moremotors", "Motorcodes"},
+    };
+    w->menu("Basic_Operation")->trigger();
+    for (const auto& c : cases) {
+        w->menu(c.entry)->trigger();
+        EXPECT_TRUE(shown(c.window)) << c.entry;
+        EXPECT_EQ(w->state.poll_page, 4) << c.entry;
+        EXPECT_EQ(w->state.Com_Change, 1) << c.entry;
+    }
+    EXPECT_EQ(w->all_forms.find("Form1")->frame()->pos(), QPoint(0, 0));
+}
+
+TEST_F(Routing, IoAndScopeStopPagePolling) {
+    for (const char* entry : {"IO_Port_settings", "Scopex"}) {
+        w->menu("Basic_Operation")->trigger();
+        w->menu(entry)->trigger();
+        EXPECT_EQ(w->state.Com_Change, 0) << entry;
+        EXPECT_EQ(w->state.sub_Pointer, 0) << entry;
+        EXPECT_EQ(w->state.poll_page, 4) << entry;
+    }
+    EXPECT_TRUE(shown("Scope"));
+    EXPECT_TRUE(shown("DigitalIO"));
+    // A minimised I/O window is only restored: page polling goes on.
+    w->all_forms.find("DigitalIO")->frame()->showMinimized();
+    w->menu("Basic_Operation")->trigger();
+    w->menu("IO_Port_settings")->trigger();
+    EXPECT_EQ(w->state.Com_Change, 1);
+    EXPECT_FALSE(w->all_forms.find("DigitalIO")->frame()->isMinimized());
+}
+
+TEST_F(Routing, ABulkTransferKeepsThePolledPage) {
+    w->menu("Basic_Operation")->trigger();
+    w->state.bulk_mode = 2;
+    w->menu("PosLoop")->trigger();
+    EXPECT_TRUE(shown("PLoop"));
+    EXPECT_EQ(w->state.poll_page, 4);
+    w->state.bulk_mode = 0;
+    w->menu("PosLoop")->trigger();
+    EXPECT_EQ(w->state.poll_page, 16);
+}
+
+TEST_F(Routing, RestoreAndKeepPlacements) {
+    w->menu("Basic_Operation")->trigger();
+    w->all_forms.find("Basic")->frame()->showMinimized();
+    w->menu("Basic_Operation")->trigger();
+    EXPECT_FALSE(w->all_forms.find("Basic")->frame()->isMinimized());
+    w->menu("Motor_Config")->trigger();
+    w->all_forms.find("Motor")->frame()->showMinimized();
+    w->menu("Motor_Config")->trigger();
+    EXPECT_TRUE(w->all_forms.find("Motor")->frame()->isMinimized());
+    EXPECT_EQ(w->state.poll_page, 14);
+}
+
+TEST_F(Routing, CentredWindowsStayInsideTheArea) {
+    QWidget* errors = w->all_forms.find("Errors")->frame();
+    errors->resize(3000, 3000);
+    w->menu("Real_time_error")->trigger();
+    EXPECT_EQ(errors->pos(), QPoint(0, 0));
+    errors->resize(200, 100);
+    w->menu("Real_time_error")->trigger();
+    const QSize area = w->mdi->viewport()->size();
+    EXPECT_EQ(errors->pos(), QPoint((area.width() - 200) / 2, (area.height() - 100) / 2));
+}
+
+TEST_F(Routing, ToolbarButtons) {
+    w->tool("exportx")->trigger();
+    EXPECT_TRUE(shown("imexport"));
+    EXPECT_EQ(w->placeholder("imexport")->SSTab1_Tab, 1);
+    w->tool("importx")->trigger();
+    EXPECT_EQ(w->placeholder("imexport")->SSTab1_Tab, 0);
+    w->tool("Errorx")->trigger();
+    EXPECT_TRUE(shown("Errors"));
+    w->tool("IOx")->trigger();
+    EXPECT_TRUE(shown("DigitalIO"));
+    w->tool("scopex")->trigger();
+    EXPECT_TRUE(shown("Scope"));
+    w->placeholder("ObjectDictionay")->show_reason = 1;
+    w->menu("ODs")->trigger();
+    EXPECT_EQ(w->placeholder("ObjectDictionay")->show_reason, 0);
+    w->tool("newx")->trigger();  // File/New hides every window
+    for (int i = 0; i < w->all_forms.size(); ++i)
+        EXPECT_FALSE(w->all_forms[i].frame()->isVisible()) << w->all_forms[i].name.toStdString();
+}

@@ -1,0 +1,136 @@
+// The start-up: editions, the language it settles on, the windows it makes, the files it cannot
+// do without, and the shutdown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "link/ui/form1_window.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/ini_file.h"
+#include "platform/language.h"
+#include "shell/placeholder_window.h"
+#include "shell_fixture.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+using Startup = ShellFixture;
+
+TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
+    ASSERT_TRUE(start());
+    EXPECT_EQ(w->windowTitle(), "TavroServo+");
+    EXPECT_EQ(w->Tavro_Brenla_Other_mode, 0);
+    EXPECT_FALSE(w->scheduler.timer_enabled());
+    EXPECT_FALSE(port->is_open());
+    for (QMdiSubWindow* s : w->mdi->subWindowList())
+        EXPECT_FALSE(s->isVisible()) << s->widget()->objectName().toStdString();
+    ASSERT_EQ(w->all_forms.size(), 40);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(w->all_forms[i].name, QLatin1String(AllForms::names[i]));
+    EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
+    EXPECT_EQ(w->placeholder("Scope")->meindex, 26);
+    EXPECT_EQ(w->placeholder("modbus")->meindex, 39);
+    EXPECT_TRUE(w->menu("reverse")->isVisible());
+    EXPECT_FALSE(w->menu("F000x")->isVisible());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Startup, PartnerEditionWhenServoDatIsPresent) {
+    QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(w->windowTitle(), "QRVL Configurator");
+    EXPECT_EQ(w->Tavro_Brenla_Other_mode, 1);
+    for (const char* m : {"reverse", "tunner", "Zeln", "RS485X", "Ptable"})
+        EXPECT_FALSE(w->menu(m)->isVisible()) << m;
+    EXPECT_EQ(w->menu("DirverSettings")->text(), "Co&ntroller");
+    // The partner wording shows from the start.
+    EXPECT_EQ(w->page_window("Driver_CFG")->windowTitle(), "Controller Configration");
+}
+
+TEST_F(Startup, WithoutADatabaseTheProgramCannotStart) {
+    QFile::remove(dir.filePath("tavro.dat"));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "File Missing,Program is about to quit");
+    EXPECT_EQ(sink.messages[0].title, "Notice");
+}
+
+TEST_F(Startup, AMissingPageKeyFileEndsTheStartUp) {
+    QFile::remove(dir.filePath("sys/VelocityLoop.ini"));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Missing file " + dir.filePath("sys/VelocityLoop.ini"));
+}
+
+TEST_F(Startup, ABadIoFunctionListEndsTheStartUp) {
+    QFile f(dir.filePath("sys/DigitIOSettings.ini"));
+    f.open(QIODevice::WriteOnly);
+    f.write("[Digit]\r\n");
+    f.close();
+    EXPECT_FALSE(start());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "DigitIOSettings.ini is not right");
+}
+
+TEST_F(Startup, TheLanguageFollowsTheSettingsAndTheSystem) {
+    struct Case {
+        bool locale_2052;
+        bool font;
+        const char* ini;
+        std::uint8_t lang;
+        bool chinese_entry;
+    } cases[] = {
+        {true, true, "[sys]\r\nlang=1\r\n", 1, true},
+        {true, true, "[sys]\r\nlang=0\r\n", 0, true},
+        {true, true, "", 0, true},
+        {true, true, "[sys]\r\nlang=2\r\n", 0, true},
+        {true, true, "[sys]\r\nlang=300\r\n", 0, true},
+        {true, false, "[sys]\r\nlang=0\r\n", 0, true},
+        {false, true, "[sys]\r\nlang=0\r\n", 1, true},
+        {false, false, "[sys]\r\nlang=0\r\n", 1, false},
+    };
+    for (const auto& c : cases) {
+        write_ini(c.ini);
+        locale_2052 = c.locale_2052;
+        cjk_font = c.font;
+        ASSERT_TRUE(start());
+        EXPECT_EQ(cur_lang, c.lang) << c.ini;
+        EXPECT_EQ(w->menu("chinese")->isEnabled(), c.chinese_entry);
+        EXPECT_EQ(w->menu(c.lang == 0 ? "chinese" : "English")->text().left(1), "*");
+        EXPECT_EQ(w->Form1->Command1->text(), QString::fromUtf8(c.lang == 0 ? "打开" : "OPEN"));
+        w.reset();
+    }
+    // The start-up writes nothing: a forced English leaves the file as it was.
+    EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "0");
+}
+
+TEST_F(Startup, SwitchingTheLanguageRemembersItOnlyWhenItChanges) {
+    locale_2052 = true;
+    write_ini("[sys]\r\nlang=1\r\n");
+    ASSERT_TRUE(start());
+    w->English_Click();
+    EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "1");
+    w->menu("chinese")->trigger();
+    EXPECT_EQ(cur_lang, 0);
+    EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "0");
+    EXPECT_EQ(w->menu("file")->text(), QString::fromUtf8("文件&F"));
+    EXPECT_EQ(w->page_window("Basic")->windowTitle(), QString::fromUtf8("基本操作"));
+}
+
+TEST_F(Startup, QuittingClosesEveryWindowAndThePortWithoutAsking) {
+    ASSERT_TRUE(start());
+    w->menu_click("Basic_Operation");
+    w->menu_click("ModBusList");
+    w->commx->trigger();
+    w->commx->trigger();
+    ASSERT_TRUE(port->is_open());
+    w->menu_click("quit1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(port->is_open());
+    EXPECT_FALSE(w->scheduler.timer_enabled());
+    EXPECT_FALSE(w->placeholder("modbus")->isVisible());
+    EXPECT_TRUE(sink.messages.empty());
+}
