@@ -108,6 +108,7 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
 
     mdi = new QMdiArea(this);
     setCentralWidget(mdi);
+    mdi->viewport()->installEventFilter(this);
     build_toolbar();
     build_menus();
 
@@ -293,9 +294,10 @@ void MDIForm1::fit_background() {
     mdi->setBackground(QBrush(background_picture(Tavro_Brenla_Other_mode == 1, client)));
 }
 
-void MDIForm1::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    fit_background();
+bool MDIForm1::eventFilter(QObject* watched, QEvent* e) {
+    // The background follows the client area.
+    if (watched == mdi->viewport() && e->type() == QEvent::Resize) fit_background();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void MDIForm1::changeEvent(QEvent* e) {

@@ -105,7 +105,7 @@ class MDIForm1 : public QMainWindow, public LinkHost {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
   private:

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the toolbar's image list, by their keys: "Commpic", "CommOKpic",
-// "Commerrorpic", "errorgray", "errorred", "errorgreen". Drawn, not loaded, so no file can be
+// "Commerrorpic", "errorgray", "errorred", "errorgreen", and the button pictures "IOpic",
+// "scopepic", "importpic", "exportpic". Drawn, not loaded, so no file can be
 // missing.
 #include <QIcon>
 #include <QString>

@@ -130,7 +130,9 @@ void MDIForm1::build_toolbar() {
         else if (key == "icoarrange")
             icon = style()->standardIcon(QStyle::SP_TitleBarMinButton);
         else
-            icon = toolbar_icon(key == "commx" ? "Commpic" : key == "Errorx" ? "errorgray" : key);
+            icon = toolbar_icon(key == "commx"    ? "Commpic"
+                                : key == "Errorx" ? "errorgray"
+                                                  : key.chopped(1) + "pic");
         QAction* a = Toolbar1->addAction(icon, QString::fromUtf8(t.en));
         a->setObjectName(key);
         tools_.insert(key, a);
