@@ -18,6 +18,7 @@
 #include "pages/page_editing.h"
 #include "pages/page_row.h"
 #include "pages/param_page.h"
+#include "pages/ui/cell_textbox.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/clock.h"
 #include "platform/language.h"
@@ -227,6 +228,29 @@ TEST(TabbedPageWindow, EachTabHasItsGridAndTheTabInViewIsPolled) {
     QSignalSpy spy(&w, &ParamPageWindow::popup_requested);
     w.grid_mouse_down(Qt::RightButton, 1, col_value);
     EXPECT_EQ(spy.count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CellTextbox, AnyCellGetsTheTextBoxOnALeftPress) {
+    QTableWidget grid(3, 4);
+    grid.setItem(0, 0, new QTableWidgetItem("Idx"));
+    grid.setItem(2, 3, new QTableWidgetItem("1500"));
+    auto* text = new QLineEdit(grid.viewport());
+    grid.show();
+    EXPECT_EQ(show_cell_textbox(Qt::LeftButton, &grid, 2, 3, text), 1);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(), "1500");
+    EXPECT_EQ(text->selectedText(), "1500");
+    EXPECT_EQ(show_cell_textbox(Qt::LeftButton, &grid, 0, 0, text), 1);
+    EXPECT_EQ(text->text(), "Idx");
+    EXPECT_EQ(show_cell_textbox(Qt::RightButton, &grid, 2, 3, text), 0);
+    EXPECT_FALSE(text->isVisible());
+    show_cell_textbox(Qt::LeftButton, &grid, 2, 3, text);
+    EXPECT_EQ(show_cell_textbox(Qt::LeftButton, &grid, -1, 3, text), 0);
+    EXPECT_FALSE(text->isVisible());
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ std::uint8_t ParamPageWindow::show_cell_editor(int i, int row, int col) {
 void ParamPageWindow::grid_mouse_down(Qt::MouseButton button, int row, int col, QPoint global) {
     page_.click_just_happend = 0;
     Tab& t = tab(-1);
+    t.table->setFocus(Qt::MouseFocusReason);
     if (button == Qt::LeftButton) {
         if (row < 0) {  // below the last row
             hide_editors();

@@ -1,0 +1,19 @@
+#pragma once
+// show_cell_textbox: the plain text editor of a grid cell that the position table's grids use.
+// Unlike a page's editors it tests neither row, column nor colour: any cell gets the text box.
+// User-interface thread only.
+#include <Qt>
+#include <cstdint>
+
+class QLineEdit;
+class QTableWidget;
+
+namespace tavro {
+
+// A press with `button` on cell (row, col) of `grid` (row -1: below the last row). A left press
+// on a cell puts `text`, which must be a child of the grid's viewport, over the cell with the
+// cell's text selected and the focus, and gives 1; anything else hides it and gives 0.
+std::uint8_t show_cell_textbox(Qt::MouseButton button, QTableWidget* grid, int row, int col,
+                               QLineEdit* text);
+
+}  // namespace tavro
