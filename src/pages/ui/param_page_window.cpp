@@ -21,6 +21,14 @@
 namespace tavro {
 namespace {
 
+// Names are kept padded to their field width; the padding is not shown.
+QString shown_text(const QString& cell) {
+    qsizetype n = cell.size();
+    while (n > 0 && cell[n - 1] == u' ') --n;
+    return cell.left(n);
+}
+
+
 constexpr int max_fitted_rows = 29;
 
 QColor back_color(std::uint32_t rgb) {
@@ -127,6 +135,7 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
     t.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t.table->setSelectionMode(QAbstractItemView::SingleSelection);
     t.table->verticalHeader()->hide();
+    t.table->setWordWrap(false);
     t.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t.table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t.table->viewport()->installEventFilter(this);
@@ -148,7 +157,7 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
         if (r == 0) {
             if (auto* h = tb.table->horizontalHeaderItem(c)) h->setText(tb.grid->TextMatrix(0, c));
         } else if (auto* item = tb.table->item(r - 1, c)) {
-            item->setText(tb.grid->TextMatrix(r, c));
+            item->setText(shown_text(tb.grid->TextMatrix(r, c)));
         }
     });
     connect(&grid, &PageGrid::rows_inserted, this, [this, i](int first, int count) {
@@ -202,7 +211,7 @@ void ParamPageWindow::fill_table(int i) {
 void ParamPageWindow::fill_row(int i, int row) {
     Tab& t = tab(i);
     for (int c = 0; c < page_cols; ++c) {
-        auto* item = new QTableWidgetItem(t.grid->TextMatrix(row, c));
+        auto* item = new QTableWidgetItem(shown_text(t.grid->TextMatrix(row, c)));
         if (c == col_index || c == col_unit)
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         else if (c == col_value)
@@ -375,6 +384,8 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
         Tab& t = tabs_[static_cast<std::size_t>(i)];
         if (!t.table || !t.text || !t.list) continue;  // still being built
+        // The columns share the grid's width, known only once the table itself is laid out.
+        if (watched == t.table->viewport() && event->type() == QEvent::Resize) lay_out_columns(i);
         if (watched == t.table->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(event);
             const QModelIndex at = t.table->indexAt(m->position().toPoint());
