@@ -15,6 +15,7 @@
 #include "link/live_status.h"
 #include "platform/serial_port.h"
 #include "sim/pty_drive.h"
+#include "sim_port.h"
 
 using namespace tavro;
 
@@ -52,15 +53,8 @@ int main(int argc, char** argv) {
                 "cpu/tick (ms)");
     for (int tick : {3, 2, 1}) {
         sim::PtyDrive drive;
-        drive.seed(objects());
-        std::string error;
-        if (!drive.start(&error)) {
-            std::fprintf(stderr, "no pty: %s\n", error.c_str());
-            return 1;
-        }
-        auto port = make_qt_serial_port();
-        port->set_port_name(QString::fromStdString(drive.slave_path()));
-        if (port->open() != comm_ok) return 1;
+        auto port = bench::open_sim_port(drive, objects());
+        if (!port) return 1;
         DriveLink link(port.get());
         LinkState st;
         LiveStatus live;

@@ -15,6 +15,7 @@
 #include "platform/serial_port.h"
 #include "sim/drive_core.h"
 #include "sim/pty_drive.h"
+#include "sim_port.h"
 
 using namespace tavro;
 using Clock = std::chrono::steady_clock;
@@ -64,18 +65,8 @@ int main(int argc, char** argv) {
     const auto span = std::chrono::duration<double>(seconds);
 
     sim::PtyDrive drive;
-    drive.seed(objects());
-    std::string error;
-    if (!drive.start(&error)) {
-        std::fprintf(stderr, "no pty: %s\n", error.c_str());
-        return 1;
-    }
-    auto port = make_qt_serial_port();
-    port->set_port_name(QString::fromStdString(drive.slave_path()));
-    if (port->open() != comm_ok) {
-        std::fprintf(stderr, "cannot open %s\n", drive.slave_path().c_str());
-        return 1;
-    }
+    auto port = bench::open_sim_port(drive, objects());
+    if (!port) return 1;
     DriveLink link(port.get());
 
     // Expedited reads over the pty.

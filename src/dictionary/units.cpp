@@ -1,5 +1,6 @@
 #include "dictionary/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -152,17 +153,7 @@ Calc<double> raw_to_real(double raw, const QString& unit, const QString& unit_te
 
 double hex_to_value(const QString& text) {
     double acc = 0;
-    for (QChar c : text) {
-        int d = 0;
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9')
-            d = u - u'0';
-        else if (u >= u'A' && u <= u'F')
-            d = u - u'A' + 10;
-        else if (u >= u'a' && u <= u'f')
-            d = u - u'a' + 10;
-        acc = acc * 16 + d;
-    }
+    for (QChar c : text) acc = acc * 16 + std::max(0, hex_digit_value(c.unicode()));
     return acc;
 }
 

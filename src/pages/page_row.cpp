@@ -4,6 +4,7 @@
 #include "link/sdo_frame.h"
 #include "link/text_helpers.h"
 #include "pages/page_grid.h"
+#include "platform/number_rules.h"
 
 namespace tavro {
 namespace {
@@ -12,28 +13,21 @@ QString pad(const QString& s, int width) {
     return s.size() >= width ? s : s + QString(width - s.size(), u' ');
 }
 
+}  // namespace
+
 QString trim_right(const QString& s) {
     qsizetype n = s.size();
     while (n > 0 && (s[n - 1] == u' ' || s[n - 1] == QChar(0))) --n;
     return s.left(n);
 }
 
-}  // namespace
-
 std::int32_t read_hex_key(QStringView text) {
     std::uint32_t v = 0;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u' ' || u == u'\t' || u == u'\n') continue;
-        int d = 0;
-        if (u >= u'0' && u <= u'9')
-            d = u - u'0';
-        else if (u >= u'A' && u <= u'F')
-            d = u - u'A' + 10;
-        else if (u >= u'a' && u <= u'f')
-            d = u - u'a' + 10;
-        else
-            break;
+        const int d = hex_digit_value(u);
+        if (d < 0) break;
         v = (v << 4) | static_cast<std::uint32_t>(d);
     }
     return static_cast<std::int32_t>(v);

@@ -14,6 +14,9 @@ namespace tavro {
 
 class PageGrid;
 
+// A padded cell text without its trailing blanks and NULs.
+QString trim_right(const QString& s);
+
 // Hexadecimal key text as key files and Index cells hold it: blanks, tabs and line feeds are
 // skipped, reading stops at the first other character that is no hex digit, no digits give 0.
 // More than eight digits keep the low 32 bits.

@@ -14,10 +14,7 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return hex_digit_value(static_cast<unsigned char>(c));
 }
 
 struct Scan {
@@ -144,6 +141,13 @@ std::string round_digits(const std::string& digits, int keep) {
 }
 
 }  // namespace
+
+int hex_digit_value(char32_t c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
 
 double val(std::string_view text) {
     return scan_number(text).value;

@@ -21,6 +21,9 @@ std::size_t leading_number_length(std::string_view text);
 // True when the whole text (surrounding blanks allowed) is one well-formed decimal number.
 bool is_single_number(std::string_view text);
 
+// Value of one hexadecimal digit (either case), -1 for any other character.
+int hex_digit_value(char32_t c);
+
 // Nearest whole number, halves to the even neighbour.
 double round_half_even(double v);
 

@@ -9,13 +9,6 @@
 namespace tavro::sim::testing {
 namespace {
 
-SdoBytes sdo(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    SdoBytes s{};
-    for (int i = 0; i < 8 && i < b.size(); ++i) s[i] = static_cast<std::uint8_t>(b[i]);
-    return s;
-}
-
 constexpr std::int32_t entry_key = 0x2FFF00;
 constexpr std::int32_t capture_key = 0x230010;
 

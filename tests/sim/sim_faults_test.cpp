@@ -8,13 +8,6 @@
 namespace tavro::sim::testing {
 namespace {
 
-SdoBytes sdo(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    SdoBytes s{};
-    for (int i = 0; i < 8 && i < b.size(); ++i) s[i] = static_cast<std::uint8_t>(b[i]);
-    return s;
-}
-
 const std::int32_t status_word = address(0x604100, 2);  // answers 4B 41 60 00 37 02 00 00
 const std::int32_t speed_limit = address(0x200001, 1);  // answers 4F 00 20 01 C8 00 00 00
 const std::int32_t position = address(0x606400, 4);     // answers 43 64 60 00 40 E2 01 00

@@ -3,6 +3,7 @@
 // on the other end. Every wait polls the port in a bounded loop; nothing sleeps as an assertion.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <chrono>
 #include <memory>
@@ -44,6 +45,14 @@ inline std::vector<OdSourceObject> test_objects() {
         od(0x100A, 0x00, "Visible String", "R", ""),
         od(0x2FFF, 0x00, "Unsigned16", "W", "0"),
     };
+}
+
+// Eight SDO bytes from hex text ("4001260000000000"); missing bytes are 0.
+inline SdoBytes sdo(const char* hex) {
+    const QByteArray b = QByteArray::fromHex(hex);
+    SdoBytes s{};
+    for (int i = 0; i < 8 && i < b.size(); ++i) s[i] = static_cast<std::uint8_t>(b[i]);
+    return s;
 }
 
 inline std::int32_t address(std::int32_t key, std::uint8_t size_code) {

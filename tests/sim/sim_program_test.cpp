@@ -14,13 +14,6 @@
 namespace tavro::sim::testing {
 namespace {
 
-SdoBytes sdo(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    SdoBytes s{};
-    for (int i = 0; i < 8 && i < b.size(); ++i) s[i] = static_cast<std::uint8_t>(b[i]);
-    return s;
-}
-
 // An object no dictionary has.
 constexpr std::int32_t missing = 0x5FFF00;
 

@@ -6,13 +6,6 @@
 namespace tavro::sim::testing {
 namespace {
 
-SdoBytes sdo(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    SdoBytes s{};
-    for (int i = 0; i < 8 && i < b.size(); ++i) s[i] = static_cast<std::uint8_t>(b[i]);
-    return s;
-}
-
 QByteArray frame_bytes(const SdoBytes& s, std::uint8_t node = 127) {
     const SdoFrame f = make_frame(node, s);
     return QByteArray(reinterpret_cast<const char*>(f.data()), 10);

@@ -21,14 +21,6 @@
 namespace tavro {
 namespace {
 
-// Names are kept padded to their field width; the padding is not shown.
-QString shown_text(const QString& cell) {
-    qsizetype n = cell.size();
-    while (n > 0 && cell[n - 1] == u' ') --n;
-    return cell.left(n);
-}
-
-
 constexpr int max_fitted_rows = 29;
 
 QColor back_color(std::uint32_t rgb) {
@@ -157,7 +149,7 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
         if (r == 0) {
             if (auto* h = tb.table->horizontalHeaderItem(c)) h->setText(tb.grid->TextMatrix(0, c));
         } else if (auto* item = tb.table->item(r - 1, c)) {
-            item->setText(shown_text(tb.grid->TextMatrix(r, c)));
+            item->setText(trim_right(tb.grid->TextMatrix(r, c)));
         }
     });
     connect(&grid, &PageGrid::rows_inserted, this, [this, i](int first, int count) {
@@ -211,7 +203,7 @@ void ParamPageWindow::fill_table(int i) {
 void ParamPageWindow::fill_row(int i, int row) {
     Tab& t = tab(i);
     for (int c = 0; c < page_cols; ++c) {
-        auto* item = new QTableWidgetItem(shown_text(t.grid->TextMatrix(row, c)));
+        auto* item = new QTableWidgetItem(trim_right(t.grid->TextMatrix(row, c)));
         if (c == col_index || c == col_unit)
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         else if (c == col_value)
