@@ -14,7 +14,7 @@ QStringList numbered(const QString& stem) {
     return files;
 }
 
-PageSpec plain(const char* name, const char* cn, const char* en, const char* file, int slot,
+PageInfo plain(const char* name, const char* cn, const char* en, const char* file, int slot,
                int meindex, const char* menu) {
     const QString tag = QString::fromUtf8(cn) + u'/' + QString::fromUtf8(en);
     return {QString::fromUtf8(name),   tag,  QString::fromUtf8(en),
@@ -22,7 +22,7 @@ PageSpec plain(const char* name, const char* cn, const char* en, const char* fil
             QString::fromUtf8(menu),   true};
 }
 
-PageSpec untagged(const char* name, const char* caption, QStringList files, int slot, int meindex,
+PageInfo untagged(const char* name, const char* caption, QStringList files, int slot, int meindex,
                   const char* menu, bool own_window = true) {
     return {QString::fromUtf8(name), QString(), QString::fromUtf8(caption),
             std::move(files),        slot,      meindex,
@@ -31,9 +31,9 @@ PageSpec untagged(const char* name, const char* caption, QStringList files, int 
 
 }  // namespace
 
-const std::vector<PageSpec>& page_catalog() {
-    static const std::vector<PageSpec> catalog = [] {
-        std::vector<PageSpec> c;
+const std::vector<PageInfo>& page_catalog() {
+    static const std::vector<PageInfo> catalog = [] {
+        std::vector<PageInfo> c;
         c.push_back(plain("AN_SPEED", "模拟速度模式", "Analog Speed Mode", "AnalogVelocityMode.ini",
                           0, 0, "ANSPD"));
         c.push_back(plain("AN_Torque", "模拟力矩模式", "Analog Torque Mode", "AnalogTorqueMode.ini",
@@ -72,7 +72,7 @@ const std::vector<PageSpec>& page_catalog() {
                           "MultiVelocityMode.ini", 18, 24, "Vtable"));
         c.push_back(
             plain("VLoop", "速度环", "Velocity Loop", "VelocityLoop.ini", 19, 25, "SPDLoop"));
-        PageSpec history = plain("ErrorHistory", "历史故障", "Error History", "ErrorHistory.ini",
+        PageInfo history = plain("ErrorHistory", "历史故障", "Error History", "ErrorHistory.ini",
                                  22, 31, "ErrHistory1");
         history.own_window = false;
         c.push_back(history);
@@ -116,7 +116,7 @@ const QStringList& page_key_file_order() {
 }
 
 PageSet::PageSet() {
-    for (const PageSpec& s : page_catalog()) {
+    for (const PageInfo& s : page_catalog()) {
         auto p = std::make_unique<ParamPage>(s.name, s.tag, s.design_caption,
                                              static_cast<int>(s.key_files.size()));
         p->meindex = static_cast<std::uint8_t>(s.meindex);
@@ -130,8 +130,8 @@ ParamPage* PageSet::page(const QString& name) const {
     return nullptr;
 }
 
-const PageSpec* PageSet::spec(const QString& name) const {
-    for (const PageSpec& s : page_catalog())
+const PageInfo* PageSet::info(const QString& name) const {
+    for (const PageInfo& s : page_catalog())
         if (s.name == name) return &s;
     return nullptr;
 }

@@ -15,7 +15,7 @@ namespace tavro {
 class Dictionary;
 class GridForms;
 
-struct PageSpec {
+struct PageInfo {
     QString name;            // window name
     QString tag;             // LangTag, empty for a window without one
     QString design_caption;  // caption of a window without a LangTag
@@ -27,7 +27,7 @@ struct PageSpec {
 };
 
 // In poll-slot order.
-const std::vector<PageSpec>& page_catalog();
+const std::vector<PageInfo>& page_catalog();
 // The key files in the order the start-up reads them.
 const QStringList& page_key_file_order();
 
@@ -37,7 +37,7 @@ class PageSet {
 
     const std::vector<std::unique_ptr<ParamPage>>& pages() const { return pages_; }
     ParamPage* page(const QString& name) const;
-    const PageSpec* spec(const QString& name) const;
+    const PageInfo* info(const QString& name) const;
 
     // Fills every grid from `sys_folder`/<file> in the start-up's order. Stops at the first
     // missing file ("Missing file " and the path) and gives false: the program then ends.

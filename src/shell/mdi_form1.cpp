@@ -153,13 +153,13 @@ QMdiSubWindow* MDIForm1::add_child(QWidget* w) {
 void MDIForm1::create_page_windows() {
     pages.register_in(grid_forms);
     scheduler.set_page(&page_polling);
-    for (const PageSpec& spec : page_catalog()) {
-        if (!spec.own_window) continue;
-        ParamPage* page = pages.page(spec.name);
+    for (const PageInfo& info : page_catalog()) {
+        if (!info.own_window) continue;
+        ParamPage* page = pages.page(info.name);
         auto* w = new ParamPageWindow(*page, page_writer);
         add_child(w);
         page_windows.push_back(w);
-        all_forms.add({spec.name, w, static_cast<QMdiSubWindow*>(w->parentWidget()),
+        all_forms.add({info.name, w, static_cast<QMdiSubWindow*>(w->parentWidget()),
                        [page](std::uint8_t i) { page->meindex = i; },
                        [page](bool on) { page->set_must_fresh(on); }});
     }

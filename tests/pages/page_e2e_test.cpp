@@ -88,7 +88,7 @@ struct PagesE2e : ::testing::Test {
         load_dictionary(dict, drive_source());
         ASSERT_TRUE(pages.load_page_grids(TAVRO_SYS_DIR, dict));
         pages.register_in(forms);
-        for (const PageSpec& s : page_catalog())
+        for (const PageInfo& s : page_catalog())
             if (s.own_window)
                 windows[s.name] = std::make_unique<ParamPageWindow>(*pages.page(s.name), writer);
 
@@ -133,7 +133,7 @@ struct PagesE2e : ::testing::Test {
         for (auto& [n, w] : windows) w->hide();
         ParamPageWindow& w = *windows.at(name);
         w.show();
-        polling.select_page(pages.spec(name)->slot);
+        polling.select_page(pages.info(name)->slot);
         return w;
     }
     static bool filled(PageGrid& g) {
@@ -161,7 +161,7 @@ struct PagesE2e : ::testing::Test {
 };
 
 TEST_F(PagesE2e, EveryPageOfTheCatalogueShowsLiveValuesInItsUnits) {
-    for (const PageSpec& s : page_catalog()) {
+    for (const PageInfo& s : page_catalog()) {
         if (!s.own_window) continue;
         ParamPage& page = *pages.page(s.name);
         open_only(s.name);
@@ -247,11 +247,11 @@ TEST_F(PagesE2e, TypingIntoAUint16RowWritesItShowsItAndTheNextReadIsFiltered) {
     // the one after that is shown.
     drive.set_value(0x60F601, 99);
     page.set_must_fresh(true);
-    polling.select_page(pages.spec("CLoop")->slot);  // a refresh from the first row
+    polling.select_page(pages.info("CLoop")->slot);  // a refresh from the first row
     ASSERT_TRUE(run_until([&] { return link.last_write_index == -1; }));
     EXPECT_EQ(g.TextMatrix(row, col_value), "1234");
     page.set_must_fresh(true);
-    polling.select_page(pages.spec("CLoop")->slot);
+    polling.select_page(pages.info("CLoop")->slot);
     ASSERT_TRUE(run_until([&] { return g.TextMatrix(row, col_value) == "99"; }));
 }
 
