@@ -72,12 +72,7 @@ void CommSettings::Command2_Click() {
 void CommSettings::Command1_Click() {
     st_.Comm_Over_Time_Cnts = 350;
     st_.timer1_in = 0;
-    st_.Com_Change = 0;
-    st_.sub_Pointer = 0;
-    st_.poll_state = poll_identity;
-    st_.clear_identity_flags();
-    st_.allow_add_pointer = 0;
-    st_.page_rounds = 0;
+    st_.restart_background();
 
     if (port_index < 0 || port_index >= ports.size() || baud_index < 0 ||
         baud_index >= bauds.size()) {

@@ -183,12 +183,7 @@ void LinkScheduler::on_device_error() {
 
 void LinkScheduler::re_read_reset() {
     if (host_) host_->mark_all_must_fresh();
-    st_.Com_Change = 0;
-    st_.sub_Pointer = 0;
-    st_.poll_state = poll_identity;
-    st_.clear_identity_flags();
-    st_.allow_add_pointer = 0;
-    st_.page_rounds = 0;
+    st_.restart_background();
     st_.no_response_cnts = 0;
 }
 

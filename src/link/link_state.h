@@ -56,6 +56,17 @@ struct LinkState {
     // Capture phase of the oscilloscope activity (0 idle, 1 armed ... 6 segments arriving).
     std::int32_t scope_phase = 0;
 
+    // Back to the start of the background cycle with everything read afresh: the port open and
+    // close, re_read_reset and the oscilloscope's return to normal mode all begin so.
+    void restart_background() {
+        Com_Change = 0;
+        sub_Pointer = 0;
+        poll_state = poll_identity;
+        clear_identity_flags();
+        allow_add_pointer = 0;
+        page_rounds = 0;
+    }
+
     // The six known-flags and the checksum count go together.
     void clear_identity_flags() {
         ref_values.clear_known();
