@@ -53,14 +53,7 @@ struct Editing : ::testing::Test {
     void TearDown() override { ref_values() = saved; }
     // The frames written, as (command, key, value).
     std::vector<SentFrame> frames() {
-        std::vector<SentFrame> out;
-        for (qsizetype i = 0; i + 10 <= port.tx.size(); i += 10) {
-            SdoBytes b{};
-            for (int k = 0; k < 8; ++k) b[k] = static_cast<std::uint8_t>(port.tx[i + 1 + k]);
-            std::uint32_t v = 0;
-            for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(b[4 + k]) << (8 * k);
-            out.push_back({b[0], sdo_object_key(b), v});
-        }
+        std::vector<SentFrame> out = decode_sent_frames(port.tx);
         port.tx.clear();
         return out;
     }

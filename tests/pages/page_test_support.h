@@ -78,6 +78,19 @@ struct SentFrame {
     std::uint32_t data;
 };
 
+// The whole frames in `bytes`, as the program wrote them.
+inline std::vector<SentFrame> decode_sent_frames(const QByteArray& bytes) {
+    std::vector<SentFrame> out;
+    for (qsizetype i = 0; i + 10 <= bytes.size(); i += 10) {
+        SdoBytes b{};
+        for (int k = 0; k < 8; ++k) b[k] = static_cast<std::uint8_t>(bytes[i + 1 + k]);
+        std::uint32_t data = 0;
+        for (int k = 0; k < 4; ++k) data |= static_cast<std::uint32_t>(b[4 + k]) << (8 * k);
+        out.push_back({b[0], sdo_object_key(b), data});
+    }
+    return out;
+}
+
 // The simulated drive's core behind a FakeSerialPort: whatever the program writes is answered
 // before the next read of the port.
 class CoreDrive {
@@ -90,13 +103,7 @@ class CoreDrive {
 
     void serve() {
         if (!port_.tx.isEmpty()) {
-            for (qsizetype i = 0; i + 10 <= port_.tx.size(); i += 10) {
-                SdoBytes b{};
-                for (int k = 0; k < 8; ++k) b[k] = static_cast<std::uint8_t>(port_.tx[i + 1 + k]);
-                std::uint32_t data = 0;
-                for (int k = 0; k < 4; ++k) data |= static_cast<std::uint32_t>(b[4 + k]) << (8 * k);
-                sent.push_back({b[0], sdo_object_key(b), data});
-            }
+            for (const SentFrame& f : decode_sent_frames(port_.tx)) sent.push_back(f);
             core.receive(std::string_view(port_.tx.constData(), port_.tx.size()), now_us_);
             port_.tx.clear();
         }

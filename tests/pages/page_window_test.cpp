@@ -65,17 +65,7 @@ struct PageWindow : ::testing::Test {
         append_page_row(page.grid(0), dict.get_od_entry(key), key, cur_lang);
     }
     // Write frames sent so far, as (command, key, value).
-    std::vector<SentFrame> sent() {
-        std::vector<SentFrame> out;
-        for (qsizetype i = 0; i + 10 <= port.tx.size(); i += 10) {
-            SdoBytes b{};
-            for (int k = 0; k < 8; ++k) b[k] = static_cast<std::uint8_t>(port.tx[i + 1 + k]);
-            std::uint32_t v = 0;
-            for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(b[4 + k]) << (8 * k);
-            out.push_back({b[0], sdo_object_key(b), v});
-        }
-        return out;
-    }
+    std::vector<SentFrame> sent() { return decode_sent_frames(port.tx); }
 };
 
 TEST_F(PageWindow, TheGridFollowsItsModel) {
