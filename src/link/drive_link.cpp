@@ -71,6 +71,7 @@ std::uint8_t DriveLink::Dataread() {
         status = rx_wrong_node;
         port_->discard_input();  // re-aligns the byte stream after a stray byte
     }
+    if (status == rx_ok && answer_watcher) answer_watcher(rx_data);
     return status;
 }
 

@@ -6,6 +6,7 @@
 // alternation; there is no queue, an answer is matched by its object. The port is not owned.
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 
 #include "link/sdo_frame.h"
 #include "platform/serial_port.h"
@@ -54,6 +55,10 @@ class DriveLink {
     // Segmented upload step: 0 initiate, 1 toggle 0, 2 toggle 1.
     int str_read_step = 0;
     int seg_pace_count = 0;
+    // Sees every good frame Dataread accepts, before any activity does: a one-off command (save,
+    // reboot) learns the drive's answer to it without an activity of its own. Must not read or
+    // write the port.
+    std::function<void(const SdoBytes&)> answer_watcher;
     // Frames and texts written since start; the scheduler tells from it whether an answer is due.
     std::uint64_t frames_sent = 0;
 

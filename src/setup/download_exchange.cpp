@@ -1,0 +1,311 @@
+#include "setup/download_exchange.h"
+
+#include "link/background_cycle.h"
+#include "link/drive_link.h"
+#include "link/link_state.h"
+#include "platform/gbk_codec.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "setup/drive_keys.h"
+
+namespace tavro {
+namespace {
+constexpr int max_read = 60;  // bytes read per receive tick
+constexpr int short_period_ms = 6;
+constexpr int erase_period_ms = 50;
+constexpr int block_period_ms = 15;
+constexpr std::int16_t erase_over_time = 75;
+constexpr std::int16_t block_over_time = 30;
+constexpr std::int16_t step_over_time = 300;
+constexpr std::int16_t link_loss_limit = 350;
+constexpr std::size_t frame_length = 10;
+constexpr qsizetype frames_kept = 4096;
+
+// Receive ticks a step reads before its limit action (index: step).
+constexpr std::array<std::int16_t, 10> step_limit{0, 0, 0, 300, 300, 280, 280, 258, 258, 228};
+
+const QByteArray banner_word = " bootloader";
+
+QByteArray step_word(int step) {
+    switch (step) {
+        case 3:
+        case 4:
+            return banner_word;
+        case 5:
+            return "right";
+        case 6:
+            return "erased success";
+        case 7:
+            return "switch to block r";
+        case 8:
+            return "programme";
+        default:
+            return {};
+    }
+}
+
+QString notice_title() {
+    return lang_text(QString::fromUtf8("提示"), "Notice");
+}
+QString failure_title() {
+    return lang_text(QString::fromUtf8("下载提示"), "Download Notice");
+}
+
+// An ordinary answer of the running firmware: a good frame of our node with a value or an abort.
+bool holds_answer(const QByteArray& bytes, std::uint8_t node) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    for (qsizetype i = 0; i + static_cast<qsizetype>(frame_length) <= bytes.size(); ++i) {
+        const std::uint8_t* f = b + i;
+        const std::uint8_t command = f[1];
+        const bool value = (command & 0xF0) == 0x40 && command != sdo_read;
+        if (f[0] == node && (value || command == sdo_abort) && frame_checksum(f) == f[9])
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+DownloadExchange::DownloadExchange(DriveLink& link, LinkState& state, LinkScheduler& scheduler)
+    : link_(link), st_(state), sched_(scheduler) {
+    sched_.set_download(this);
+    connect(&sched_, &LinkScheduler::device_error, this, &DownloadExchange::on_device_error);
+}
+
+int DownloadExchange::st_step() const {
+    return st_.download_step;
+}
+
+bool DownloadExchange::running() const {
+    return st_.download_active == 1;
+}
+
+void DownloadExchange::arm(DownloadJob job) {
+    job_ = std::move(job);
+    st_.download_active = 1;
+    st_.download_step = 0;
+    fw_block_ptr_ = 0;
+    replies_ = {};
+    awaiting_answer_ = false;
+    await_ticks_ = 0;
+    frames_.clear();
+    // The identity list reads the firmware checksum again afterwards.
+    st_.fw_crc_known = false;
+    st_.g_FW_CRC_OK_overtimes = 0;
+}
+
+void DownloadExchange::port_closed() {
+    // The port close has already cleared download_active; what is ours to undo is the pace.
+    const bool was_armed = awaiting_answer_ || !job_.fw_blocks.empty();
+    if (!was_armed) return;
+    job_ = {};
+    awaiting_answer_ = false;
+    sched_.set_timer_period(st_.sys_tick);
+    st_.Comm_Over_Time_Cnts = link_loss_limit;
+    emit ended(false);
+}
+
+void DownloadExchange::send_text(const QByteArray& text, int period_ms,
+                                 std::int16_t over_time_cnts) {
+    link_.Datawrite_str(text);
+    if (period_ms > 0) sched_.set_timer_period(period_ms);
+    if (over_time_cnts > 0) st_.Comm_Over_Time_Cnts = over_time_cnts;
+}
+
+void DownloadExchange::download_next_request() {
+    if (awaiting_answer_) {
+        link_.sendata2(BackgroundCycle::identity_ods[0], 0, 1);
+        return;
+    }
+    switch (st_.download_step) {
+        case 3:
+            send_text("hi\r", short_period_ms, 0);
+            break;
+        case 4:
+            link_.sendata2(object_address(reboot_object, 2), job_.boot_key, 0);
+            break;
+        case 5:
+            send_text(gbk_encode(job_.FW_Type) + '\r', 0, 0);
+            break;
+        case 6:
+            send_text("e\r", erase_period_ms, erase_over_time);
+            break;
+        case 7:
+            send_text("w\r", short_period_ms, step_over_time);
+            break;
+        case 8:
+            if (fw_block_ptr_ >= 0 && static_cast<std::size_t>(fw_block_ptr_) < job_.fw_blocks.size())
+                send_text(job_.fw_blocks[static_cast<std::size_t>(fw_block_ptr_)], block_period_ms,
+                          block_over_time);
+            break;
+        case 9:
+            send_text("go\r", short_period_ms, step_over_time);
+            break;
+        default:
+            break;
+    }
+}
+
+bool DownloadExchange::collect() {
+    StepReply& r = step_reply();
+    if (r.cnt >= step_limit[st_.download_step]) return false;
+    ++r.cnt;
+    if (SerialPort* port = link_.port(); port && port->is_open()) {
+        port->out_buffer_count();  // lets a long block leave while we wait for its answer
+        r.text += port->input(max_read);
+    }
+    return true;
+}
+
+void DownloadExchange::download_take_answer() {
+    const int step = st_.download_step;
+    if (step < 3 || step > 9) return;
+    if (awaiting_answer_) {
+        await_answer();
+        return;
+    }
+    if (!collect()) {
+        switch (step) {
+            case 3: {
+                StepReply& r = step_reply();
+                r = {};
+                st_.download_step = 4;
+                st_.sendmod = 0;
+                break;
+            }
+            case 4:
+                fail(QString::fromUtf8("握手无回应!"), "Shake hands with no response!");
+                break;
+            case 5:
+                fail(QString::fromUtf8("固件与bootloader不匹配!"),
+                     "Firmware and bootloader not match!");
+                break;
+            case 6:
+                fail(QString::fromUtf8("擦除失败!"), "Erase failed!", short_period_ms);
+                break;
+            case 7:
+                fail(QString::fromUtf8("切换到块接收模式失败!"),
+                     "Can't switch to block receive mode!");
+                break;
+            case 8:
+                fail(QString::fromUtf8("编程超时!"), "Programing overtime!");
+                break;
+            case 9:
+                after_go();
+                break;
+        }
+        return;
+    }
+    const QByteArray& text = step_reply().text;
+    if (step == 9) {
+        if (text.contains(gbk_encode(job_.FW_Type) + banner_word))
+            fail(QString::fromUtf8("错误，重启不能退出bootloader模式!"),
+                 "Error,can't quit bootloader mode after reboot!", short_period_ms);
+        return;
+    }
+    if (!text.contains(step_word(step))) return;  // the same step receives again
+    st_.sendmod = 0;
+    step_reply() = {};
+    switch (step) {
+        case 3:
+        case 4:
+            st_.download_step = 5;
+            break;
+        case 5:
+            st_.download_step = 6;
+            break;
+        case 6:
+            st_.download_step = 7;
+            sched_.set_timer_period(short_period_ms);
+            break;
+        case 7:
+            st_.download_step = 8;
+            break;
+        case 8:
+            block_done();
+            break;
+    }
+}
+
+void DownloadExchange::block_done() {
+    st_.download_step = 7;
+    ++fw_block_ptr_;
+    const auto n = static_cast<double>(job_.fw_blocks.size());
+    progress_ = static_cast<int>(fw_block_ptr_ * 100.0 / n);
+    emit progress_changed(progress_);
+    if (static_cast<std::size_t>(fw_block_ptr_) == job_.fw_blocks.size()) {
+        st_.download_step = 9;
+        fw_block_ptr_ = 0;
+    }
+}
+
+void DownloadExchange::after_go() {
+    // No banner after "go": the new firmware should be running. It counts once it answers.
+    awaiting_answer_ = true;
+    await_ticks_ = 0;
+    frames_ = step_reply().text;
+    st_.sendmod = 0;
+}
+
+void DownloadExchange::await_answer() {
+    if (await_ticks_ >= answer_after_go_limit) {
+        fail(QString::fromUtf8("下载后驱动器无应答!"),
+             "No answer from the drive after the download!");
+        return;
+    }
+    ++await_ticks_;
+    if (SerialPort* port = link_.port(); port && port->is_open())
+        frames_ += port->input(port->in_buffer_count());
+    if (frames_.contains(gbk_encode(job_.FW_Type) + banner_word)) {
+        fail(QString::fromUtf8("错误，重启不能退出bootloader模式!"),
+             "Error,can't quit bootloader mode after reboot!", short_period_ms);
+        return;
+    }
+    if (holds_answer(frames_, link_.COMM_ID)) {
+        succeed();
+        return;
+    }
+    if (frames_.size() > frames_kept) frames_ = frames_.right(frame_length * 8);
+    if (await_ticks_ % answer_after_go_resend == 0) st_.sendmod = 0;  // ask once more
+}
+
+void DownloadExchange::succeed() {
+    st_.sendmod = 0;
+    msg_box(lang_text(QString::fromUtf8("下载成功!"), "Download Finished!"), notice_title());
+    const std::int16_t silence = st_.no_response_cnts;
+    sched_.re_read_reset();
+    st_.no_response_cnts = silence;
+    progress_ = 0;
+    emit progress_changed(0);
+    finish_common();
+    replies_[slot(9)] = {};
+    sched_.set_timer_period(st_.sys_tick);
+    if (link_.port_open()) {
+        link_.port()->discard_input();
+        link_.port()->discard_output();
+    }
+    emit ended(true);
+}
+
+void DownloadExchange::fail(const QString& chinese, const char* english, int period_ms) {
+    msg_box(lang_text(chinese, english), failure_title());
+    st_.sendmod = 0;
+    finish_common();
+    if (period_ms > 0) sched_.set_timer_period(period_ms);
+    emit ended(false);
+}
+
+void DownloadExchange::finish_common() {
+    st_.download_active = 0;
+    st_.download_step = 0;
+    st_.Comm_Over_Time_Cnts = link_loss_limit;
+    awaiting_answer_ = false;
+    job_ = {};
+}
+
+void DownloadExchange::on_device_error() {
+    if (!running()) return;
+    fail(QString::fromUtf8("通讯中断，下载失败!"), "Communication broken, download failed!");
+    sched_.set_timer_period(st_.sys_tick);
+}
+
+}  // namespace tavro

@@ -1,0 +1,126 @@
+#include "setup/firmware_download.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "link/link_state.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "setup/download_exchange.h"
+#include "setup/drive_keys.h"
+
+namespace tavro {
+namespace {
+// A file longer than the most blocks the download can count, with room for its header.
+constexpr qint64 max_file_bytes = qint64{fw_max_blocks} * (fw_block_chars + 1) + 65536;
+
+QString notice_title() {
+    return lang_text(QString::fromUtf8("提示"), "Notice");
+}
+}  // namespace
+
+FirmwareDownload::FirmwareDownload(DownloadExchange& exchange, LinkState& state,
+                                   std::function<bool()> port_closed,
+                                   std::function<bool()> capture_running)
+    : exchange_(exchange),
+      st_(state),
+      port_closed_(std::move(port_closed)),
+      capture_running_(std::move(capture_running)) {
+    connect(&exchange_, &DownloadExchange::progress_changed, this,
+            &FirmwareDownload::on_progress);
+    connect(&exchange_, &DownloadExchange::ended, this, &FirmwareDownload::on_ended);
+}
+
+bool FirmwareDownload::load(const QString& path) {
+    std::optional<FirmwareImage> image;
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= max_file_bytes)
+        image = parse_firmware(file.readAll(), partner);
+    if (!image) {
+        msg_box(lang_text(QString::fromUtf8("错误的文件格式!"), "Wrong File Format!"),
+                notice_title());
+        return false;
+    }
+    image_ = std::move(image);
+    fw_file_path_ = path;
+    fw_file_time_ = QFileInfo(path).lastModified();
+    Label1 = image_->label;
+    Text5 = path;
+    Command4_enabled = true;
+    return true;
+}
+
+void FirmwareDownload::Command1_Click(const QString& chosen_path) {
+    if (exchange_.running() || chosen_path.isEmpty()) return;
+    load(chosen_path);
+    emit changed();
+}
+
+bool FirmwareDownload::refused_to_arm() {
+    auto refuse = [](const char* chinese, const char* english) {
+        msg_box(lang_text(QString::fromUtf8(chinese), english), notice_title());
+        return true;
+    };
+    if (!image_) return refuse("请先加载固件文件!", "Please load a firmware file first!");
+    if (port_closed_ && port_closed_())
+        return refuse("请先打开通信连接!", "Please Set the Communication first!");
+    const bool capture = st_.scope_phase != 0 || (capture_running_ && capture_running_());
+    if (st_.bulk_mode != 0 || st_.tuner_active != 0 || capture)
+        return refuse("示波器、批量读写或扫频正在执行时不能启动固件下载!",
+                      "Firmware download can't start while another data exchange is working "
+                      "(scope, batch read or write, sweep)!");
+    return false;
+}
+
+bool FirmwareDownload::confirmed() const {
+    const QString driver = partner ? QStringLiteral("Controller") : QStringLiteral("Driver");
+    const QString text =
+        lang_text(QString::fromUtf8("下载此固件到驱动器?\r\n类型: %1\r\n校验码: %2\r\n文件: %3"),
+                  "Download this firmware to the " + driver +
+                      "?\r\nType: %1\r\nCRC: %2\r\nFile: %3")
+            .arg(image_->FW_Type, image_->CRC_From_File, QFileInfo(fw_file_path_).fileName());
+    return msg_box(text, notice_title(), MsgButtons::OkCancel) == MsgResult::Ok;
+}
+
+void FirmwareDownload::Command4_Click() {
+    if (exchange_.running() || st_.download_active != 0) return;
+    if (refused_to_arm()) return;
+    // Rewritten on disk since it was loaded: load it again; if that fails, arm nothing.
+    if (QFileInfo(fw_file_path_).lastModified() != fw_file_time_ && !load(fw_file_path_)) {
+        image_.reset();
+        Command4_enabled = false;
+        emit changed();
+        return;
+    }
+    if (!confirmed()) return;
+    DownloadJob job;
+    job.FW_Type = image_->FW_Type;
+    job.fw_blocks = image_->fw_blocks;
+    job.boot_key = boot_key();
+    exchange_.arm(std::move(job));
+    Command1_enabled = false;
+    Command4_enabled = false;
+    emit changed();
+}
+
+void FirmwareDownload::port_closed() {
+    exchange_.port_closed();
+    Command1_enabled = true;
+    Command4_enabled = image_.has_value();
+    emit changed();
+}
+
+void FirmwareDownload::on_progress(int value) {
+    progress = value;
+    emit changed();
+}
+
+void FirmwareDownload::on_ended(bool success) {
+    if (success) {
+        Command1_enabled = true;
+        Command4_enabled = image_.has_value();
+    }
+    emit changed();
+}
+
+}  // namespace tavro

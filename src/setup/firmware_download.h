@@ -1,0 +1,72 @@
+#pragma once
+// The Download window without its widgets: the loaded firmware file, what the window shows (header
+// label, path, the two buttons, progress), loading and arming. The window runs the open dialog
+// (filter: firmware_file_filter) and forwards its clicks; it shows Label17 from
+// LiveStatus::fw_crc_label and Label18 from its hidden grid, as the drive reports them.
+//
+// Load: the file is read and checked whole; a bad file shows "Wrong File Format!" and changes
+// nothing; a cancelled dialog changes nothing and shows nothing.
+// Arm: refused without a loaded file, with the port closed, and while another long activity (a
+// bulk transfer, a capture, a sweep) runs; a file rewritten on disk since it was loaded is loaded
+// again first, and a failed reload arms nothing; the user confirms the type, checksum and file.
+//
+// Threading: user-interface thread.
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "setup/firmware_file.h"
+
+namespace tavro {
+
+class DownloadExchange;
+struct LinkState;
+
+class FirmwareDownload : public QObject {
+    Q_OBJECT
+  public:
+    // `port_closed`: the communication window's caption says the port is closed.
+    // `capture_running`: the oscilloscope's capture is under way.
+    FirmwareDownload(DownloadExchange& exchange, LinkState& state,
+                     std::function<bool()> port_closed, std::function<bool()> capture_running);
+
+    bool partner = false;  // MDIForm1.Tavro_Brenla_Other_mode != 0
+
+    // Click of Command1 after the dialog: the chosen path, or empty when it was cancelled.
+    void Command1_Click(const QString& chosen_path);
+    // Click of Command4.
+    void Command4_Click();
+    // The port was closed: both buttons enabled again (an armed download ended with it).
+    void port_closed();
+
+    // What the window shows.
+    QString Label1 = QStringLiteral("NULL");
+    QString Text5 = QStringLiteral("NULL\r\n");
+    bool Command1_enabled = true;
+    bool Command4_enabled = false;
+    int progress = 0;
+    const std::optional<FirmwareImage>& loaded() const { return image_; }
+    QString fw_file_path() const { return fw_file_path_; }
+
+  signals:
+    void changed();
+
+  private:
+    bool load(const QString& path);
+    bool refused_to_arm();
+    bool confirmed() const;
+    void on_progress(int value);
+    void on_ended(bool success);
+
+    DownloadExchange& exchange_;
+    LinkState& st_;
+    std::function<bool()> port_closed_;
+    std::function<bool()> capture_running_;
+    std::optional<FirmwareImage> image_;
+    QString fw_file_path_;
+    QDateTime fw_file_time_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,151 @@
+#include "setup/init_save.h"
+
+#include "link/drive_link.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "setup/drive_keys.h"
+
+namespace tavro {
+namespace {
+constexpr std::int32_t store_commands_control = 0x2FF001;
+constexpr std::int32_t store_commands_motor = 0x2FF003;
+constexpr std::uint32_t store_value = 1;
+constexpr std::uint32_t initialise_value = 10;
+
+QString notice_title() {
+    return lang_text(QString::fromUtf8("提示"), "Notice");
+}
+
+void notice(const char* chinese, const char* english) {
+    msg_box(lang_text(QString::fromUtf8(chinese), english), notice_title());
+}
+
+bool write(DriveLink& link, const InitSaveWrite& w) {
+    return link.sendata2(object_address(w.key, w.bytes), w.value, 0);
+}
+}  // namespace
+
+InitSaveWrite init_save_write(InitSaveCommand command) {
+    switch (command) {
+        case InitSaveCommand::save_control:
+            return {store_commands_control, 1, store_value};
+        case InitSaveCommand::save_motor:
+            return {store_commands_motor, 1, store_value};
+        case InitSaveCommand::init_control:
+            return {store_commands_control, 1, initialise_value};
+        case InitSaveCommand::reboot:
+            break;
+    }
+    return {reboot_object, 2, reboot_key()};
+}
+
+bool reboot_drive(DriveLink& link, LinkScheduler& scheduler,
+                  const std::function<void()>& between) {
+    const bool sent = write(link, init_save_write(InitSaveCommand::reboot));
+    if (between) between();
+    scheduler.re_read_reset();
+    return sent;
+}
+
+InitSave::InitSave(DriveLink& link, LinkState& state, LinkScheduler& scheduler,
+                   std::function<bool()> port_closed)
+    : link_(link), st_(state), sched_(scheduler), port_closed_(std::move(port_closed)) {
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(lock_ms);
+    connect(&Timer1, &QTimer::timeout, this, &InitSave::Timer1_Timer);
+    link_.answer_watcher = [this](const SdoBytes& sdo) { on_answer(sdo); };
+}
+
+InitSave::~InitSave() {
+    link_.answer_watcher = nullptr;
+}
+
+void InitSave::run(InitSaveCommand command) {
+    if (!buttons_enabled) return;
+    if (port_closed_ && port_closed_()) {
+        notice("请先打开通信连接!", "Please Set the Communication first!");
+        return;
+    }
+    // The boot loader would take the frame for text of its dialogue.
+    if (st_.download_active != 0) {
+        notice("固件下载进行中，请稍后再试!", "A firmware download is running, please wait!");
+        return;
+    }
+    if (command == InitSaveCommand::init_control &&
+        msg_box(lang_text(QString::fromUtf8("将控制参数初始化为出厂值?"),
+                          "Initialise the control parameters to their factory values?"),
+                notice_title(), MsgButtons::OkCancel) != MsgResult::Ok)
+        return;
+    if (command == InitSaveCommand::reboot &&
+        msg_box(lang_text(QString::fromUtf8("重启驱动器?未存储的参数将丢失。"),
+                          "Restart the drive? Parameters not saved will be lost."),
+                notice_title(), MsgButtons::OkCancel) != MsgResult::Ok)
+        return;
+
+    pending_ = command;
+    outcome_ = Outcome::none;
+    reported_ = false;
+    auto lock = [this] {
+        buttons_enabled = false;
+        Timer1.start();
+    };
+    if (command == InitSaveCommand::reboot) {
+        reboot_drive(link_, sched_, lock);
+    } else {
+        write(link_, init_save_write(command));
+        lock();
+    }
+    emit changed();
+}
+
+void InitSave::on_answer(const SdoBytes& sdo) {
+    if (!pending_ || reported_ || outcome_ != Outcome::none) return;
+    if (sdo_object_key(sdo) != init_save_write(*pending_).key) return;
+    if (sdo[0] == sdo_write_done)
+        outcome_ = Outcome::done;
+    else if (sdo[0] == sdo_abort)
+        outcome_ = Outcome::refused;
+    else
+        return;
+    // Reported after the tick that read the answer, not from inside it.
+    QTimer::singleShot(0, this, &InitSave::report);
+}
+
+void InitSave::report() {
+    if (!pending_ || reported_) return;
+    reported_ = true;
+    if (outcome_ == Outcome::none) {
+        notice("驱动器无应答，命令可能未执行!",
+               "No answer from the drive, the command may not have been carried out!");
+        return;
+    }
+    if (outcome_ == Outcome::refused) {
+        notice("驱动器拒绝执行该命令!", "The drive refused the command!");
+        return;
+    }
+    switch (*pending_) {
+        case InitSaveCommand::save_control:
+            notice("控制参数已存储!", "Control parameters saved!");
+            break;
+        case InitSaveCommand::save_motor:
+            notice("电机参数已存储!", "Motor parameters saved!");
+            break;
+        case InitSaveCommand::init_control:
+            notice("控制参数已初始化!", "Control parameters initialised!");
+            break;
+        case InitSaveCommand::reboot:
+            notice("驱动器正在重启!", "The drive is restarting!");
+            break;
+    }
+}
+
+void InitSave::Timer1_Timer() {
+    report();
+    pending_.reset();
+    buttons_enabled = true;
+    emit changed();
+}
+
+}  // namespace tavro

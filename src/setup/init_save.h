@@ -1,0 +1,79 @@
+#pragma once
+// The InitSave window without its widgets: Save Control Parameters, Save Motor Parameters, Init
+// Control Parameters and Reboot. Each is one write to the drive; the buttons then stay locked for
+// 3200 ms, during which the drive's answer to the write is awaited (without blocking) and the
+// outcome reported: done, refused by the drive, or no answer. With the port closed or while a
+// firmware download runs nothing is sent and a message says why. Initialise and Reboot ask for a
+// confirmation first; Reboot runs re_read_reset after its write, so every window reads the drive
+// again.
+//
+// Threading: user-interface thread. Uses DriveLink::answer_watcher while it lives.
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "link/sdo_frame.h"
+
+namespace tavro {
+
+class DriveLink;
+class LinkScheduler;
+struct LinkState;
+
+enum class InitSaveCommand { save_control, save_motor, init_control, reboot };
+
+// The object, the size of the write in bytes, and the value of a command (the reboot's value is
+// the reboot key setting).
+struct InitSaveWrite {
+    std::int32_t key;
+    std::uint8_t bytes;
+    std::uint32_t value;
+};
+InitSaveWrite init_save_write(InitSaveCommand command);
+
+// The reboot command: the reboot key written to 0x2FFF:00 as 2 bytes, `between` (a window's own
+// lock), then re_read_reset. Returns whether the write went out.
+bool reboot_drive(DriveLink& link, LinkScheduler& scheduler,
+                  const std::function<void()>& between = {});
+
+class InitSave : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int lock_ms = 3200;
+
+    // `port_closed`: the communication window's caption says the port is closed.
+    InitSave(DriveLink& link, LinkState& state, LinkScheduler& scheduler,
+             std::function<bool()> port_closed);
+    ~InitSave() override;
+
+    void Command1_Click() { run(InitSaveCommand::save_control); }
+    void Command2_Click() { run(InitSaveCommand::save_motor); }
+    void Command3_Click() { run(InitSaveCommand::init_control); }
+    void Command4_Click() { run(InitSaveCommand::reboot); }
+
+    // Command1 to Command4 enabled (Timer1 off).
+    bool buttons_enabled = true;
+
+  signals:
+    void changed();
+
+  private:
+    enum class Outcome { none, done, refused };
+    void run(InitSaveCommand command);
+    void on_answer(const SdoBytes& sdo);
+    void report();
+    void Timer1_Timer();
+
+    DriveLink& link_;
+    LinkState& st_;
+    LinkScheduler& sched_;
+    std::function<bool()> port_closed_;
+    QTimer Timer1;
+    std::optional<InitSaveCommand> pending_;
+    Outcome outcome_ = Outcome::none;
+    bool reported_ = false;
+};
+
+}  // namespace tavro
