@@ -1,5 +1,7 @@
 #include "sim/default_engines.h"
 
+#include "sim/boot_loader_engine.h"
+#include "sim/maintenance_engine.h"
 #include "sim/pty_drive.h"
 
 namespace tavro::sim {
@@ -8,6 +10,8 @@ std::vector<std::unique_ptr<DriveEngine>> make_default_engines() {
     std::vector<std::unique_ptr<DriveEngine>> engines;
     // One line per engine, in the order they are asked, e.g.
     //   engines.push_back(std::make_unique<ScopeEngine>());
+    engines.push_back(std::make_unique<BootLoaderEngine>());
+    engines.push_back(std::make_unique<MaintenanceEngine>());
     return engines;
 }
 

@@ -1,0 +1,208 @@
+// The firmware download end to end: the Download window's model loads the sample image, the
+// scheduler carries the boot-loader dialogue to the simulated drive through a real pty, and each
+// way the boot loader or the line can fail ends with its message.
+#include <QFile>
+
+#include "setup/download_exchange.h"
+#include "setup/drive_keys.h"
+#include "setup/firmware_download.h"
+#include "setup_e2e_fixture.h"
+
+namespace tavro::testing {
+namespace {
+
+const QString sample = QStringLiteral(TAVRO_SAMPLES_DIR "/TS200_two_blocks.tavro");
+
+// The boot key write to 0x2FFF:00 for node 127, checksum worked out by hand.
+const QByteArray boot_key_frame = QByteArray::fromHex("7F2BFF2F0007B0000071");
+
+// The image line of the sample file, read here without the parser.
+QByteArray sample_image() {
+    QFile f(sample);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    return lines.value(1).trimmed();
+}
+
+class Download : public SetupE2e {
+  protected:
+    DownloadExchange exchange{link, st, sched};
+    FirmwareDownload model{exchange, st, [this] { return form.link_closed(); },
+                           [] { return false; }};
+    std::vector<int> progress_seen;
+
+    void SetUp() override {
+        SetupE2e::SetUp();
+        host.on_port_closed = [this] { model.port_closed(); };
+        connect_progress();
+        model.Command1_Click(sample);
+        ASSERT_TRUE(model.loaded().has_value());
+        sink.messages.clear();
+    }
+    void connect_progress() {
+        QObject::connect(&exchange, &DownloadExchange::progress_changed,
+                         [this](int v) { progress_seen.push_back(v); });
+    }
+    void switch_boot_loader(const sim::BootLoaderSwitches& s) {
+        on_drive([&] { boot->switches = s; });
+    }
+    bool download_ends() {
+        return run_until([&] { return !exchange.running(); });
+    }
+    std::string received_image() {
+        return on_drive([&] { return boot->image(); });
+    }
+};
+
+struct GoodRun {
+    const char* name;
+    bool start_in_boot_loader;
+    bool split_replies;
+};
+
+class DownloadRuns : public Download, public ::testing::WithParamInterface<GoodRun> {};
+
+TEST_P(DownloadRuns, TheDriveHoldsExactlyTheImageAndAnswersAgain) {
+    sim::BootLoaderSwitches s;
+    s.split_replies = GetParam().split_replies;
+    switch_boot_loader(s);
+    if (GetParam().start_in_boot_loader) {
+        // Powered up in its boot loader: "hi" alone gets the banner.
+        ASSERT_TRUE(link.sendata2(object_address(reboot_object, 2), default_boot_key, 0));
+        ASSERT_TRUE(run_until([&] { return on_drive([&] { return boot->in_boot_loader(); }); }));
+    }
+    drive.clear_log();
+    model.Command4_Click();
+    ASSERT_TRUE(exchange.running());
+    EXPECT_FALSE(model.Command1_enabled || model.Command4_enabled);
+    ASSERT_TRUE(download_ends());
+
+    ASSERT_EQ(sink.messages.size(), 2u);  // the confirmation, then the outcome
+    EXPECT_EQ(sink.messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(sink.messages[1].text, "Download Finished!");
+    EXPECT_EQ(sink.messages[1].title, "Notice");
+    EXPECT_EQ(received_image(), sample_image().toLower().toStdString());
+    EXPECT_EQ(on_drive([&] { return boot->starts(); }), 1);
+    EXPECT_EQ(progress_seen, (std::vector<int>{50, 100, 0}));
+    EXPECT_EQ(written().contains(boot_key_frame), !GetParam().start_in_boot_loader);
+
+    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
+    EXPECT_EQ(sched.timer_period(), st.sys_tick);
+    EXPECT_GE(host.fresh, 1);  // every window reads the drive again
+    EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    EXPECT_EQ(model.progress, 0);
+    // The link goes on polling the new firmware.
+    EXPECT_TRUE(run_until([&] { return st.poll_state != poll_identity; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, DownloadRuns,
+                         ::testing::Values(GoodRun{"from_application", false, false},
+                                           GoodRun{"from_boot_loader", true, false},
+                                           GoodRun{"split_replies", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailedRun {
+    const char* name;
+    sim::BootLoaderSwitches switches;
+    bool drive_silent;  // frames go unanswered (the new firmware never answers)
+    const char* message;
+    int period_after;  // the scheduler's period after the failure
+};
+
+sim::BootLoaderSwitches silent_at(sim::BootStage s) {
+    sim::BootLoaderSwitches b;
+    b.silent_at = s;
+    return b;
+}
+sim::BootLoaderSwitches wrong_at(sim::BootStage s) {
+    sim::BootLoaderSwitches b;
+    b.wrong_at = s;
+    return b;
+}
+sim::BootLoaderSwitches banner_after_go() {
+    sim::BootLoaderSwitches b;
+    b.banner_after_go = true;
+    return b;
+}
+
+class DownloadFailures : public Download, public ::testing::WithParamInterface<FailedRun> {};
+
+TEST_P(DownloadFailures, EndWithTheirMessageAndTheLinkLimitRestored) {
+    const FailedRun& c = GetParam();
+    switch_boot_loader(c.switches);
+    if (c.drive_silent) {
+        sim::SimFaults f;
+        f.silent = true;
+        drive.set_faults(f);
+    }
+    model.Command4_Click();
+    ASSERT_TRUE(download_ends());
+
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1].text, c.message);
+    EXPECT_EQ(sink.messages[1].title, "Download Notice");
+    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_step, 0);
+    EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
+    EXPECT_EQ(sched.timer_period(), c.period_after);
+    EXPECT_EQ(host.fresh, 0);
+    // The buttons stay disabled until the port is closed.
+    EXPECT_FALSE(model.Command1_enabled || model.Command4_enabled);
+    form.Command1_Click();
+    EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    EXPECT_EQ(sink.messages.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setup, DownloadFailures,
+    ::testing::Values(
+        FailedRun{"no_banner", silent_at(sim::BootStage::handshake), false,
+                  "Shake hands with no response!", 6},
+        FailedRun{"type_refused", wrong_at(sim::BootStage::type), false,
+                  "Firmware and bootloader not match!", 6},
+        FailedRun{"erase_failed", wrong_at(sim::BootStage::erase), false, "Erase failed!", 6},
+        FailedRun{"no_block_mode", wrong_at(sim::BootStage::block_mode), false,
+                  "Can't switch to block receive mode!", 6},
+        FailedRun{"block_unanswered", silent_at(sim::BootStage::block), false,
+                  "Programing overtime!", 15},
+        FailedRun{"banner_after_go", banner_after_go(), false,
+                  "Error,can't quit bootloader mode after reboot!", 6},
+        FailedRun{"silent_after_go", {}, true, "No answer from the drive after the download!",
+                  6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
+    model.Command4_Click();
+    ASSERT_TRUE(run_until([&] { return exchange.fw_block_ptr() >= 1; }));
+    drive.vanish();
+    ASSERT_TRUE(download_ends());
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1].text, "Communication broken, download failed!");
+    EXPECT_EQ(sink.messages[1].title, "Download Notice");
+    EXPECT_FALSE(sched.timer_enabled());
+    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
+}
+
+TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
+    model.Command4_Click();
+    ASSERT_TRUE(run_until([&] { return st.download_step >= 6; }));
+    form.Command1_Click();  // close
+    EXPECT_EQ(sink.messages.size(), 1u);  // the confirmation only
+    EXPECT_FALSE(exchange.running());
+    EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    EXPECT_EQ(sched.timer_period(), st.sys_tick);
+
+    drive.clear_log();
+    form.Command1_Click();  // open again
+    ASSERT_FALSE(form.link_closed());
+    run_until([] { return false; }, 200);
+    EXPECT_FALSE(exchange.running());
+    const QByteArray sent = written();
+    EXPECT_FALSE(sent.contains("hi\r") || sent.contains("w\r") || sent.contains("e\r"));
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavro::testing

@@ -1,0 +1,129 @@
+#pragma once
+// The link against the simulated drive (object source of the program, the boot loader and the
+// store/reboot engines) through a real pty, with the scheduler's ticks run by hand at a steady
+// pace. Shared by the download and save/initialise/reboot tests.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "dictionary/od_source.h"
+#include "link/comm_settings.h"
+#include "link/drive_link.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+#include "platform/serial_port.h"
+#include "sim/boot_loader_engine.h"
+#include "sim/maintenance_engine.h"
+#include "sim/pty_drive.h"
+
+namespace tavro::testing {
+
+inline const std::vector<OdSourceObject>& drive_source() {
+    static const std::vector<OdSourceObject> source = [] {
+        std::vector<OdSourceObject> v;
+        std::string error;
+        read_od_source(TAVRO_OD_SOURCE, v, error);
+        return v;
+    }();
+    return source;
+}
+
+struct SetupHost : LinkHost {
+    CommSettings* form = nullptr;
+    std::function<void()> on_port_closed;
+    int fresh = 0;
+    void Communication() override { form->Communication(); }
+    bool form1_visible() const override { return true; }
+    void mark_all_must_fresh() override { ++fresh; }
+    void port_closed_ui() override {
+        if (on_port_closed) on_port_closed();
+    }
+};
+
+class SetupE2e : public ::testing::Test {
+  protected:
+    // Ticks follow each other at this pace whatever the timer's period: the steps count ticks,
+    // and the simulated drive answers in far less than a step's allowance.
+    static constexpr int pace_ms = 4;
+
+    QTemporaryDir dir;
+    sim::PtyDrive drive;
+    sim::BootLoaderEngine* boot = nullptr;
+    sim::MaintenanceEngine* maintenance = nullptr;
+    std::unique_ptr<SerialPort> port = make_qt_serial_port();
+    DriveLink link{port.get()};
+    RefValues refs;
+    LinkState st{refs};
+    LiveStatus live;
+    LinkScheduler sched{link, st, live};
+    CommSettings form{link, st, live, sched};
+    SetupHost host;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+
+    void SetUp() override {
+        cur_lang = 1;
+        set_program_folder(dir.path());
+        QDir(dir.path()).mkdir("sys");
+        ASSERT_FALSE(drive_source().empty());
+        drive.seed(drive_source());
+        auto b = std::make_unique<sim::BootLoaderEngine>();
+        boot = b.get();
+        drive.add_engine(std::move(b));
+        auto m = std::make_unique<sim::MaintenanceEngine>();
+        maintenance = m.get();
+        drive.add_engine(std::move(m));
+        std::string error;
+        ASSERT_TRUE(drive.start(&error)) << error;
+        const QString path = QString::fromStdString(drive.slave_path());
+        form.enumerate_ports = [path] { return QStringList{path}; };
+        host.form = &form;
+        form.set_host(&host);
+        sched.set_host(&host);
+        form.Form_Load();
+        form.Command1_Click();
+        ASSERT_FALSE(form.link_closed());
+    }
+    void TearDown() override {
+        if (port->is_open()) port->close();
+        drive.stop();
+        set_program_folder({});
+    }
+
+    template <class Pred>
+    bool run_until(Pred done, int max_ticks = 20000) {
+        for (int i = 0; i < max_ticks; ++i) {
+            if (done()) return true;
+            sched.cTmr_Timer();
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
+        }
+        return done();
+    }
+
+    // Reads or changes an engine under the drive's lock.
+    template <class F>
+    auto on_drive(F&& f) {
+        return drive.with_core([&](sim::DriveCore&) { return f(); });
+    }
+
+    // Everything the program wrote, frames and text, in order.
+    QByteArray written() {
+        QByteArray all;
+        for (const auto& e : drive.frame_log())
+            if (e.kind == sim::LogKind::rx || e.kind == sim::LogKind::text_rx ||
+                e.kind == sim::LogKind::skipped)
+                all += QByteArray::fromStdString(e.bytes);
+        return all;
+    }
+};
+
+}  // namespace tavro::testing
