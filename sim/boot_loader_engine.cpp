@@ -85,8 +85,8 @@ void BootLoaderEngine::on_raw_bytes(DriveContext& ctx, std::string_view bytes) {
 void BootLoaderEngine::command(DriveContext& ctx, const std::string& line) {
     if (block_next_) {
         block_next_ = false;
-        const bool good = line.size() == block_chars && lower_hex(line) &&
-                          switches.wrong_at != BootStage::block;
+        const bool good =
+            line.size() == block_chars && lower_hex(line) && switches.wrong_at != BootStage::block;
         if (switches.silent_at == BootStage::block) return;
         if (!good) {
             send(ctx, "block error\r");

@@ -133,7 +133,8 @@ void DownloadExchange::download_next_request() {
             send_text("w\r", short_period_ms, step_over_time);
             break;
         case 8:
-            if (fw_block_ptr_ >= 0 && static_cast<std::size_t>(fw_block_ptr_) < job_.fw_blocks.size())
+            if (fw_block_ptr_ >= 0 &&
+                static_cast<std::size_t>(fw_block_ptr_) < job_.fw_blocks.size())
                 send_text(job_.fw_blocks[static_cast<std::size_t>(fw_block_ptr_)], block_period_ms,
                           block_over_time);
             break;

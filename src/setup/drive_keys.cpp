@@ -8,9 +8,9 @@ namespace {
 constexpr int setting_size = 16;
 
 std::uint16_t key_setting(const char* key, std::uint16_t fallback) {
-    return parse_key_setting(get_private_profile_string("drive", key, "", setting_size,
-                                                        CommSettings::sys_ini_path()),
-                             fallback);
+    return parse_key_setting(
+        get_private_profile_string("drive", key, "", setting_size, CommSettings::sys_ini_path()),
+        fallback);
 }
 }  // namespace
 

@@ -3,9 +3,8 @@
 // its running firmware into the boot loader for a firmware download. They belong to the drive's
 // firmware, so they are settings (sys.ini [drive] rebootkey and bootkey, decimal or 0x-hex) with
 // these defaults, which the simulated drive shares.
-#include <cstdint>
-
 #include <QString>
+#include <cstdint>
 
 namespace tavro {
 

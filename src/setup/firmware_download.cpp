@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "link/link_state.h"
+#include "link/live_status.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "setup/download_exchange.h"
@@ -20,14 +21,14 @@ QString notice_title() {
 }  // namespace
 
 FirmwareDownload::FirmwareDownload(DownloadExchange& exchange, LinkState& state,
-                                   std::function<bool()> port_closed,
+                                   const LiveStatus& live, std::function<bool()> port_closed,
                                    std::function<bool()> capture_running)
     : exchange_(exchange),
       st_(state),
+      live_(live),
       port_closed_(std::move(port_closed)),
       capture_running_(std::move(capture_running)) {
-    connect(&exchange_, &DownloadExchange::progress_changed, this,
-            &FirmwareDownload::on_progress);
+    connect(&exchange_, &DownloadExchange::progress_changed, this, &FirmwareDownload::on_progress);
     connect(&exchange_, &DownloadExchange::ended, this, &FirmwareDownload::on_ended);
 }
 
@@ -72,13 +73,25 @@ bool FirmwareDownload::refused_to_arm() {
     return false;
 }
 
+bool FirmwareDownload::same_as_drive() const {
+    if (!image_ || live_.fw_crc_label.isEmpty()) return false;
+    bool file_ok = false;
+    bool drive_ok = false;
+    const uint file_crc = image_->CRC_From_File.toUInt(&file_ok, 16);
+    const uint drive_crc = live_.fw_crc_label.toUInt(&drive_ok, 16);
+    return file_ok && drive_ok && file_crc == drive_crc;
+}
+
 bool FirmwareDownload::confirmed() const {
     const QString driver = partner ? QStringLiteral("Controller") : QStringLiteral("Driver");
     const QString text =
-        lang_text(QString::fromUtf8("下载此固件到驱动器?\r\n类型: %1\r\n校验码: %2\r\n文件: %3"),
-                  "Download this firmware to the " + driver +
-                      "?\r\nType: %1\r\nCRC: %2\r\nFile: %3")
-            .arg(image_->FW_Type, image_->CRC_From_File, QFileInfo(fw_file_path_).fileName());
+        lang_text(
+            QString::fromUtf8("下载此固件到驱动器?\r\n类型: %1\r\n校验码: %2\r\n文件: %3"),
+            "Download this firmware to the " + driver + "?\r\nType: %1\r\nCRC: %2\r\nFile: %3")
+            .arg(image_->FW_Type, image_->CRC_From_File, QFileInfo(fw_file_path_).fileName()) +
+        (same_as_drive() ? lang_text(QString::fromUtf8("\r\n驱动器已运行此固件。"),
+                                     "\r\nThe " + driver + " already runs this firmware.")
+                         : QString());
     return msg_box(text, notice_title(), MsgButtons::OkCancel) == MsgResult::Ok;
 }
 

@@ -8,7 +8,8 @@
 // nothing; a cancelled dialog changes nothing and shows nothing.
 // Arm: refused without a loaded file, with the port closed, and while another long activity (a
 // bulk transfer, a capture, a sweep) runs; a file rewritten on disk since it was loaded is loaded
-// again first, and a failed reload arms nothing; the user confirms the type, checksum and file.
+// again first, and a failed reload arms nothing; the user confirms the type, checksum and file
+// (told when the drive already runs a firmware with that checksum).
 //
 // Threading: user-interface thread.
 #include <QDateTime>
@@ -22,6 +23,7 @@
 namespace tavro {
 
 class DownloadExchange;
+class LiveStatus;
 struct LinkState;
 
 class FirmwareDownload : public QObject {
@@ -29,7 +31,8 @@ class FirmwareDownload : public QObject {
   public:
     // `port_closed`: the communication window's caption says the port is closed.
     // `capture_running`: the oscilloscope's capture is under way.
-    FirmwareDownload(DownloadExchange& exchange, LinkState& state,
+    // `live`: the drive's present firmware checksum (Label17), to compare with the file's.
+    FirmwareDownload(DownloadExchange& exchange, LinkState& state, const LiveStatus& live,
                      std::function<bool()> port_closed, std::function<bool()> capture_running);
 
     bool partner = false;  // MDIForm1.Tavro_Brenla_Other_mode != 0
@@ -49,6 +52,8 @@ class FirmwareDownload : public QObject {
     int progress = 0;
     const std::optional<FirmwareImage>& loaded() const { return image_; }
     QString fw_file_path() const { return fw_file_path_; }
+    // The loaded file's checksum is the one the drive reports now (the same firmware).
+    bool same_as_drive() const;
 
   signals:
     void changed();
@@ -62,6 +67,7 @@ class FirmwareDownload : public QObject {
 
     DownloadExchange& exchange_;
     LinkState& st_;
+    const LiveStatus& live_;
     std::function<bool()> port_closed_;
     std::function<bool()> capture_running_;
     std::optional<FirmwareImage> image_;

@@ -41,8 +41,7 @@ InitSaveWrite init_save_write(InitSaveCommand command) {
     return {reboot_object, 2, reboot_key()};
 }
 
-bool reboot_drive(DriveLink& link, LinkScheduler& scheduler,
-                  const std::function<void()>& between) {
+bool reboot_drive(DriveLink& link, LinkScheduler& scheduler, const std::function<void()>& between) {
     const bool sent = write(link, init_save_write(InitSaveCommand::reboot));
     if (between) between();
     scheduler.re_read_reset();

@@ -21,6 +21,7 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "page_test_support.h"
+#include "project_od_source.h"
 #include "pages/grid_forms.h"
 #include "pages/page_editing.h"
 #include "pages/page_key_file.h"
@@ -51,16 +52,6 @@ struct Host : LinkHost {
     bool form1_visible() const override { return true; }
     void mark_all_must_fresh() override { forms->mark_all_must_fresh(); }
 };
-
-const std::vector<OdSourceObject>& drive_source() {
-    static const std::vector<OdSourceObject> source = [] {
-        std::vector<OdSourceObject> v;
-        std::string error;
-        read_od_source(TAVRO_OD_SOURCE, v, error);
-        return v;
-    }();
-    return source;
-}
 
 struct PagesE2e : ::testing::Test {
     QTemporaryDir dir;

@@ -27,7 +27,7 @@ QByteArray sample_image() {
 class Download : public SetupE2e {
   protected:
     DownloadExchange exchange{link, st, sched};
-    FirmwareDownload model{exchange, st, [this] { return form.link_closed(); },
+    FirmwareDownload model{exchange, st, live, [this] { return form.link_closed(); },
                            [] { return false; }};
     std::vector<int> progress_seen;
 
@@ -168,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Programing overtime!", 15},
         FailedRun{"banner_after_go", banner_after_go(), false,
                   "Error,can't quit bootloader mode after reboot!", 6},
-        FailedRun{"silent_after_go", {}, true, "No answer from the drive after the download!",
-                  6}),
+        FailedRun{"silent_after_go", {}, true, "No answer from the drive after the download!", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
@@ -188,7 +187,7 @@ TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
 TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
     model.Command4_Click();
     ASSERT_TRUE(run_until([&] { return st.download_step >= 6; }));
-    form.Command1_Click();  // close
+    form.Command1_Click();                // close
     EXPECT_EQ(sink.messages.size(), 1u);  // the confirmation only
     EXPECT_FALSE(exchange.running());
     EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);

@@ -51,7 +51,8 @@ class DownloadModel : public ::testing::Test, public Link {
     QTemporaryDir dir;
     bool port_closed = false;
     bool capture = false;
-    FirmwareDownload model{exchange, st, [this] { return port_closed; }, [this] { return capture; }};
+    FirmwareDownload model{exchange, st, live, [this] { return port_closed; },
+                           [this] { return capture; }};
 
     void SetUp() override { set_program_folder(dir.path()); }
     void TearDown() override { set_program_folder({}); }
@@ -83,8 +84,8 @@ TEST_F(DownloadModel, ABadFileOrACancelledDialogChangesNothing) {
     model.Command1_Click({});  // cancelled
     EXPECT_TRUE(sink.messages.empty());
 
-    for (const QString& bad : {file("bad.tavro", firmware("AB12", 1).chopped(1)),
-                               dir.filePath("missing.tavro")}) {
+    for (const QString& bad :
+         {file("bad.tavro", firmware("AB12", 1).chopped(1)), dir.filePath("missing.tavro")}) {
         sink.messages.clear();
         model.Command1_Click(bad);
         ASSERT_EQ(sink.messages.size(), 1u);
@@ -138,6 +139,11 @@ TEST_F(DownloadModel, TheUserConfirmsTypeChecksumAndFileBeforeArming) {
               "fw.tavro");
     EXPECT_EQ(st.download_active, 0);
     EXPECT_TRUE(model.Command4_enabled);
+    // The drive reports the file's checksum already.
+    live.fw_crc_label = "123ABCD";
+    model.Command4_Click();
+    EXPECT_TRUE(sink.messages.back().text.endsWith("\r\nThe Driver already runs this firmware."));
+    EXPECT_EQ(st.download_active, 0);
 
     sink.answer = MsgResult::Ok;
     st.fw_crc_known = true;
@@ -190,9 +196,11 @@ class Exchange : public ::testing::Test, public Link {
         for (int i = 0; i < 100; ++i) {
             if (!tick()) continue;
             if (st.download_step == step) return;
-            static const std::map<int, QByteArray> words{
-                {3, "AB12 bootloader\r"}, {5, "right\r"}, {6, "erased success\r"},
-                {7, "switch to block receive mode\r"}, {8, "programmed\r"}};
+            static const std::map<int, QByteArray> words{{3, "AB12 bootloader\r"},
+                                                         {5, "right\r"},
+                                                         {6, "erased success\r"},
+                                                         {7, "switch to block receive mode\r"},
+                                                         {8, "programmed\r"}};
             port.rx += words.at(st.download_step);
         }
         FAIL() << "step " << step << " not reached";
@@ -228,10 +236,10 @@ TEST_F(Exchange, EachStepFailsOnTheTickAfterItsLimit) {
         int failing_tick;
         const char* message;
     };
-    for (const Case& c : {Case{5, 281, "Firmware and bootloader not match!"},
-                          Case{6, 281, "Erase failed!"},
-                          Case{7, 259, "Can't switch to block receive mode!"},
-                          Case{8, 259, "Programing overtime!"}}) {
+    for (const Case& c :
+         {Case{5, 281, "Firmware and bootloader not match!"}, Case{6, 281, "Erase failed!"},
+          Case{7, 259, "Can't switch to block receive mode!"},
+          Case{8, 259, "Programing overtime!"}}) {
         SCOPED_TRACE(c.step);
         SetUp();
         sink.messages.clear();

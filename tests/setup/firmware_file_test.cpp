@@ -1,8 +1,8 @@
 // The firmware file: what a good file gives (type, checksum, label per edition, blocks) and the
 // files that must be refused whole.
-#include <gtest/gtest.h>
-
 #include "setup/firmware_file.h"
+
+#include <gtest/gtest.h>
 
 using namespace tavro;
 

@@ -1,11 +1,12 @@
 // Save, initialise and reboot against the simulated drive through a real pty: the frame each
 // button writes, the outcome the user is told, the lock of the buttons, and the reset after a
 // reboot.
+#include "setup/init_save.h"
+
 #include <QElapsedTimer>
 
 #include "platform/ini_file.h"
 #include "setup/drive_keys.h"
-#include "setup/init_save.h"
 #include "setup_e2e_fixture.h"
 
 namespace tavro::testing {
@@ -39,7 +40,9 @@ class InitSaveE2e : public SetupE2e {
     // An outcome (an OK box, not a question) was shown.
     bool reported() {
         return run_until(
-            [&] { return !sink.messages.empty() && sink.messages.back().buttons == MsgButtons::Ok; },
+            [&] {
+                return !sink.messages.empty() && sink.messages.back().buttons == MsgButtons::Ok;
+            },
             3000);
     }
 };
@@ -75,15 +78,15 @@ TEST_P(Commands, WriteTheirObjectAndReportTheDrivesAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setup, Commands,
-    ::testing::Values(
-        CommandCase{"save_control", &InitSave::Command1_Click, "2F F0 2F 01 01 00 00 00",
-                    "Control parameters saved!", 1, 0, 0},
-        CommandCase{"save_motor", &InitSave::Command2_Click, "2F F0 2F 03 01 00 00 00",
-                    "Motor parameters saved!", 1, 0, 0},
-        CommandCase{"init_control", &InitSave::Command3_Click, "2F F0 2F 01 0A 00 00 00",
-                    "Control parameters initialised!", 0, 1, 0},
-        CommandCase{"reboot", &InitSave::Command4_Click, "2B FF 2F 00 A5 5A 00 00",
-                    "The drive is restarting!", 0, 0, 1}),
+    ::testing::Values(CommandCase{"save_control", &InitSave::Command1_Click,
+                                  "2F F0 2F 01 01 00 00 00", "Control parameters saved!", 1, 0, 0},
+                      CommandCase{"save_motor", &InitSave::Command2_Click,
+                                  "2F F0 2F 03 01 00 00 00", "Motor parameters saved!", 1, 0, 0},
+                      CommandCase{"init_control", &InitSave::Command3_Click,
+                                  "2F F0 2F 01 0A 00 00 00", "Control parameters initialised!", 0,
+                                  1, 0},
+                      CommandCase{"reboot", &InitSave::Command4_Click, "2B FF 2F 00 A5 5A 00 00",
+                                  "The drive is restarting!", 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitSaveE2e, ARefusalOrSilenceIsReportedAsAFailure) {

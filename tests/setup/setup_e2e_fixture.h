@@ -10,7 +10,6 @@
 #include <chrono>
 #include <thread>
 
-#include "dictionary/od_source.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_scheduler.h"
@@ -20,21 +19,12 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "project_od_source.h"
 #include "sim/boot_loader_engine.h"
 #include "sim/maintenance_engine.h"
 #include "sim/pty_drive.h"
 
 namespace tavro::testing {
-
-inline const std::vector<OdSourceObject>& drive_source() {
-    static const std::vector<OdSourceObject> source = [] {
-        std::vector<OdSourceObject> v;
-        std::string error;
-        read_od_source(TAVRO_OD_SOURCE, v, error);
-        return v;
-    }();
-    return source;
-}
 
 struct SetupHost : LinkHost {
     CommSettings* form = nullptr;
