@@ -106,7 +106,7 @@ EditResult commit_text_edit(PageGrid& grid, const CellBinding& b, const QString&
     const auto address = write_address(grid, b.row);
     if (!address) return EditResult::refused_row;
     if (!writer.write(*address, raw.value)) return EditResult::refused_closed;
-    grid.set_TextMatrix(b.row, col_value, text);
+    grid.set_value(b.row, text, raw.value);
     return EditResult::written;
 }
 
@@ -144,13 +144,28 @@ EditResult pick_value_item(PageGrid& grid, const CellBinding& b, const QString& 
     const auto address = write_address(grid, b.row);
     if (!address) return EditResult::refused_row;
     if (!writer.write(*address, *value)) return EditResult::refused_closed;
-    if (!grid.TextMatrix(b.row, col_value).isEmpty()) grid.set_TextMatrix(b.row, col_value, item);
+    if (!grid.TextMatrix(b.row, col_value).isEmpty()) grid.set_value(b.row, item, *value);
     return EditResult::written;
+}
+
+EditResult commit_list_text(PageGrid& grid, const CellBinding& b, const QString& text,
+                            const QStringList& items, PageWriter& writer) {
+    if (!text.isEmpty() && items.contains(text)) return pick_value_item(grid, b, text, writer);
+    const QString typed = filter_editor_text(text, grid.TextMatrix(b.row, col_unit));
+    if (typed.isEmpty()) return EditResult::nothing_chosen;
+    return commit_text_edit(grid, b, typed, writer);
 }
 
 void pick_unit(PageGrid& grid, const CellBinding& b, const QString& unit) {
     if (!binding_current(grid, b) || b.col != col_unit) return;
     grid.set_TextMatrix(b.row, col_unit, unit);
+    // A row read once per refresh would otherwise show the old unit's number until the next
+    // refresh, and an Enter would convert that number with the new unit.
+    const std::optional<double> raw = grid.raw_value(b.row);
+    if (!raw) return;
+    const Calc<QString> shown = raw_to_display(*raw, unit, row_unit_text(grid, b.row),
+                                               type_code_of(grid.TextMatrix(b.row, col_type)));
+    grid.set_value(b.row, shown.ok() ? shown.value : not_convertible_text, *raw);
 }
 
 std::array<int, 6> page_column_widths(int width) {

@@ -81,6 +81,7 @@ enum class EditResult {
     refused_value,   // outside the signed 32-bit range or not convertible: the text box is emptied
     refused_closed,  // the port is closed: nothing sent, the cell keeps the drive's value
     refused_row,     // the bound row changed, or the cell is not editable: nothing sent
+    nothing_chosen,  // Enter in a value list with no item and no text: nothing sent, list open
 };
 
 // Enter in the text box: converts `text` through the row's unit and UnitText and writes it.
@@ -96,7 +97,14 @@ std::optional<double> value_item_value(const QString& item, const QString& unit)
 // whole item. Only a user's pick comes here, never the program's preselection.
 EditResult pick_value_item(PageGrid& grid, const CellBinding& b, const QString& item,
                            PageWriter& writer);
-// A pick in the unit list: the Unit cell takes the unit; nothing is sent.
+// Enter in a value list's text field. Text equal to one of the list's items is that item picked
+// (pick_value_item); other text, typed by the user, passes the key filter and is committed as in
+// the text box; no text is no choice and writes nothing. Moving through the list (wheel, arrow
+// keys) never comes here: only the user's Enter or click does.
+EditResult commit_list_text(PageGrid& grid, const CellBinding& b, const QString& text,
+                            const QStringList& items, PageWriter& writer);
+// A pick in the unit list: the Unit cell takes the unit; nothing is sent. A Value cell shown from
+// a known raw number (a drive answer or a write) shows that number in the new unit at once.
 void pick_unit(PageGrid& grid, const CellBinding& b, const QString& unit);
 
 // init_page_grid's widths of the visible columns 0 to 5 for a grid `width` wide (any length unit):

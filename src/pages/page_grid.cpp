@@ -16,6 +16,7 @@ QStringList eleven(const QStringList& cells) {
 PageGrid::PageGrid(QObject* parent) : QObject(parent) {
     cells_.push_back(eleven(page_titles));
     back_.push_back(default_back_color);
+    raw_.emplace_back();
 }
 
 QString PageGrid::TextMatrix(int row, int col) const {
@@ -25,10 +26,22 @@ QString PageGrid::TextMatrix(int row, int col) const {
 
 void PageGrid::set_TextMatrix(int row, int col, const QString& text) {
     if (row < 0 || row >= Rows() || col < 0 || col >= page_cols) return;
+    if (col == col_value) raw_[static_cast<std::size_t>(row)].reset();
     QString& cell = cells_[static_cast<std::size_t>(row)][col];
     if (cell == text) return;
     cell = text;
     emit cell_changed(row, col);
+}
+
+void PageGrid::set_value(int row, const QString& text, double raw) {
+    if (row < 1 || row >= Rows()) return;
+    set_TextMatrix(row, col_value, text);
+    raw_[static_cast<std::size_t>(row)] = raw;
+}
+
+std::optional<double> PageGrid::raw_value(int row) const {
+    if (row < 0 || row >= Rows()) return std::nullopt;
+    return raw_[static_cast<std::size_t>(row)];
 }
 
 void PageGrid::AddItem(const QStringList& cells, std::uint32_t back_color) {
@@ -39,6 +52,7 @@ void PageGrid::insert_row(int row, const QStringList& cells, std::uint32_t back_
     row = std::clamp(row, 1, Rows());
     cells_.insert(cells_.begin() + row, eleven(cells));
     back_.insert(back_.begin() + row, back_color);
+    raw_.insert(raw_.begin() + row, std::nullopt);
     emit rows_inserted(row, 1);
 }
 
@@ -46,6 +60,7 @@ void PageGrid::RemoveItem(int row) {
     if (row < 1 || row >= Rows()) return;
     cells_.erase(cells_.begin() + row);
     back_.erase(back_.begin() + row);
+    raw_.erase(raw_.begin() + row);
     if (row_ >= Rows()) row_ = Rows() - 1;
     emit rows_removed(row, 1);
 }
@@ -55,6 +70,7 @@ void PageGrid::clear_rows() {
     if (n <= 0) return;
     cells_.resize(1);
     back_.resize(1);
+    raw_.resize(1);
     row_ = 0;
     emit rows_removed(1, n);
 }

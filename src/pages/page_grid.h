@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tavro {
@@ -47,8 +48,14 @@ class PageGrid : public QObject {
 
     // Text of a cell; empty outside the grid.
     QString TextMatrix(int row, int col) const;
-    // Writes a cell; a cell outside the grid is left alone. Signals only a real change.
+    // Writes a cell; a cell outside the grid is left alone. Signals only a real change. A Value
+    // text written this way has no known raw value.
     void set_TextMatrix(int row, int col, const QString& text);
+    // The Value cell shown from the drive's raw number, which is kept so that a change of unit
+    // can show the value in the new unit at once.
+    void set_value(int row, const QString& text, double raw);
+    // The raw number behind the Value cell; nullopt when the cell was not shown from one.
+    std::optional<double> raw_value(int row) const;
 
     // Appends a row of up to eleven cell texts (missing ones empty).
     void AddItem(const QStringList& cells, std::uint32_t back_color = default_back_color);
@@ -76,6 +83,7 @@ class PageGrid : public QObject {
   private:
     std::vector<QStringList> cells_;
     std::vector<std::uint32_t> back_;
+    std::vector<std::optional<double>> raw_;
     int row_ = 0;
     int col_ = 0;
 };

@@ -217,9 +217,10 @@ Take PagePolling::take_row_answer(PageGrid& g, int row, std::int32_t) {
     }
     if (!carries_value(cmd)) return Take::next_stage;
     const std::uint8_t code = type_code_of(type);
-    const Calc<QString> shown = raw_to_display(link_.get_rx_data(code), g.TextMatrix(row, col_unit),
-                                               row_unit_text(g, row), code);
-    g.set_TextMatrix(row, col_value, shown.ok() ? shown.value : not_convertible_text);
+    const double raw = link_.get_rx_data(code);
+    const Calc<QString> shown =
+        raw_to_display(raw, g.TextMatrix(row, col_unit), row_unit_text(g, row), code);
+    g.set_value(row, shown.ok() ? shown.value : not_convertible_text, raw);
     return Take::next_stage;
 }
 

@@ -25,6 +25,8 @@ using namespace tavro::testing;
 namespace {
 
 const char* rpm_unit = "[DEC rpm]N*1875/512/[64100320]\n[rpm DEC]N/1875*512*[64100320]";
+const char* rpm_dec_unit =
+    "[DEC rpm]N*1875/512/[64100320]\n[rpm DEC]N/1875*512*[64100320]\n[DEC]N*1";
 
 // A setup window that keeps its own object list.
 struct FakePolledPage : PolledWindow {
@@ -68,6 +70,7 @@ struct Polling : ::testing::Test {
             {0x2000, 5, "Visible String", "R", "[ASCII]", "TavroDrive"},
             {0x2000, 6, "Unsigned8", "RH", "[DEC]N*1", "3"},
             {0x2000, 7, "Domain", "R", ""},
+            {0x2000, 8, "Integer32", "RW", rpm_dec_unit, "-1024"},
         });
         load_dictionary(dict, objects);
         drive.core.store().seed(objects);
@@ -159,6 +162,27 @@ TEST_F(Polling, ReadOnceRowsAreReadOncePerRefresh) {
     EXPECT_EQ(drive.reads().size(), 5u);
     EXPECT_EQ(drive.reads()[3], 0x200004);
     EXPECT_FALSE(basic.must_fresh());
+}
+
+TEST_F(Polling, AUnitChangeOnAReadOnceRowShowsTheLastValueInTheNewUnitAtOnce) {
+    rows(basic, {0x200008, 0x200001});
+    polling.select_page(4);
+    ticks(2 * 9);
+    ASSERT_EQ(value(basic, 1), "-2.00");  // -1024 * 1875 / 512 / 1875
+    const int reads = static_cast<int>(drive.reads().size());
+    PageGrid& g = basic.grid(0);
+    pick_unit(g, plan_cell_editor(g, 1, col_unit, 1).binding, "DEC");
+    EXPECT_EQ(value(basic, 1), "-1024");
+    pick_unit(g, plan_cell_editor(g, 1, col_unit, 1).binding, "rpm");
+    EXPECT_EQ(value(basic, 1), "-2.00");
+    // A value the user wrote is shown in the new unit too.
+    PageWriter writer(link);
+    ASSERT_EQ(commit_text_edit(g, plan_cell_editor(g, 1, col_value, 1).binding, "3", writer),
+              EditResult::written);
+    pick_unit(g, plan_cell_editor(g, 1, col_unit, 1).binding, "DEC");
+    EXPECT_EQ(value(basic, 1), "1536");
+    // No read was needed for any of it.
+    EXPECT_EQ(static_cast<int>(drive.reads().size()), reads);
 }
 
 TEST_F(Polling, ATextRowIsReadBySegmentedUpload) {

@@ -2,6 +2,7 @@
 // a program's preselection never writes, scrolling closes an editor, closing only hides.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "link/drive_link.h"
 #include "page_test_support.h"
@@ -132,6 +134,85 @@ TEST_F(PageWindow, OpeningAValueListNeverWritesOnlyAPickDoes) {
     EXPECT_EQ(frames[0].data, 2u);
     EXPECT_EQ(page.grid(0).TextMatrix(2, col_value), "2:Auto");
     EXPECT_FALSE(list->isVisible());
+}
+
+void wheel(QWidget* target, int notches) {
+    QWheelEvent e(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(),
+                  QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST_F(PageWindow, BrowsingAValueListNeverWritesEnterPicksTheHighlightedItem) {
+    page.grid(0).set_TextMatrix(2, col_value, "0");
+    w->grid_mouse_down(Qt::LeftButton, 2, col_value);
+    QComboBox* list = w->Combobox1();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->currentIndex(), 0);
+    wheel(list, 1);
+    wheel(list->lineEdit(), 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(sent().empty()) << "a browsed list wrote";
+    EXPECT_TRUE(list->isVisible());
+    const QString highlighted = list->currentText();
+    ASSERT_FALSE(highlighted.isEmpty());
+    QTest::keyClick(list, Qt::Key_Return);
+    const auto frames = sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].command, sdo_write1);
+    EXPECT_EQ(frames[0].data, highlighted.section(u':', 0, 0).toUInt());
+    EXPECT_EQ(page.grid(0).TextMatrix(2, col_value), highlighted);
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(PageWindow, EnterInAValueListWithNothingSelectedWritesNothing) {
+    for (const char* shown : {"2:Auto", "?????", ""}) {
+        page.grid(0).set_TextMatrix(2, col_value, shown);
+        w->grid_mouse_down(Qt::LeftButton, 2, col_value);
+        QComboBox* list = w->Combobox1();
+        ASSERT_TRUE(list->isVisible()) << shown;
+        EXPECT_EQ(list->currentIndex(), -1) << shown;
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(sent().empty()) << shown;
+        EXPECT_EQ(page.grid(0).TextMatrix(2, col_value), shown);
+    }
+}
+
+TEST_F(PageWindow, TextTypedOrPastedIntoAValueListPassesTheKeyFilter) {
+    page.grid(0).set_TextMatrix(2, col_unit, "HEX");
+    page.grid(0).set_TextMatrix(2, col_value, "2:Auto");
+    w->grid_mouse_down(Qt::LeftButton, 2, col_value);
+    QComboBox* list = w->Combobox1();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClicks(list, "1g x");
+    EXPECT_EQ(list->currentText(), "1");
+    list->lineEdit()->clear();
+    QApplication::clipboard()->setText("7x y");
+    QTest::keyClick(list->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list->currentText(), "7");
+    QTest::keyClick(list, Qt::Key_Return);
+    const auto frames = sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].data, 7u);
+}
+
+TEST_F(PageWindow, AnOpenListIsAsWideAsItsLongestItem) {
+    const QString long_item = "8:Cyclic synchronous position mode";
+    page.grid(0).set_TextMatrix(2, col_list_en, "|0:Off|1:On|" + long_item);
+    page.grid(0).set_TextMatrix(2, col_value, "1");
+    w->MSHFlexGrid1()->setColumnWidth(col_value, 40);
+    w->grid_mouse_down(Qt::LeftButton, 2, col_value);
+    QComboBox* list = w->Combobox1();
+    ASSERT_TRUE(list->isVisible());
+    list->showPopup();
+    QWidget* popup = list->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_GE(list->view()->viewport()->width(),
+              list->view()->fontMetrics().horizontalAdvance(long_item));
+    list->hidePopup();
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(PageWindow, TheUnitListOpensOnAReadOnlyRowAndChangesOnlyTheUnit) {

@@ -1,5 +1,6 @@
 #include "pages/ui/param_page_window.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "pages/page_grid.h"
@@ -52,6 +54,34 @@ bool passes_unfiltered(const QKeyEvent* e) {
         default:
             return e->text().isEmpty();
     }
+}
+
+// The step by which a key moves a list's highlight, 0 for a key that does not browse. Alt with
+// an arrow opens the list, which is the widget's own business.
+int browse_step(const QKeyEvent* e, bool editable) {
+    if (e->modifiers() & Qt::AltModifier) return 0;
+    switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            return -1;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            return 1;
+        case Qt::Key_Home:  // in an editable list these move the text cursor
+            return editable ? 0 : -0x10000;
+        case Qt::Key_End:
+            return editable ? 0 : 0x10000;
+        default:
+            return 0;
+    }
+}
+
+// An open list shows its longest item whole, however narrow the cell under it.
+void fit_list_width(QComboBox* list) {
+    QAbstractItemView* view = list->view();
+    int w = view->sizeHintForColumn(0) + 2 * view->frameWidth();
+    if (list->count() > list->maxVisibleItems()) w += view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(w);
 }
 
 }  // namespace
@@ -176,12 +206,7 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
         if (top >= 0) tb.grid->set_current(top + 1, tb.grid->Col());
         hide_editors(i);
     });
-    connect(t.text, &QLineEdit::textEdited, this, [this, i](const QString& typed) {
-        Tab& tb = tabs_[static_cast<std::size_t>(i)];
-        const QString unit = tb.grid->TextMatrix(tb.binding.row, col_unit);
-        const QString kept = filter_editor_text(typed, unit);
-        if (kept != typed) tb.text->setText(kept);
-    });
+    connect(t.text, &QLineEdit::textEdited, this, [this, i] { keep_filtered(i, tab(i).text); });
     connect(t.list, &QComboBox::activated, this,
             [this, i](int index) { Combobox1_Click(i, index); });
 }
@@ -269,12 +294,12 @@ std::uint8_t ParamPageWindow::show_cell_editor(int i, int row, int col) {
             t.list_kind = plan.kind;
             t.list->clear();
             // Typing into the list only for a value list of a plain page.
-            t.list->setEditable(plain_ && plan.kind == CellEditor::value_list);
+            set_list_editable(i, plain_ && plan.kind == CellEditor::value_list);
             t.list->addItems(plan.items);
             // The program's preselection is no choice: `activated` alone writes.
             t.list->setCurrentIndex(plan.current);
-            if (t.list->lineEdit()) t.list->lineEdit()->installEventFilter(this);
             place(i, t.list, row, col);
+            fit_list_width(t.list);
             t.list->show();
             t.list->setFocus();
             return 2;
@@ -323,6 +348,7 @@ void ParamPageWindow::commit_text(int i) {
             return;
         case EditResult::refused_closed:
         case EditResult::refused_row:
+        case EditResult::nothing_chosen:
             hide_editors(i);
             return;
     }
@@ -351,22 +377,74 @@ bool ParamPageWindow::text_key(int i, QKeyEvent* e, const QString& current) {
     return false;
 }
 
+void ParamPageWindow::set_list_editable(int i, bool editable) {
+    Tab& t = tab(i);
+    t.list->setEditable(editable);
+    if (!editable) return;
+    // Nothing is added to the list or completed in it: what the user types is what Enter takes.
+    t.list->setInsertPolicy(QComboBox::NoInsert);
+    t.list->setCompleter(nullptr);
+    QLineEdit* edit = t.list->lineEdit();
+    if (edit->property("tavro_filtered").toBool()) return;
+    edit->setProperty("tavro_filtered", true);
+    edit->installEventFilter(this);
+    // Pasted or dropped text passes the same filter as typed keys.
+    connect(edit, &QLineEdit::textEdited, this, [this, i, edit] { keep_filtered(i, edit); });
+}
+
+void ParamPageWindow::keep_filtered(int i, QLineEdit* edit) {
+    const Tab& t = tab(i);
+    const QString typed = edit->text();
+    const QString kept = filter_editor_text(typed, t.grid->TextMatrix(t.binding.row, col_unit));
+    if (kept != typed) edit->setText(kept);
+}
+
+void ParamPageWindow::browse_list(int i, int step) {
+    QComboBox* list = tab(i).list;
+    if (list->count() == 0) return;
+    const int from =
+        list->currentIndex() < 0 ? (step > 0 ? -1 : list->count()) : list->currentIndex();
+    // Only the highlight moves; setCurrentIndex raises no `activated`, so nothing is written.
+    list->setCurrentIndex(std::clamp(from + step, 0, list->count() - 1));
+}
+
+void ParamPageWindow::list_enter(int i) {
+    Tab& t = tab(i);
+    if (t.binding.col != col_value) {
+        if (t.list->currentIndex() >= 0) pick_unit(*t.grid, t.binding, t.list->currentText());
+        t.list->hide();
+        return;
+    }
+    QStringList items;
+    for (int k = 0; k < t.list->count(); ++k) items << t.list->itemText(k);
+    switch (commit_list_text(*t.grid, t.binding, t.list->currentText(), items, writer_)) {
+        case EditResult::refused_value:
+            t.list->setEditText(QString());
+            return;
+        case EditResult::nothing_chosen:
+            return;
+        case EditResult::written:
+        case EditResult::refused_closed:
+        case EditResult::refused_row:
+            hide_editors(i);
+            return;
+    }
+}
+
 bool ParamPageWindow::list_key(int i, QKeyEvent* e) {
     Tab& t = tab(i);
-    if (t.binding.col != col_value || !plain_) {
-        // The unit list takes no typing: the key closes it.
-        if (passes_unfiltered(e) && !is_enter(e)) return false;
-        t.list->hide();
+    if (const int step = browse_step(e, t.list->isEditable())) {
+        browse_list(i, step);
         return true;
     }
     if (is_enter(e)) {
-        // As if typed into the text box: the value part of the list's text.
-        t.text->setText(t.list->currentText().section(u':', 0, 0));
-        const auto result = commit_text_edit(*t.grid, t.binding, t.text->text(), writer_);
-        if (result == EditResult::refused_value)
-            t.list->setEditText(QString());
-        else
-            hide_editors(i);
+        list_enter(i);
+        return true;
+    }
+    if (t.binding.col != col_value || !plain_) {
+        // The unit list takes no typing: the key closes it.
+        if (passes_unfiltered(e)) return false;
+        t.list->hide();
         return true;
     }
     return text_key(i, e, t.list->currentText());
@@ -408,6 +486,12 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
         if (watched == t.list || (t.list->lineEdit() && watched == t.list->lineEdit())) {
             if (event->type() == QEvent::KeyPress)
                 return list_key(i, static_cast<QKeyEvent*>(event));
+            if (event->type() == QEvent::Wheel) {
+                // A closed list would take the next item and report it as chosen.
+                const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+                if (dy != 0) browse_list(i, dy > 0 ? -1 : 1);
+                return true;
+            }
             if (event->type() == QEvent::FocusOut &&
                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
                 page_.click_just_happend != 2 && !t.list->hasFocus())

@@ -90,6 +90,11 @@ class ParamPageWindow : public QWidget {
     void place(int i, QWidget* editor, int row, int col);
     bool text_key(int i, QKeyEvent* e, const QString& current);
     bool list_key(int i, QKeyEvent* e);
+    void set_list_editable(int i, bool editable);
+    // Pasted or dropped text in an editor keeps only what the key filter lets through.
+    void keep_filtered(int i, QLineEdit* edit);
+    void browse_list(int i, int step);
+    void list_enter(int i);
     QWidget* container() const;
 
     ParamPage& page_;
