@@ -8,6 +8,7 @@
 #include "link/sdo_frame.h"
 #include "pages/page_grid.h"
 #include "pages/page_row.h"
+#include "pages/page_window_size.h"
 #include "platform/number_rules.h"
 
 namespace tavro {
@@ -169,10 +170,9 @@ void pick_unit(PageGrid& grid, const CellBinding& b, const QString& unit) {
 }
 
 std::array<int, 6> page_column_widths(int width) {
-    static constexpr std::array<double, 6> k{0.8, 2.05, 2.05, 5, 7, 2.3};
     std::array<int, 6> w{};
-    for (std::size_t i = 0; i < k.size(); ++i)
-        w[i] = static_cast<int>(round_half_even(width * k[i] / 20.0));
+    for (std::size_t i = 0; i < page_column_shares.size(); ++i)
+        w[i] = static_cast<int>(round_half_even(width * page_column_shares[i] / 20.0));
     return w;
 }
 

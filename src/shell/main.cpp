@@ -1,6 +1,8 @@
 // Tavroservo: set up, tune and service one servo drive over a serial port.
 #include <QApplication>
+#include <QScreen>
 
+#include "pages/page_window_size.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_box_sink.h"
 #include "shell/mdi_form1.h"
@@ -16,8 +18,10 @@ int main(int argc, char** argv) {
     {
         tavro::MDIForm1 main_window;
         if (main_window.MDIForm_Load()) {
-            main_window.resize(1024, 720);
-            main_window.show();
+            // Room for page windows whose columns show whole indexes, types and names.
+            main_window.resize(tavro::initial_main_window_size(
+                QGuiApplication::primaryScreen()->availableGeometry().size()));
+            main_window.showMaximized();
             rc = app.exec();
         }
     }

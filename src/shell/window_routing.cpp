@@ -204,7 +204,7 @@ void MDIForm1::show_page(const QString& name, Placement placement) {
     const FormRef* f = all_forms.find(name);
     if (slot < 0 || !f) return;
     if (page_window(name) && f->sub && !f->sub->property("sized").toBool()) {
-        f->sub->resize(ParamPageWindow::page_window_size(mdi->size()));
+        page_window(name)->size_for_first_show(mdi->size());
         f->sub->setProperty("sized", true);
     }
     show_window(name, placement);

@@ -9,6 +9,7 @@
 #include "page_test_support.h"
 #include "pages/page_grid.h"
 #include "pages/page_row.h"
+#include "pages/page_window_size.h"
 #include "platform/clock.h"
 #include "platform/language.h"
 
@@ -240,6 +241,35 @@ TEST_F(Editing, AUnitPickChangesOnlyTheUnitCell) {
 
 TEST(PageColumns, WidthsFollowTheGridWidth) {
     EXPECT_EQ(page_column_widths(8175), (std::array<int, 6>{327, 838, 838, 2044, 2861, 940}));
+}
+
+TEST(PageWindowSize, HeightFitsTheRowsWithinTheWorkspace) {
+    const PageMeasures m{30, 25, 40, 30};
+    const struct {
+        int rows;
+        int workspace;
+        int height;
+    } table[] = {
+        {10, 0, 30 + 9 * 25 + 4 + 40},
+        {29, 0, 30 + 28 * 25 + 4 + 40},
+        {40, 0, 30 + 28 * 25 + 4 + 40},  // at most 29 rows
+        {40, 500, 500},                  // cut by the workspace: the grid scrolls
+        {10, 500, 299},
+        {1, 0, 30 + 4 + 40},  // the title row alone
+    };
+    for (const auto& t : table)
+        EXPECT_EQ(fitted_page_height(t.rows, m, t.workspace), t.height) << t.rows;
+}
+
+TEST(PageWindowSize, WidthHoldsWholeTextsWithinTheWorkspace) {
+    const PageMeasures m{30, 25, 40, 30};
+    // Name 200 wide needs a view of 200 / (5/20) = 800; index 50 needs 50 / (2.05/20) = 487.8.
+    EXPECT_EQ(page_width_for({50, 40, 200}, m), 800 + 30);
+    EXPECT_EQ(page_width_for({100, 40, 20}, m), 976 + 30);
+    // 0.45 of the main window unless the texts need more; never beyond the workspace.
+    EXPECT_EQ(first_show_page_size(2000, 830, 300, {}), QSize(900, 300));
+    EXPECT_EQ(first_show_page_size(1600, 830, 774, {1500, 500}), QSize(830, 500));
+    EXPECT_EQ(first_show_page_size(1000, 2000, 300, {1200, 900}), QSize(1200, 300));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,8 +23,6 @@
 
 namespace tavro {
 namespace {
-
-constexpr int max_fitted_rows = 29;
 
 QColor back_color(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -509,20 +508,63 @@ void ParamPageWindow::change_my_language() {
     fit_page_height();
 }
 
-void ParamPageWindow::fit_page_height() {
-    if (!plain_) return;
-    Tab& t = tab(0);
-    const int rows = std::min(t.grid->Rows(), max_fitted_rows);
-    const int row_height = t.table->verticalHeader()->defaultSectionSize();
-    const int wanted = t.table->horizontalHeader()->height() + (rows - 1) * row_height +
-                       2 * t.table->frameWidth() + 4;
+QSize ParamPageWindow::workspace() const {
     QWidget* c = container();
-    c->resize(c->width(),
-              std::max(c->minimumSizeHint().height(), c->height() + wanted - t.table->height()));
+    QWidget* area = c != this ? c->parentWidget() : nullptr;
+    return area && area->isVisible() ? area->size() : QSize();
 }
 
-QSize ParamPageWindow::page_window_size(QSize main) {
-    return {static_cast<int>(main.width() * 0.45), static_cast<int>(main.height() * 0.51)};
+PageMeasures ParamPageWindow::measures() const {
+    const Tab& t = tab(0);
+    PageMeasures m;
+    m.title_row = t.table->horizontalHeader()->sizeHint().height();
+    m.row = t.table->rowCount() > 0 ? t.table->rowHeight(0)
+                                    : t.table->verticalHeader()->defaultSectionSize();
+    // Measured from the margins rather than from the widgets' heights, which are not laid out
+    // again while the window is hidden.
+    QMargins around = layout()->contentsMargins();
+    if (QWidget* c = container(); c != this) around += c->contentsMargins();
+    const int frame = 2 * t.table->frameWidth();
+    m.around_rows = frame + around.top() + around.bottom();
+    m.around_view = frame + around.left() + around.right() +
+                    t.table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t.table);
+    return m;
+}
+
+std::array<int, 3> ParamPageWindow::widest_texts() const {
+    const Tab& t = tab(0);
+    const QFontMetrics fm = t.table->fontMetrics();
+    const int margins =
+        2 * (t.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t.table) + 1);
+    std::array<int, 3> widest{};
+    const std::array<int, 3> cols{col_index, col_type, col_name};
+    for (int r = 0; r < t.table->rowCount(); ++r)
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            if (const QTableWidgetItem* item = t.table->item(r, cols[i]))
+                widest[i] = std::max(widest[i], fm.horizontalAdvance(item->text()) + margins);
+    return widest;
+}
+
+void ParamPageWindow::fit_page_height() {
+    if (!plain_) return;
+    QWidget* c = container();
+    c->resize(c->width(),
+              fitted_page_height(tab(0).grid->Rows(), measures(), workspace().height()));
+}
+
+void ParamPageWindow::size_for_first_show(QSize main) {
+    QWidget* c = container();
+    const QSize area = workspace();
+    if (!plain_) {
+        const QSize share(static_cast<int>(main.width() * 0.45),
+                          static_cast<int>(main.height() * 0.51));
+        c->resize(area.isEmpty() ? share : share.boundedTo(area));
+        return;
+    }
+    const PageMeasures m = measures();
+    c->resize(first_show_page_size(main.width(), page_width_for(widest_texts(), m),
+                                   fitted_page_height(tab(0).grid->Rows(), m, area.height()),
+                                   area));
 }
 
 }  // namespace tavro

@@ -10,10 +10,12 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "pages/page_editing.h"
+#include "pages/page_window_size.h"
 
 class QComboBox;
 class QLineEdit;
@@ -54,11 +56,13 @@ class ParamPageWindow : public QWidget {
     void Form_Deactivate() { hide_editors(); }
     // Caption and Name column in the current language, then the height.
     void change_my_language();
-    // Just tall enough for the rows, at most 29 of them (not on the PDO pages).
+    // Just tall enough for the rows, at most 29 of them, and never taller than the workspace once
+    // that is shown (the grid scrolls then); not on the PDO pages.
     void fit_page_height();
-
-    // The size a page window starts with inside a main window of `main` size.
-    static QSize page_window_size(QSize main);
+    // The size at the window's first show inside a main window whose workspace is `main` large:
+    // 0.45 of its width or wide enough for whole index, type and name texts, the fitted height;
+    // within the workspace. The PDO pages take 0.45 × 0.51 of it.
+    void size_for_first_show(QSize main);
 
   signals:
     // A right press on a plain page: popup_page is set; the main window shows its grid popup menu
@@ -96,6 +100,11 @@ class ParamPageWindow : public QWidget {
     void browse_list(int i, int step);
     void list_enter(int i);
     QWidget* container() const;
+    // The shown workspace's size (the child window's parent), or an empty size before it is shown.
+    QSize workspace() const;
+    PageMeasures measures() const;
+    // The widest Index, Type and Name texts of the grid, each with its cell's margins.
+    std::array<int, 3> widest_texts() const;
 
     ParamPage& page_;
     PageWriter& writer_;

@@ -1,0 +1,42 @@
+#include "pages/page_window_size.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavro {
+namespace {
+
+// A little room below the last row, as the grid's own border leaves.
+constexpr int spare_below_rows = 4;
+
+int at_most(int v, int limit) {
+    return limit > 0 ? std::min(v, limit) : v;
+}
+
+}  // namespace
+
+int fitted_page_height(int rows, const PageMeasures& m, int workspace) {
+    const int n = std::clamp(rows, 1, max_fitted_rows);
+    const int h = m.title_row + (n - 1) * m.row + spare_below_rows + m.around_rows;
+    return at_most(h, workspace);
+}
+
+int page_width_for(const std::array<int, 3>& needed, const PageMeasures& m) {
+    static constexpr std::array<double, 3> shares{page_column_shares[1], page_column_shares[2],
+                                                  page_column_shares[3]};
+    int view = 0;
+    for (std::size_t i = 0; i < needed.size(); ++i)
+        view = std::max(view, static_cast<int>(std::ceil(needed[i] * 20.0 / shares[i])));
+    return view + m.around_view;
+}
+
+QSize first_show_page_size(int main_width, int needed_width, int fitted_height, QSize workspace) {
+    const int w = std::max(static_cast<int>(main_width * 0.45), needed_width);
+    return {at_most(w, workspace.width()), at_most(fitted_height, workspace.height())};
+}
+
+QSize initial_main_window_size(QSize available) {
+    return {available.width() * 9 / 10, available.height() * 9 / 10};
+}
+
+}  // namespace tavro

@@ -1,0 +1,83 @@
+// Page windows as a user first sees them: tall enough for their rows, never taller than the
+// workspace (they scroll when cut), wide enough for whole index, type and name, and the same after
+// the language is switched there and back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include "pages/page_grid.h"
+#include "pages/ui/param_page_window.h"
+#include "shell_fixture.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+namespace {
+
+struct PageLayout : ShellFixture {
+    QTableWidget* table(const char* page) { return w->page_window(page)->MSHFlexGrid1(); }
+    QWidget* frame(const char* page) { return w->page_window(page)->parentWidget(); }
+    int workspace_height() { return w->mdi->viewport()->height(); }
+    // Rows shown whole in the grid's view.
+    static int rows_in_view(QTableWidget* t) {
+        int n = 0;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->rowViewportPosition(r) >= 0 &&
+                t->rowViewportPosition(r) + t->rowHeight(r) <= t->viewport()->height())
+                ++n;
+        return n;
+    }
+    // A cell's text fits its column (with the cell's own margins).
+    static bool whole(QTableWidget* t, int row, int col) {
+        const QString text = t->item(row, col)->text();
+        return t->fontMetrics().horizontalAdvance(text) + 6 <= t->columnWidth(col);
+    }
+};
+
+TEST_F(PageLayout, APageOpensWithAllItsRowsAndWholeIndexTypeAndName) {
+    ASSERT_TRUE(start());
+    w->resize(1600, 1200);
+    w->menu_click("Basic_Operation");
+    QTableWidget* t = table("Basic");
+    ASSERT_GT(t->rowCount(), 20);
+    EXPECT_EQ(rows_in_view(t), t->rowCount());
+    EXPECT_FALSE(t->verticalScrollBar()->isVisible());
+    // Just tall enough: no room for another row.
+    EXPECT_LT(t->viewport()->height(), (t->rowCount() + 1) * t->rowHeight(0));
+    EXPECT_LE(frame("Basic")->height(), workspace_height());
+    for (int r = 0; r < t->rowCount(); ++r)
+        for (int c : {col_index, col_type, col_name})
+            EXPECT_TRUE(whole(t, r, c))
+                << "row " << r << " col " << c << ": " << t->item(r, c)->text().toStdString();
+    // The Unit column ends inside the view.
+    EXPECT_LE(t->columnViewportPosition(col_unit) + t->columnWidth(col_unit),
+              t->viewport()->width());
+}
+
+TEST_F(PageLayout, ACutPageKeepsItsScrollBarAcrossLanguageSwitches) {
+    ASSERT_TRUE(start());
+    w->resize(1000, 600);
+    w->menu_click("Motor_Config");
+    QTableWidget* t = table("Motor");
+    const int workspace = workspace_height();
+    ASSERT_GT(t->rowCount() * t->rowHeight(0), workspace) << "the page must be cut here";
+    const int first_height = frame("Motor")->height();
+    EXPECT_LE(first_height, workspace);
+    EXPECT_TRUE(t->verticalScrollBar()->isVisible());
+    for (int round = 0; round < 2; ++round) {
+        w->menu("chinese")->trigger();
+        EXPECT_LE(frame("Motor")->height(), workspace) << round;
+        EXPECT_TRUE(t->verticalScrollBar()->isVisible()) << round;
+        EXPECT_LE(t->columnViewportPosition(col_unit) + t->columnWidth(col_unit),
+                  t->viewport()->width());
+        w->English_Click();
+        EXPECT_EQ(frame("Motor")->height(), first_height) << round;
+        EXPECT_TRUE(t->verticalScrollBar()->isVisible()) << round;
+    }
+}
+
+}  // namespace
