@@ -21,12 +21,11 @@ int fitted_page_height(int rows, const PageMeasures& m, int workspace) {
     return at_most(h, workspace);
 }
 
-int page_width_for(const std::array<int, 3>& needed, const PageMeasures& m) {
-    static constexpr std::array<double, 3> shares{page_column_shares[1], page_column_shares[2],
-                                                  page_column_shares[3]};
+int page_width_for(const std::array<int, 4>& needed, const PageMeasures& m) {
     int view = 0;
     for (std::size_t i = 0; i < needed.size(); ++i)
-        view = std::max(view, static_cast<int>(std::ceil(needed[i] * 20.0 / shares[i])));
+        view =
+            std::max(view, static_cast<int>(std::ceil(needed[i] * 20.0 / page_column_shares[i])));
     return view + m.around_view;
 }
 

@@ -2,7 +2,8 @@
 // How large a parameter page window is, in pixels, from the measures the window takes of its grid
 // and frame. Its height fits its rows (at most max_fitted_rows grid rows, the title row included)
 // but never exceeds the workspace, where the grid then scrolls. At first show it is 0.45 of the
-// main window wide, wider where the column proportions would cut an index, a type or a name, and
+// main window wide, wider where the column proportions would cut a row number, an index, a type
+// or a name, and
 // never wider than the workspace. UI-free.
 #include <QSize>
 #include <array>
@@ -26,9 +27,9 @@ struct PageMeasures {
 // with a few pixels to spare; at most `workspace` when that is above 0.
 int fitted_page_height(int rows, const PageMeasures& m, int workspace);
 
-// The window width at which the Index, Type and Name columns are at least as wide as `needed`
+// The window width at which the N, Index, Type and Name columns are at least as wide as `needed`
 // (each the widest text of its column with the cell's margins).
-int page_width_for(const std::array<int, 3>& needed, const PageMeasures& m);
+int page_width_for(const std::array<int, 4>& needed, const PageMeasures& m);
 
 // First show: 0.45 of the main window's width or `needed_width` when more, and `fitted_height`;
 // each at most the workspace's when that is known (above 0).

@@ -263,9 +263,11 @@ TEST(PageWindowSize, HeightFitsTheRowsWithinTheWorkspace) {
 
 TEST(PageWindowSize, WidthHoldsWholeTextsWithinTheWorkspace) {
     const PageMeasures m{30, 25, 40, 30};
-    // Name 200 wide needs a view of 200 / (5/20) = 800; index 50 needs 50 / (2.05/20) = 487.8.
-    EXPECT_EQ(page_width_for({50, 40, 200}, m), 800 + 30);
-    EXPECT_EQ(page_width_for({100, 40, 20}, m), 976 + 30);
+    // Name 200 wide needs a view of 200 / (5/20) = 800; index 50 needs 50 / (2.05/20) = 487.8;
+    // a row number 30 wide needs 30 / (0.8/20) = 750.
+    EXPECT_EQ(page_width_for({30, 50, 40, 200}, m), 800 + 30);
+    EXPECT_EQ(page_width_for({20, 100, 40, 20}, m), 976 + 30);
+    EXPECT_EQ(page_width_for({33, 50, 40, 100}, m), 825 + 30);
     // 0.45 of the main window unless the texts need more; never beyond the workspace.
     EXPECT_EQ(first_show_page_size(2000, 830, 300, {}), QSize(900, 300));
     EXPECT_EQ(first_show_page_size(1600, 830, 774, {1500, 500}), QSize(830, 500));

@@ -1,6 +1,6 @@
 // Page windows as a user first sees them: tall enough for their rows, never taller than the
-// workspace (they scroll when cut), wide enough for whole index, type and name, and the same after
-// the language is switched there and back.
+// workspace (they scroll when cut), wide enough for whole numbers, indexes, types and names, and
+// the same after the language is switched there and back.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -38,7 +38,7 @@ struct PageLayout : ShellFixture {
     }
 };
 
-TEST_F(PageLayout, APageOpensWithAllItsRowsAndWholeIndexTypeAndName) {
+TEST_F(PageLayout, APageOpensWithAllItsRowsAndWholeNumbersIndexesTypesAndNames) {
     ASSERT_TRUE(start());
     w->resize(1600, 1200);
     w->menu_click("Basic_Operation");
@@ -50,7 +50,7 @@ TEST_F(PageLayout, APageOpensWithAllItsRowsAndWholeIndexTypeAndName) {
     EXPECT_LT(t->viewport()->height(), (t->rowCount() + 1) * t->rowHeight(0));
     EXPECT_LE(frame("Basic")->height(), workspace_height());
     for (int r = 0; r < t->rowCount(); ++r)
-        for (int c : {col_index, col_type, col_name})
+        for (int c : {col_n, col_index, col_type, col_name})
             EXPECT_TRUE(whole(t, r, c))
                 << "row " << r << " col " << c << ": " << t->item(r, c)->text().toStdString();
     // The Unit column ends inside the view.

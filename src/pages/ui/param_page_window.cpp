@@ -531,13 +531,13 @@ PageMeasures ParamPageWindow::measures() const {
     return m;
 }
 
-std::array<int, 3> ParamPageWindow::widest_texts() const {
+std::array<int, 4> ParamPageWindow::widest_texts() const {
     const Tab& t = tab(0);
     const QFontMetrics fm = t.table->fontMetrics();
     const int margins =
         2 * (t.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t.table) + 1);
-    std::array<int, 3> widest{};
-    const std::array<int, 3> cols{col_index, col_type, col_name};
+    std::array<int, 4> widest{};
+    const std::array<int, 4> cols{col_n, col_index, col_type, col_name};
     for (int r = 0; r < t.table->rowCount(); ++r)
         for (std::size_t i = 0; i < cols.size(); ++i)
             if (const QTableWidgetItem* item = t.table->item(r, cols[i]))

@@ -60,7 +60,8 @@ class ParamPageWindow : public QWidget {
     // that is shown (the grid scrolls then); not on the PDO pages.
     void fit_page_height();
     // The size at the window's first show inside a main window whose workspace is `main` large:
-    // 0.45 of its width or wide enough for whole index, type and name texts, the fitted height;
+    // 0.45 of its width or wide enough for whole row numbers, indexes, types and names, the fitted
+    // height;
     // within the workspace. The PDO pages take 0.45 × 0.51 of it.
     void size_for_first_show(QSize main);
 
@@ -103,8 +104,8 @@ class ParamPageWindow : public QWidget {
     // The shown workspace's size (the child window's parent), or an empty size before it is shown.
     QSize workspace() const;
     PageMeasures measures() const;
-    // The widest Index, Type and Name texts of the grid, each with its cell's margins.
-    std::array<int, 3> widest_texts() const;
+    // The widest N, Index, Type and Name texts of the grid, each with its cell's margins.
+    std::array<int, 4> widest_texts() const;
 
     ParamPage& page_;
     PageWriter& writer_;
