@@ -151,10 +151,12 @@ EditResult pick_value_item(PageGrid& grid, const CellBinding& b, const QString& 
 
 EditResult commit_list_text(PageGrid& grid, const CellBinding& b, const QString& text,
                             const QStringList& items, PageWriter& writer) {
-    if (!text.isEmpty() && items.contains(text)) return pick_value_item(grid, b, text, writer);
-    const QString typed = filter_editor_text(text, grid.TextMatrix(b.row, col_unit));
-    if (typed.isEmpty()) return EditResult::nothing_chosen;
-    return commit_text_edit(grid, b, typed, writer);
+    if (text.isEmpty()) return EditResult::nothing_chosen;
+    if (items.contains(text)) return pick_value_item(grid, b, text, writer);
+    // Typing after an item's text leaves a mixture that means no value the user saw.
+    if (filter_editor_text(text, grid.TextMatrix(b.row, col_unit)) != text)
+        return EditResult::refused_value;
+    return commit_text_edit(grid, b, text, writer);
 }
 
 void pick_unit(PageGrid& grid, const CellBinding& b, const QString& unit) {

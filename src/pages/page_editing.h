@@ -98,9 +98,10 @@ std::optional<double> value_item_value(const QString& item, const QString& unit)
 EditResult pick_value_item(PageGrid& grid, const CellBinding& b, const QString& item,
                            PageWriter& writer);
 // Enter in a value list's text field. Text equal to one of the list's items is that item picked
-// (pick_value_item); other text, typed by the user, passes the key filter and is committed as in
-// the text box; no text is no choice and writes nothing. Moving through the list (wheel, arrow
-// keys) never comes here: only the user's Enter or click does.
+// (pick_value_item); other text, typed by the user, is committed as in the text box when the key
+// filter lets all of it through and refused otherwise (an item's text with keys typed after it);
+// no text is no choice and writes nothing. Moving through the list (wheel, arrow keys) never
+// comes here: only the user's Enter or click does.
 EditResult commit_list_text(PageGrid& grid, const CellBinding& b, const QString& text,
                             const QStringList& items, PageWriter& writer);
 // A pick in the unit list: the Unit cell takes the unit; nothing is sent. A Value cell shown from

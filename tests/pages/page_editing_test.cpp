@@ -232,6 +232,30 @@ TEST_F(Editing, APickWritesTheValueAndAFilledCellShowsTheItem) {
     EXPECT_TRUE(frames().empty());
 }
 
+TEST_F(Editing, EnterInAValueListPicksAnItemOrCommitsTypedTextOnly) {
+    const CellBinding b = plan_cell_editor(grid, 2, col_value, 1).binding;
+    const QStringList items = plan_cell_editor(grid, 2, col_value, 1).items;
+    const struct {
+        const char* text;
+        EditResult result;
+        std::int32_t written = 0;
+    } table[] = {
+        {"2:Auto", EditResult::written, 2},   {"1", EditResult::written, 1},
+        {"-3", EditResult::written, -3},      {"", EditResult::nothing_chosen},
+        {"1:On2", EditResult::refused_value}, {"?????", EditResult::refused_value},
+    };
+    for (const auto& t : table) {
+        EXPECT_EQ(commit_list_text(grid, b, t.text, items, writer), t.result) << t.text;
+        const auto sent = frames();
+        if (t.result != EditResult::written) {
+            EXPECT_TRUE(sent.empty()) << t.text;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << t.text;
+            EXPECT_EQ(static_cast<std::int32_t>(sent[0].data), t.written) << t.text;
+        }
+    }
+}
+
 TEST_F(Editing, AUnitPickChangesOnlyTheUnitCell) {
     const CellBinding b = plan_cell_editor(grid, 4, col_unit, 1).binding;
     pick_unit(grid, b, "DEC");
