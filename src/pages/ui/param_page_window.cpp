@@ -546,7 +546,8 @@ std::array<int, 4> ParamPageWindow::widest_texts() const {
 }
 
 void ParamPageWindow::fit_page_height() {
-    if (!plain_) return;
+    // A grid of only its title row has no row height to fit to: the window keeps its height.
+    if (!plain_ || tab(0).grid->Rows() < 2) return;
     QWidget* c = container();
     c->resize(c->width(),
               fitted_page_height(tab(0).grid->Rows(), measures(), workspace().height()));
@@ -562,9 +563,9 @@ void ParamPageWindow::size_for_first_show(QSize main) {
         return;
     }
     const PageMeasures m = measures();
-    c->resize(first_show_page_size(main.width(), page_width_for(widest_texts(), m),
-                                   fitted_page_height(tab(0).grid->Rows(), m, area.height()),
-                                   area));
+    const int rows = tab(0).grid->Rows();
+    const int height = rows < 2 ? c->height() : fitted_page_height(rows, m, area.height());
+    c->resize(first_show_page_size(main.width(), page_width_for(widest_texts(), m), height, area));
 }
 
 }  // namespace tavro
