@@ -18,7 +18,8 @@ const char* const control_help =
     "split on [AT [GAP_MS]]|off   answers leave in two writes: AT bytes (5), the rest GAP_MS (50)\n"
     "                             later\n"
     "delay MS                     answers leave MS after their request (0: off)\n"
-    "abort KEY [CODE]|KEY off     answer every request for KEY with abort CODE (0x08000000)\n"
+    "abort KEY [CODE [N]]|KEY off answer every request (or the next N) for KEY with abort CODE\n"
+    "                             (0x08000000)\n"
     "echo on|off                  send each request back before its answer\n"
     "vanish                       close the pty, as if the cable were pulled\n"
     "faults                       show the fault switches\n"
@@ -26,6 +27,9 @@ const char* const control_help =
     "log [N]                      the last N (20) lines of the frame log\n"
     "log clear                    empty the frame log\n"
     "status                       node, pty, objects, requests seen\n"
+    "sweep [busy N|loop HZ|plant K J B]\n"
+    "                             the sweep engine: reads of 3040:01 that show 14, current-loop\n"
+    "                             bandwidth in Hz, plant K / (B + j 2 pi f J)\n"
     "quit                         stop the drive\n";
 
 namespace {
@@ -101,7 +105,10 @@ std::string describe(const SimFaults& f) {
         s << "off";
     s << ", delay " << f.delay_ms << ", echo " << (f.echo_request ? "on" : "off") << ", abort";
     if (f.abort_objects.empty()) s << " none";
-    for (const auto& [key, code] : f.abort_objects) s << ' ' << key_text(key) << '=' << hex32(code);
+    for (const auto& [key, code] : f.abort_objects) {
+        s << ' ' << key_text(key) << '=' << hex32(code);
+        if (auto t = f.abort_times.find(key); t != f.abort_times.end()) s << " x" << t->second;
+    }
     return s.str();
 }
 
@@ -219,11 +226,20 @@ ControlResult run_control_command(PtyDrive& drive, std::string_view line) {
         auto key = parse_object_key(a1);
         if (!key) return error("object key expected, as 6000:01");
         if (a2 == "off")
-            return change_faults(drive, [&](SimFaults& f) { f.abort_objects.erase(*key); });
+            return change_faults(drive, [&](SimFaults& f) {
+                f.abort_objects.erase(*key);
+                f.abort_times.erase(*key);
+            });
         auto code = a2.empty() ? std::optional<std::int64_t>(0x08000000) : parse_int(a2);
         if (!code || *code < 0 || *code > 0xFFFFFFFFll) return error("abort code expected");
+        auto times = a3.empty() ? std::optional<std::int64_t>(0) : parse_int(a3);
+        if (!times || *times < 0 || *times > 1000000) return error("abort count expected");
         return change_faults(drive, [&](SimFaults& f) {
             f.abort_objects[*key] = static_cast<std::uint32_t>(*code);
+            if (*times > 0)
+                f.abort_times[*key] = static_cast<int>(*times);
+            else
+                f.abort_times.erase(*key);
         });
     }
     if (cmd == "faults") return ok(describe(drive.faults()));
@@ -260,6 +276,7 @@ ControlResult run_control_command(PtyDrive& drive, std::string_view line) {
                    : drive.running() ? " serving"
                                      : " stopped"));
     }
+    if (auto r = drive.with_core([&](DriveCore& c) { return c.engine_control(line); })) return {*r};
     return error("unknown command \"" + std::string(cmd) + "\" (help lists them)");
 }
 

@@ -3,6 +3,7 @@
 #include "sim/boot_loader_engine.h"
 #include "sim/maintenance_engine.h"
 #include "sim/pty_drive.h"
+#include "sim/sweep_engine.h"
 
 namespace tavro::sim {
 
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<DriveEngine>> make_default_engines() {
     //   engines.push_back(std::make_unique<ScopeEngine>());
     engines.push_back(std::make_unique<BootLoaderEngine>());
     engines.push_back(std::make_unique<MaintenanceEngine>());
+    engines.push_back(std::make_unique<SweepEngine>());
     return engines;
 }
 

@@ -73,6 +73,12 @@ void DriveCore::tick(std::int64_t now_us) {
     for (auto& e : engines_) e->tick(*this);
 }
 
+std::optional<std::string> DriveCore::engine_control(std::string_view line) {
+    for (auto& e : engines_)
+        if (auto r = e->control(line)) return r;
+    return std::nullopt;
+}
+
 std::vector<Outgoing> DriveCore::take_output() {
     std::vector<Outgoing> out;
     out.swap(out_);
@@ -113,6 +119,11 @@ void DriveCore::take_frame(const SdoFrame& frame) {
         if (!segment || upload_.active) upload_ = {};
         reply = abort_answer(key, it->second);
         note("abort fault for " + key_text(key));
+        if (auto t = faults_.abort_times.find(key);
+            t != faults_.abort_times.end() && --t->second <= 0) {
+            faults_.abort_objects.erase(it);
+            faults_.abort_times.erase(t);
+        }
     } else {
         reply = answer(request);
     }

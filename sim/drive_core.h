@@ -50,6 +50,8 @@ class DriveCore : private DriveContext {
     void receive(std::string_view bytes, std::int64_t now_us);
     // Lets the engines advance.
     void tick(std::int64_t now_us);
+    // A control command for the engines: the first engine's answer, nullopt when none knows it.
+    std::optional<std::string> engine_control(std::string_view line);
     // What is to be written since the last call, in order.
     std::vector<Outgoing> take_output();
 

@@ -66,6 +66,9 @@ class DriveEngine {
     virtual void on_raw_bytes(DriveContext&, std::string_view /*bytes*/) {}
     // Called about every PtyDrive::tick_ms while the drive runs (captures, sweeps, timers).
     virtual void tick(DriveContext&) {}
+    // A control command line that no built-in command took: the answer ("ok ..." or "error: ...",
+    // each line ended by '\n') when the command is this engine's, else nullopt.
+    virtual std::optional<std::string> control(std::string_view /*line*/) { return std::nullopt; }
 };
 
 }  // namespace tavro::sim

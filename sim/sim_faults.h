@@ -20,6 +20,8 @@ struct SimFaults {
     int split_gap_ms = 50;
     int delay_ms = 0;  // every answer leaves this long after its request arrived
     std::map<std::int32_t, std::uint32_t> abort_objects;  // ObjectKey -> abort code
+    // An object also listed here is aborted only this many more times, then answered again.
+    std::map<std::int32_t, int> abort_times;
     bool echo_request = false;  // the request goes back out unchanged before the answer
 };
 

@@ -120,6 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     t.link.sendata2(speed_limit, 0, 1);
                                     expect_answer(t, "4F 00 20 01 C8 00 00 00");
                                 }},
+                      FaultCase{"abort_chosen_object_twice",
+                                {"abort 6041:00 0x06040043 2"},
+                                [](SimPort& t) {
+                                    for (int i = 0; i < 2; ++i) {
+                                        t.link.sendata2(status_word, 0, 1);
+                                        expect_answer(t, "80 41 60 00 43 00 04 06");
+                                    }
+                                    t.link.sendata2(status_word, 0, 1);
+                                    expect_answer(t, "4B 41 60 00 37 02 00 00");
+                                    EXPECT_TRUE(t.drive.faults().abort_objects.empty());
+                                }},
                       FaultCase{"abort_text_upload",
                                 {"abort 1008:00 0x08000020"},
                                 [](SimPort& t) {

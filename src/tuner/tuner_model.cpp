@@ -1,0 +1,162 @@
+#include "tuner/tuner_model.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "link/link_state.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/number_rules.h"
+#include "tuner/bode_file.h"
+
+namespace tavro {
+namespace {
+
+QString notice() {
+    return lang_text(QString::fromUtf8("提示"), "Notice");
+}
+
+QString unlock_text() {
+    return lang_text(
+        QString::fromUtf8("警告:即将解锁[启动]按钮。\r\n"
+                          "点击[启动]按钮,电机将不受外部信号控制自动运行一定时间与距离,"
+                          "请确保机械与人身安全。\r\n"
+                          "点击[确认]进行解锁。"),
+        QString::fromUtf8("Warning:to unlock [Start] button.\r\n"
+                          "Press the [Start] button,motor will run for a while and "
+                          "some distance,please make sure that machine and personal "
+                          "safety。\r\n"
+                          "press [OK] to unlock。"));
+}
+
+const char* const bode_file_wrong = "the bode file is wrong!";
+
+QString object_text(std::int32_t key) {
+    return QString::fromStdString(hex_text(static_cast<std::uint32_t>(key) >> 8, 4) + ":" +
+                                  hex_text(static_cast<std::uint32_t>(key) & 0xFF, 2));
+}
+
+}  // namespace
+
+TunerModel::TunerModel(DriveLink& link, LinkState& state) : st_(state), activity_(link, state) {
+    capture_running = [this] { return st_.scope_phase != 0; };
+    activity_.on_finished = [this](const SweepData& d) { sweep_finished(d); };
+    activity_.on_refused = [this](std::int32_t key) { sweep_refused(key); };
+}
+
+void TunerModel::Check1_Click(bool ticked) {
+    check1_ = ticked;
+    if (ticked && msg_box(unlock_text(), notice(), MsgButtons::OkCancel) == MsgResult::Ok) {
+        command1_enabled_ = true;
+    } else {
+        check1_ = false;
+        command1_enabled_ = false;
+    }
+    emit changed();
+}
+
+void TunerModel::Command1_Click(const SweepTexts& texts) {
+    if (!command1_enabled_) return;
+    SweepBusy busy;
+    busy.link_closed = !link_closed || link_closed();
+    busy.bulk_transfer = st_.bulk_mode != 0;
+    busy.capture = capture_running && capture_running();
+    busy.download = st_.download_active != 0;
+    const SweepStart start = check_sweep_start(texts, busy);
+    if (!start.settings) {
+        msg_box(start.text, start.title);
+        return;
+    }
+    status_ = SweepStatus::acquiring;
+    activity_.arm(*start.settings);
+    command1_enabled_ = false;
+    check1_ = false;
+    emit changed();
+}
+
+void TunerModel::sweep_finished(const SweepData& d) {
+    status_ = SweepStatus::finished;
+    TunerCurves c = curves_;
+    if (FirstAnalyse(d, c)) {
+        data_ = d;
+        curves_ = c;
+        emit analysed();
+    } else {
+        msg_box(lang_text(QString::fromUtf8("扫频数据无法分析。"),
+                          "The sweep data could not be analysed."),
+                notice());
+    }
+    emit changed();
+}
+
+void TunerModel::sweep_refused(std::int32_t key) {
+    status_ = SweepStatus::finished;
+    emit changed();
+    msg_box(lang_text(QString::fromUtf8("驱动器拒绝了扫频对象 %1，扫频已结束。"),
+                      "The drive refused the sweep object %1; the sweep has ended.")
+                .arg(object_text(key)),
+            notice());
+}
+
+void TunerModel::port_closed() {
+    // The link side has already set tuner_active and tuner_step to 0.
+    if (status_ == SweepStatus::acquiring) status_ = SweepStatus::finished;
+    check1_ = false;
+    command1_enabled_ = false;
+    emit changed();
+}
+
+bool TunerModel::Command3_Save(const QString& path) {
+    if (path.isEmpty() || activity_.running()) return false;
+    QSaveFile file(path);
+    const QByteArray text = write_bode(data_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        msg_box(lang_text(QString::fromUtf8("bode文件保存失败: %1"),
+                          "The bode file could not be saved: %1")
+                    .arg(file.errorString()),
+                notice());
+        return false;
+    }
+    return true;
+}
+
+bool TunerModel::Command2_Load(const QString& path) {
+    if (path.isEmpty() || activity_.running()) return false;
+    QFile file(path);
+    std::optional<SweepData> d;
+    if (file.open(QIODevice::ReadOnly)) d = read_bode(file.read(std::int64_t{1} << 21));
+    TunerCurves c = curves_;
+    if (!d || !FirstAnalyse(*d, c)) {
+        msg_box(bode_file_wrong, "Notice");
+        return false;
+    }
+    data_ = *d;
+    curves_ = c;
+    emit settings_loaded();
+    emit analysed();
+    emit changed();
+    return true;
+}
+
+QString TunerModel::Label36() const {
+    switch (status_) {
+        case SweepStatus::not_started:
+            return lang_text(QString::fromUtf8("未启动"), "Not start");
+        case SweepStatus::acquiring:
+            return lang_text(QString::fromUtf8("采集中"), "Acquiring");
+        case SweepStatus::finished:
+            break;
+    }
+    return lang_text(QString::fromUtf8("结束"), "Finished");
+}
+
+QString TunerModel::Text12() const {
+    return QString::fromStdString(decimal_text(curves_.load_factor));
+}
+
+SweepTexts TunerModel::settings_texts() const {
+    return {QString::number(data_.mag_current), QString::number(data_.start_f),
+            QString::number(data_.end_f), QString::number(data_.step_f)};
+}
+
+}  // namespace tavro
