@@ -99,7 +99,9 @@ void TunerModel::sweep_refused(std::int32_t key) {
 }
 
 void TunerModel::port_closed() {
-    // The link side has already set tuner_active and tuner_step to 0.
+    // The port's close has already ended the sweep; a lost link with the port left open has not.
+    st_.tuner_active = 0;
+    st_.tuner_step = 0;
     if (status_ == SweepStatus::acquiring) status_ = SweepStatus::finished;
     check1_ = false;
     command1_enabled_ = false;

@@ -4,8 +4,9 @@
 // widgets, forwards clicks and dialog results, and redraws on the signals.
 //
 // Wiring, by the program: LinkScheduler::set_sweep(&activity()); the host's port_closed_ui()
-// calls port_closed() (link loss closes the port the same way). `link_closed` must be set;
-// `capture_running` defaults to the oscilloscope activity's capture phase.
+// calls port_closed() and LinkScheduler::link_lost calls link_lost(). `link_closed` must be set
+// (CommSettings::link_closed); `capture_running` defaults to the oscilloscope activity's capture
+// phase.
 //
 // User-interface thread only; the sweep's end arrives inside a scheduler tick.
 #include <QObject>
@@ -45,8 +46,10 @@ class TunerModel : public QObject {
     // Both are refused while a sweep runs. Return whether the file was written or loaded.
     bool Command3_Save(const QString& path);
     bool Command2_Load(const QString& path);
-    // The port was closed (by the user or on link loss): any sweep has ended without analysis.
+    // The port was closed, or the link was declared lost (the port may stay open then): a running
+    // sweep ends without analysis and does not resume; Start needs a new Unlock.
     void port_closed();
+    void link_lost() { port_closed(); }
 
     bool Check1() const { return check1_; }
     bool Command1_enabled() const { return command1_enabled_; }

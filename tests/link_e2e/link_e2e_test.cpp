@@ -16,9 +16,11 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "pty_link_support.h"
 #include "sim/pty_drive.h"
 
 using namespace tavro;
+using namespace tavro::testing;
 
 namespace {
 
@@ -72,16 +74,10 @@ struct LinkE2e : ::testing::Test {
         set_program_folder(dir.path());
         QDir(dir.path()).mkdir("sys");
         drive.seed(drive_objects());
-        std::string error;
-        ASSERT_TRUE(drive.start(&error)) << error;
-        const QString path = QString::fromStdString(drive.slave_path());
-        form.enumerate_ports = [path] { return QStringList{path}; };
         host.form = &form;
         form.set_host(&host);
         sched.set_host(&host);
-        form.Form_Load();
-        form.Command1_Click();
-        ASSERT_FALSE(form.link_closed());
+        open_on_pty(drive, form);
     }
     void TearDown() override {
         if (port->is_open()) port->close();
@@ -91,12 +87,7 @@ struct LinkE2e : ::testing::Test {
     // Runs ticks at the timer's pace until `done` or the limit.
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 3000) {
-        for (int i = 0; i < max_ticks; ++i) {
-            if (done()) return true;
-            sched.cTmr_Timer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
-        }
-        return done();
+        return run_ticks_until(sched, st, done, max_ticks);
     }
     std::vector<std::int32_t> requested_keys() {
         std::vector<std::int32_t> keys;

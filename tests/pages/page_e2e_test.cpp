@@ -33,6 +33,7 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "pty_link_support.h"
 #include "sim/pty_drive.h"
 #include "sim/sdo_answers.h"
 
@@ -75,8 +76,8 @@ struct PagesE2e : ::testing::Test {
 
     void SetUp() override {
         cur_lang = 1;
-        ASSERT_FALSE(drive_source().empty());
-        load_dictionary(dict, drive_source());
+        ASSERT_FALSE(project_od_source().empty());
+        load_dictionary(dict, project_od_source());
         ASSERT_TRUE(pages.load_page_grids(TAVRO_SYS_DIR, dict));
         pages.register_in(forms);
         for (const PageInfo& s : page_catalog())
@@ -85,19 +86,13 @@ struct PagesE2e : ::testing::Test {
 
         set_program_folder(dir.path());
         QDir(dir.path()).mkdir("sys");
-        drive.seed(drive_source());
-        std::string error;
-        ASSERT_TRUE(drive.start(&error)) << error;
-        const QString path = QString::fromStdString(drive.slave_path());
-        form.enumerate_ports = [path] { return QStringList{path}; };
+        drive.seed(project_od_source());
         host.form = &form;
         host.forms = &forms;
         form.set_host(&host);
         sched.set_host(&host);
         sched.set_page(&polling);
-        form.Form_Load();
-        form.Command1_Click();
-        ASSERT_FALSE(form.link_closed());
+        open_on_pty(drive, form);
         // The identity list first, so that every unit can be shown.
         ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
         st.Com_Change = 0;
@@ -111,13 +106,7 @@ struct PagesE2e : ::testing::Test {
     }
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 4000) {
-        for (int i = 0; i < max_ticks; ++i) {
-            if (done()) return true;
-            sched.cTmr_Timer();
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
-        }
-        return done();
+        return run_ticks_until(sched, st, done, max_ticks);
     }
     // Shows only `name` and makes it the polled page, as its menu command does.
     ParamPageWindow& open_only(const QString& name) {

@@ -22,6 +22,7 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "pty_link_support.h"
 #include "sim/control_commands.h"
 #include "sim/default_engines.h"
 #include "sim/motion_model.h"
@@ -29,24 +30,16 @@
 #include "tuner/tuner_model.h"
 
 using namespace tavro;
+using namespace tavro::testing;
 
 namespace {
-
-const std::vector<OdSourceObject>& drive_source() {
-    static const std::vector<OdSourceObject> source = [] {
-        std::vector<OdSourceObject> v;
-        std::string error;
-        read_od_source(TAVRO_OD_SOURCE, v, error);
-        return v;
-    }();
-    return source;
-}
 
 struct Host : LinkHost {
     CommSettings* form = nullptr;
     TunerModel* tuner = nullptr;
+    bool visible = true;
     void Communication() override { form->Communication(); }
-    bool form1_visible() const override { return true; }
+    bool form1_visible() const override { return visible; }
     void port_closed_ui() override { tuner->port_closed(); }
 };
 
@@ -80,13 +73,9 @@ struct SweepE2e : ::testing::Test {
         cur_lang = 1;
         set_program_folder(dir.path());
         QDir(dir.path()).mkdir("sys");
-        ASSERT_FALSE(drive_source().empty());
-        drive.seed(drive_source());
+        ASSERT_FALSE(project_od_source().empty());
+        drive.seed(project_od_source());
         sim::add_default_engines(drive);
-        std::string error;
-        ASSERT_TRUE(drive.start(&error)) << error;
-        const QString path = QString::fromStdString(drive.slave_path());
-        form.enumerate_ports = [path] { return QStringList{path}; };
         host.form = &form;
         host.tuner = &tuner;
         form.set_host(&host);
@@ -94,9 +83,8 @@ struct SweepE2e : ::testing::Test {
         sched.set_sweep(&tuner.activity());
         tuner.link_closed = [this] { return form.link_closed(); };
         QObject::connect(&tuner, &TunerModel::analysed, [this] { ++analyses; });
-        form.Form_Load();
-        form.Command1_Click();
-        ASSERT_FALSE(form.link_closed());
+        QObject::connect(&sched, &LinkScheduler::link_lost, &tuner, &TunerModel::link_lost);
+        open_on_pty(drive, form);
     }
     void TearDown() override {
         if (port->is_open()) port->close();
@@ -105,12 +93,7 @@ struct SweepE2e : ::testing::Test {
     }
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 20000) {
-        for (int i = 0; i < max_ticks; ++i) {
-            if (done()) return true;
-            sched.cTmr_Timer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
-        }
-        return done();
+        return run_ticks_until(sched, st, done, max_ticks);
     }
     void control(const std::string& line) {
         const sim::ControlResult r = sim::run_control_command(drive, line);
@@ -278,6 +261,32 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     ASSERT_TRUE(sweep_ends());
     EXPECT_EQ(analyses, 1);
     EXPECT_EQ(tuner.curves().analysed_points, 19);
+}
+
+TEST_F(SweepE2e, LinkLossWithThePortLeftOpenEndsTheSweepForGood) {
+    // With the settings window hidden and no saved port, a lost link leaves the port open.
+    host.visible = false;
+    form.saved_port_found = false;
+    st.Comm_Over_Time_Cnts = 40;
+    start({"60", "4", "60", "3"});
+    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
+    control("silent on");
+    ASSERT_TRUE(sweep_ends());
+    EXPECT_FALSE(form.link_closed());
+    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_FALSE(tuner.Command1_enabled());
+
+    // The drive answers again: the background cycle goes on, the sweep does not.
+    control("clear");
+    drive.clear_log();
+    const std::uint64_t seen = drive.requests_seen();
+    ASSERT_TRUE(run_until([&] { return drive.requests_seen() > seen + 20; }));
+    for (const auto& e : drive.frame_log()) {
+        if (e.kind != sim::LogKind::rx || e.bytes.size() != 10) continue;
+        EXPECT_EQ(static_cast<std::uint8_t>(e.bytes[1]), 0x40);  // reads only
+        EXPECT_FALSE(e.bytes[2] == 0x40 && e.bytes[3] == 0x30 && e.bytes[4] == 0x05);
+    }
+    EXPECT_EQ(analyses, 0);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Helpers for tests that run the program's link against the simulated drive through a real pty:
+// the project's object source, opening the port on the drive's pty through the communication
+// settings, and running scheduler ticks at the timer's pace until a condition holds.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dictionary/od_source.h"
+#include "link/comm_settings.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "sim/pty_drive.h"
+
+namespace tavro::testing {
+
+#ifdef TAVRO_OD_SOURCE
+// data/objects.od, read once; empty when it cannot be read.
+inline const std::vector<OdSourceObject>& project_od_source() {
+    static const std::vector<OdSourceObject> source = [] {
+        std::vector<OdSourceObject> v;
+        std::string error;
+        if (!read_od_source(TAVRO_OD_SOURCE, v, error)) v.clear();
+        return v;
+    }();
+    return source;
+}
+#endif
+
+// Starts the drive on its pty and opens the port on it as the OPEN button does.
+inline void open_on_pty(sim::PtyDrive& drive, CommSettings& form) {
+    std::string error;
+    ASSERT_TRUE(drive.start(&error)) << error;
+    const QString path = QString::fromStdString(drive.slave_path());
+    form.enumerate_ports = [path] { return QStringList{path}; };
+    form.Form_Load();
+    form.Command1_Click();
+    ASSERT_FALSE(form.link_closed());
+}
+
+// Runs ticks at the timer's pace (events processed between them) until `done` or the limit.
+template <class Pred>
+bool run_ticks_until(LinkScheduler& sched, const LinkState& st, Pred done, int max_ticks) {
+    for (int i = 0; i < max_ticks; ++i) {
+        if (done()) return true;
+        sched.cTmr_Timer();
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
+    }
+    return done();
+}
+
+}  // namespace tavro::testing
