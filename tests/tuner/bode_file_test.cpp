@@ -8,11 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "link/drive_link.h"
-#include "link/link_state.h"
-#include "platform/language.h"
-#include "platform/message_sink.h"
-#include "tuner/tuner_model.h"
+#include "tuner_model_fixture.h"
 
 using namespace tavro;
 
@@ -130,14 +126,8 @@ TEST(BodeFile, MalformedFilesAreRefused) {
     }
 }
 
-struct ModelFiles : ::testing::Test {
+struct ModelFiles : tavro::testing::TunerModelTest {
     QTemporaryDir dir;
-    DriveLink link;
-    RefValues refs;
-    LinkState st{refs};
-    TunerModel model{link, st};
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
 
     QString write(const QString& name, const QByteArray& text) {
         const QString path = dir.filePath(name);

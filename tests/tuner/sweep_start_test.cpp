@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/drive_link.h"
-#include "link/link_state.h"
-#include "platform/language.h"
-#include "platform/message_sink.h"
-#include "tuner/tuner_model.h"
+#include "tuner_model_fixture.h"
 
 using namespace tavro;
 
@@ -73,20 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{{"60", "40Hz", "100", "10"}, "", 60, 40, 100, 10, 7}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-struct Fixture : ::testing::Test {
-    DriveLink link;
-    RefValues refs;
-    LinkState st{refs};
-    TunerModel model{link, st};
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
+struct Fixture : tavro::testing::TunerModelTest {
     bool closed = false;
 
-    void SetUp() override {
-        cur_lang = 1;
+    Fixture() {
         model.link_closed = [this] { return closed; };
     }
-    void TearDown() override { cur_lang = 1; }
     void unlock() {
         sink.answer = MsgResult::Ok;
         model.Check1_Click(true);
