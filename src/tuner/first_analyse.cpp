@@ -76,7 +76,7 @@ bool FirstAnalyse(const SweepData& data, TunerCurves& curves) {
             return false;
         if (i < load_factor_points) {
             const auto x = static_cast<float>(c.cur_gain[i] * 4 * mag * 64 / (s / plant_scale * 4));
-            sum = round_half_even(sum + x / f);
+            sum = round_half_even(sum + static_cast<double>(x) / f);
         }
     }
     c.load_factor = sum * 64 / 4;

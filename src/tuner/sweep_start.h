@@ -16,6 +16,11 @@ struct SweepTexts {
     QString Text4;  // step
 };
 
+// The boxes' texts when the window is created: 20 points from 4 Hz.
+inline SweepTexts sweep_default_texts() {
+    return {QStringLiteral("60"), QStringLiteral("4"), QStringLiteral("60"), QStringLiteral("3")};
+}
+
 // What else is going on when Start is pressed.
 struct SweepBusy {
     bool link_closed = false;

@@ -80,6 +80,7 @@ void TunerModel::sweep_finished(const SweepData& d) {
     if (FirstAnalyse(d, c)) {
         data_ = d;
         curves_ = c;
+        analysed_ = true;
         emit analysed();
     } else {
         msg_box(lang_text(QString::fromUtf8("扫频数据无法分析。"),
@@ -134,6 +135,7 @@ bool TunerModel::Command2_Load(const QString& path) {
     }
     data_ = *d;
     curves_ = c;
+    analysed_ = true;
     emit settings_loaded();
     emit analysed();
     emit changed();
@@ -153,7 +155,7 @@ QString TunerModel::Label36() const {
 }
 
 QString TunerModel::Text12() const {
-    return QString::fromStdString(decimal_text(curves_.load_factor));
+    return analysed_ ? QString::fromStdString(decimal_text(curves_.load_factor)) : QString();
 }
 
 SweepTexts TunerModel::settings_texts() const {

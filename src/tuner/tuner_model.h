@@ -57,7 +57,7 @@ class TunerModel : public QObject {
     SweepStatus status() const { return status_; }
     // Label36 in the current language.
     QString Label36() const;
-    // Text12: the load factor in decimal.
+    // Text12: the load factor in decimal; empty until the first analysis.
     QString Text12() const;
     // The settings of the data held, as Load shows them in Text1 to Text4.
     SweepTexts settings_texts() const;
@@ -83,6 +83,7 @@ class TunerModel : public QObject {
     SweepActivity activity_;
     SweepData data_;
     TunerCurves curves_;
+    bool analysed_ = false;
     bool check1_ = false;
     bool command1_enabled_ = false;
     SweepStatus status_ = SweepStatus::not_started;

@@ -140,6 +140,7 @@ struct ModelFiles : tavro::testing::TunerModelTest {
 
 TEST_F(ModelFiles, LoadAnalysesAndSaveWritesTheSameFile) {
     const SweepData d = measured();
+    EXPECT_EQ(model.Text12(), "");
     QSignalSpy loaded(&model, &TunerModel::settings_loaded);
     QSignalSpy analysed(&model, &TunerModel::analysed);
     ASSERT_TRUE(model.Command2_Load(write("a.bode", write_bode(d))));

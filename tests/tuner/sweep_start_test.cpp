@@ -9,7 +9,7 @@ using namespace tavro;
 
 namespace {
 
-const SweepTexts defaults{"60", "4", "60", "3"};  // current, start, stop, step
+const SweepTexts defaults = sweep_default_texts();
 
 struct RangeCase {
     SweepTexts texts;
