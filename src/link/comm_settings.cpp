@@ -114,10 +114,10 @@ void CommSettings::open_port() {
         refresh_enabled = true;
         if (e == comm_port_not_found)
             msg_box(lang_text(QString::fromUtf8("串口不存在!"), "COM port is not exist!"),
-                    lang_text(QString::fromUtf8("提示"), "Notice"));
+                    notice_title());
         else if (e == comm_port_in_use)
             msg_box(lang_text(QString::fromUtf8("串口已打开!"), "COM port has been opened!"),
-                    lang_text(QString::fromUtf8("提示"), "Notice"));
+                    notice_title());
         set_caption_open_state(false);
         return;
     }

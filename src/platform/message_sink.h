@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/language.h"
+
 namespace tavro {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -19,6 +21,11 @@ class MessageSink {
 // first button's answer. set_message_sink(nullptr) restores that.
 MessageSink& message_sink();
 void set_message_sink(MessageSink* sink);
+
+// The usual title of a message box in the current language: "提示" or "Notice".
+inline QString notice_title() {
+    return lang_text(QString::fromUtf8("提示"), QStringLiteral("Notice"));
+}
 
 inline MsgResult msg_box(const QString& text, const QString& title,
                          MsgButtons buttons = MsgButtons::Ok) {

@@ -44,9 +44,6 @@ QByteArray step_word(int step) {
     }
 }
 
-QString notice_title() {
-    return lang_text(QString::fromUtf8("提示"), "Notice");
-}
 QString failure_title() {
     return lang_text(QString::fromUtf8("下载提示"), "Download Notice");
 }

@@ -15,9 +15,6 @@ namespace {
 // A file longer than the most blocks the download can count, with room for its header.
 constexpr qint64 max_file_bytes = qint64{fw_max_blocks} * (fw_block_chars + 1) + 65536;
 
-QString notice_title() {
-    return lang_text(QString::fromUtf8("提示"), "Notice");
-}
 }  // namespace
 
 FirmwareDownload::FirmwareDownload(DownloadExchange& exchange, LinkState& state,

@@ -14,10 +14,6 @@ constexpr std::int32_t store_commands_motor = 0x2FF003;
 constexpr std::uint32_t store_value = 1;
 constexpr std::uint32_t initialise_value = 10;
 
-QString notice_title() {
-    return lang_text(QString::fromUtf8("提示"), "Notice");
-}
-
 void notice(const char* chinese, const char* english) {
     msg_box(lang_text(QString::fromUtf8(chinese), english), notice_title());
 }

@@ -1,14 +1,15 @@
 #include "tuner/sweep_start.h"
 
 #include "platform/language.h"
+#include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "tuner/sweep_data.h"
 
 namespace tavro {
 namespace {
 
+// The range messages are titled in English in both languages.
 const char* const notice_en = "Notice";
-const char* const notice_cn = "提示";
 
 struct RangeCheck {
     double low;
@@ -41,7 +42,7 @@ int sweep_point_count(double start_f, double end_f, double step_f) {
 }
 
 SweepStart check_sweep_start(const SweepTexts& texts, const SweepBusy& busy) {
-    const QString notice = lang_text(QString::fromUtf8(notice_cn), notice_en);
+    const QString notice = notice_title();
     if (busy.link_closed)
         return refuse(lang_text(QString::fromUtf8("请先打开通信连接!"),
                                 "Please Set the Communication first!"),

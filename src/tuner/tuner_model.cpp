@@ -12,10 +12,6 @@
 namespace tavro {
 namespace {
 
-QString notice() {
-    return lang_text(QString::fromUtf8("提示"), "Notice");
-}
-
 QString unlock_text() {
     return lang_text(
         QString::fromUtf8("警告:即将解锁[启动]按钮。\r\n"
@@ -46,7 +42,7 @@ TunerModel::TunerModel(DriveLink& link, LinkState& state) : st_(state), activity
 
 void TunerModel::Check1_Click(bool ticked) {
     check1_ = ticked;
-    if (ticked && msg_box(unlock_text(), notice(), MsgButtons::OkCancel) == MsgResult::Ok) {
+    if (ticked && msg_box(unlock_text(), notice_title(), MsgButtons::OkCancel) == MsgResult::Ok) {
         command1_enabled_ = true;
     } else {
         check1_ = false;
@@ -85,7 +81,7 @@ void TunerModel::sweep_finished(const SweepData& d) {
     } else {
         msg_box(lang_text(QString::fromUtf8("扫频数据无法分析。"),
                           "The sweep data could not be analysed."),
-                notice());
+                notice_title());
     }
     emit changed();
 }
@@ -96,7 +92,7 @@ void TunerModel::sweep_refused(std::int32_t key) {
     msg_box(lang_text(QString::fromUtf8("驱动器拒绝了扫频对象 %1，扫频已结束。"),
                       "The drive refused the sweep object %1; the sweep has ended.")
                 .arg(object_text(key)),
-            notice());
+            notice_title());
 }
 
 void TunerModel::port_closed() {
@@ -117,7 +113,7 @@ bool TunerModel::Command3_Save(const QString& path) {
         msg_box(lang_text(QString::fromUtf8("bode文件保存失败: %1"),
                           "The bode file could not be saved: %1")
                     .arg(file.errorString()),
-                notice());
+                notice_title());
         return false;
     }
     return true;
