@@ -21,7 +21,6 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "page_test_support.h"
-#include "project_od_source.h"
 #include "pages/grid_forms.h"
 #include "pages/page_editing.h"
 #include "pages/page_key_file.h"
@@ -33,6 +32,7 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "project_od_source.h"
 #include "pty_link_support.h"
 #include "sim/pty_drive.h"
 #include "sim/sdo_answers.h"
@@ -76,8 +76,8 @@ struct PagesE2e : ::testing::Test {
 
     void SetUp() override {
         cur_lang = 1;
-        ASSERT_FALSE(project_od_source().empty());
-        load_dictionary(dict, project_od_source());
+        ASSERT_FALSE(drive_source().empty());
+        load_dictionary(dict, drive_source());
         ASSERT_TRUE(pages.load_page_grids(TAVRO_SYS_DIR, dict));
         pages.register_in(forms);
         for (const PageInfo& s : page_catalog())
@@ -86,7 +86,7 @@ struct PagesE2e : ::testing::Test {
 
         set_program_folder(dir.path());
         QDir(dir.path()).mkdir("sys");
-        drive.seed(project_od_source());
+        drive.seed(drive_source());
         host.form = &form;
         host.forms = &forms;
         form.set_host(&host);

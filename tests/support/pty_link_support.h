@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests that run the program's link against the simulated drive through a real pty:
-// the project's object source, opening the port on the drive's pty through the communication
-// settings, and running scheduler ticks at the timer's pace until a condition holds.
+// opening the port on the drive's pty through the communication settings, and running scheduler
+// ticks at the timer's pace until a condition holds. The object source: project_od_source.h.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,28 +9,13 @@
 #include <chrono>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "dictionary/od_source.h"
 #include "link/comm_settings.h"
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "sim/pty_drive.h"
 
 namespace tavro::testing {
-
-#ifdef TAVRO_OD_SOURCE
-// data/objects.od, read once; empty when it cannot be read.
-inline const std::vector<OdSourceObject>& project_od_source() {
-    static const std::vector<OdSourceObject> source = [] {
-        std::vector<OdSourceObject> v;
-        std::string error;
-        if (!read_od_source(TAVRO_OD_SOURCE, v, error)) v.clear();
-        return v;
-    }();
-    return source;
-}
-#endif
 
 // Starts the drive on its pty and opens the port on it as the OPEN button does.
 inline void open_on_pty(sim::PtyDrive& drive, CommSettings& form) {

@@ -22,6 +22,7 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "project_od_source.h"
 #include "pty_link_support.h"
 #include "sim/control_commands.h"
 #include "sim/default_engines.h"
@@ -73,8 +74,8 @@ struct SweepE2e : ::testing::Test {
         cur_lang = 1;
         set_program_folder(dir.path());
         QDir(dir.path()).mkdir("sys");
-        ASSERT_FALSE(project_od_source().empty());
-        drive.seed(project_od_source());
+        ASSERT_FALSE(drive_source().empty());
+        drive.seed(drive_source());
         sim::add_default_engines(drive);
         host.form = &form;
         host.tuner = &tuner;
