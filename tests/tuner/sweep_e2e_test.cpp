@@ -277,8 +277,10 @@ TEST_F(SweepE2e, LinkLossWithThePortLeftOpenEndsTheSweepForGood) {
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_FALSE(tuner.Command1_enabled());
 
-    // The drive answers again: the background cycle goes on, the sweep does not.
+    // The drive answers again: the background cycle goes on, the sweep does not. Requests still
+    // on their way to the drive are let in before the log starts afresh.
     control("clear");
+    ASSERT_TRUE(run_until([&] { return drive.requests_seen() == link.frames_sent; }));
     drive.clear_log();
     const std::uint64_t seen = drive.requests_seen();
     ASSERT_TRUE(run_until([&] { return drive.requests_seen() > seen + 20; }));
