@@ -1,20 +1,50 @@
 #include "link/port_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QSerialPortInfo>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace tavro {
 namespace {
-bool is_tty(const QString& path) {
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool tty = ::isatty(fd) == 1;
-    ::close(fd);
-    return tty;
+// Each line of the kernel's table: driver name, device prefix, major, minor or minor range
+// ("0-1048575"), type. The name may hold blanks, so the last three fields are taken.
+const char* const tty_drivers_table = "/proc/tty/drivers";
+
+bool driver_takes(const std::string& line, unsigned dev_major, unsigned dev_minor) {
+    std::istringstream in(line);
+    std::vector<std::string> f;
+    for (std::string w; in >> w;) f.push_back(w);
+    if (f.size() < 5) return false;
+    const std::string& type = f[f.size() - 1];
+    const std::string& range = f[f.size() - 2];
+    if (type != "serial" && type != "pty:slave") return false;
+    try {
+        if (std::stoul(f[f.size() - 3]) != dev_major) return false;
+        const auto dash = range.find('-');
+        const unsigned long first = std::stoul(range.substr(0, dash));
+        const unsigned long last =
+            dash == std::string::npos ? first : std::stoul(range.substr(dash + 1));
+        return dev_minor >= first && dev_minor <= last;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 }  // namespace
+
+bool is_serial_line(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(path.toLocal8Bit().constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    std::ifstream table(tty_drivers_table);
+    for (std::string line; std::getline(table, line);)
+        if (driver_takes(line, major(st.st_rdev), minor(st.st_rdev))) return true;
+    return false;
+}
 
 QStringList enum_com_ports() {
     QStringList ports;
@@ -22,7 +52,7 @@ QStringList enum_com_ports() {
         ports << info.systemLocation();
     for (const QString& path :
          qEnvironmentVariable("TAVRO_EXTRA_PORTS").split(':', Qt::SkipEmptyParts))
-        if (!ports.contains(path) && is_tty(path)) ports << path;
+        if (!ports.contains(path) && is_serial_line(path)) ports << path;
     return ports;
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 // The serial ports offered in the communication settings window: the system's ports by their
 // full device path, then any extra ports named in TAVRO_EXTRA_PORTS (paths separated by ':'),
-// each taken only when it is a terminal device, so the simulated drive's pty can be picked.
+// each taken only when it is a serial line or a pseudo-terminal, so the simulated drive's pty can
+// be picked. Nothing is opened to find out: opening a device node can toggle modem lines or have
+// other side effects (opening /dev/ptmx makes a new pty).
 #include <QStringList>
 
 namespace tavro {
 
 QStringList enum_com_ports();
+
+// True when `path` (symlinks followed) is a character device whose driver the kernel lists as a
+// serial line or a pseudo-terminal's slave. Consoles, /dev/tty, /dev/ptmx, pty masters and other
+// devices are refused. Decided with stat and the kernel's tty driver table only.
+bool is_serial_line(const QString& path);
 
 }  // namespace tavro
