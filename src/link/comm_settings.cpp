@@ -17,6 +17,10 @@ namespace {
 const QString caption_open_zh = QString::fromUtf8("打开");
 const QString caption_close_zh = QString::fromUtf8("关闭");
 constexpr std::uint8_t default_sys_tick = 3;
+
+QString notice_title() {
+    return lang_text(QString::fromUtf8(" 提示"), " Notice");
+}
 }  // namespace
 
 CommSettings::CommSettings(DriveLink& link, LinkState& state, LiveStatus& live,
@@ -78,7 +82,7 @@ void CommSettings::Command1_Click() {
         baud_index >= bauds.size()) {
         msg_box(lang_text(QString::fromUtf8("请检查串口设置!"),
                           "Please check the Settings of the COM Port!"),
-                lang_text(QString::fromUtf8(" 提示"), " Notice"));
+                notice_title());
         emit changed();
         return;
     }
@@ -89,7 +93,7 @@ void CommSettings::Command1_Click() {
         if (!id_ok) {
             msg_box(lang_text(QString::fromUtf8("通信ID必须是0到255之间的数!"),
                               "The COM ID must be a number from 0 to 255!"),
-                    lang_text(QString::fromUtf8(" 提示"), " Notice"));
+                    notice_title());
             emit changed();
             return;
         }
@@ -128,8 +132,25 @@ void CommSettings::open_port() {
     selection_enabled = false;
     refresh_enabled = false;
     st_.no_response_cnts = 0;
-    write_private_profile_string("com", "comid", ports[port_index], sys_ini_path());
+    remember_port(ports[port_index]);
     scheduler_.set_timer_enabled(true);
+}
+
+void CommSettings::remember_port(const QString& name) {
+    const QString ini = sys_ini_path();
+    if (write_private_profile_string("com", "comid", name, ini)) {
+        port_save_failure_told_ = false;
+        return;
+    }
+    // The link works without it; say so once rather than at every open.
+    if (port_save_failure_told_) return;
+    port_save_failure_told_ = true;
+    msg_box(lang_text(
+                QString::fromUtf8("无法把串口保存到 %1，连接已打开，但下次启动时不会记住该串口。"),
+                "The port could not be saved in %1. The link is open, but the port will not "
+                "be remembered at the next start.")
+                .arg(ini),
+            notice_title());
 }
 
 void CommSettings::close_port() {
@@ -172,6 +193,16 @@ void CommSettings::Communication() {
 }
 
 void CommSettings::on_device_error() {
+    // A port that left the port list (a USB adapter pulled out) is closed at once and the window
+    // comes to the front with the fresh list; once the device is back, OPEN works as usual.
+    SerialPort* port = link_.port();
+    const QStringList present = enumerate_ports ? enumerate_ports() : QStringList{};
+    if (port && !present.contains(port->port_name())) {
+        close_port();
+        Command2_Click();
+        return;
+    }
+    // Any other failure of the device leaves the port open; the next OPEN closes it first.
     set_caption_open_state(false);
     selection_enabled = true;
     emit changed();

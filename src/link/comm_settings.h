@@ -53,12 +53,15 @@ class CommSettings : public QObject {
     void open_port();
     void close_port();
     void on_device_error();
+    // sys.ini [com] comid := name; a failed write is told once, until a write succeeds again.
+    void remember_port(const QString& name);
 
     DriveLink& link_;
     LinkState& st_;
     LiveStatus& live_;
     LinkScheduler& scheduler_;
     LinkHost* host_ = nullptr;
+    bool port_save_failure_told_ = false;
 };
 
 }  // namespace tavro

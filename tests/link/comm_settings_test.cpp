@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "fake_serial_port.h"
@@ -230,4 +231,60 @@ TEST_F(Form1Rig, ADeviceErrorOffersThePortForReopening) {
     form.Command1_Click();  // closes the old port and opens again
     EXPECT_TRUE(port.is_open());
     EXPECT_EQ(form.command1_caption, "CLOSE");
+}
+
+TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
+    form.Form_Load();
+    form.port_index = 1;
+    form.Command1_Click();
+    ASSERT_EQ(port.port_name(), "/dev/ttyUSB0");
+    available = {"/dev/ttyS0"};  // the USB adapter is pulled out
+    port.device_error = comm_device_error;
+    sched.cTmr_Timer();
+    EXPECT_FALSE(port.is_open());
+    EXPECT_FALSE(sched.timer_enabled());
+    EXPECT_TRUE(form.link_closed());
+    EXPECT_TRUE(form.selection_enabled);
+    EXPECT_TRUE(form.refresh_enabled);
+    EXPECT_EQ(form.ports, QStringList{"/dev/ttyS0"});
+    EXPECT_TRUE(host.visible);
+    EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
+    EXPECT_EQ(host.closed_ui, 1);  // the close stops every activity as a user's close does
+    EXPECT_TRUE(sink.messages.empty());
+    // Plugged in again: Refresh finds it (it is the saved port) and OPEN works.
+    available = {"/dev/ttyS0", "/dev/ttyUSB0"};
+    form.Command2_Click();
+    EXPECT_EQ(form.port_index, 1);
+    form.Command1_Click();
+    EXPECT_TRUE(port.is_open());
+    EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
+    EXPECT_TRUE(sched.timer_enabled());
+}
+
+TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
+    // sys.ini is a folder here, so it cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));
+    form.Form_Load();
+    for (std::uint8_t lang : {1, 0}) {
+        cur_lang = lang;
+        form.Command1_Click();  // open
+        EXPECT_TRUE(port.is_open());
+        EXPECT_TRUE(sched.timer_enabled());
+        form.Command1_Click();  // close
+    }
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].title, " Notice");
+    EXPECT_TRUE(sink.messages[0].text.contains(CommSettings::sys_ini_path()));
+    // Once a save works again, a later failure is told again.
+    const QString ini = CommSettings::sys_ini_path();
+    ASSERT_TRUE(QDir().rmdir(ini));
+    form.Command1_Click();
+    form.Command1_Click();
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini));
+    cur_lang = 0;
+    form.Command1_Click();
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1].title, QString::fromUtf8(" 提示"));
+    EXPECT_TRUE(sink.messages[1].text.contains(CommSettings::sys_ini_path()));
 }

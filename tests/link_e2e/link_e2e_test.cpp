@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "link/port_list.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
@@ -54,6 +56,7 @@ struct Host : LinkHost {
     bool visible = true;
     void Communication() override { form->Communication(); }
     bool form1_visible() const override { return visible; }
+    void show_form1(bool show) override { visible = visible || show; }
 };
 
 struct LinkE2e : ::testing::Test {
@@ -80,6 +83,7 @@ struct LinkE2e : ::testing::Test {
         open_on_pty(drive, form);
     }
     void TearDown() override {
+        qunsetenv("TAVRO_EXTRA_PORTS");
         if (port->is_open()) port->close();
         drive.stop();
         set_program_folder({});
@@ -138,16 +142,41 @@ TEST_F(LinkE2e, ASilentDriveLosesTheLinkAndTheWindowClosesThePort) {
     EXPECT_EQ(st.no_response_cnts, 0);
 }
 
-TEST_F(LinkE2e, AVanishedPortStopsTheTimerWithoutHanging) {
+TEST_F(LinkE2e, AVanishedPortIsClosedAndOpensAgainOnceTheDeviceIsBack) {
+    // The port is offered through a symlink, as ./dev run offers the simulated drive, so the
+    // same name can come back on a new pty.
+    const QString name = dir.filePath("drive");
+    auto point_at_drive = [&] {
+        QFile::remove(name);
+        return QFile::link(QString::fromStdString(drive.slave_path()), name);
+    };
+    form.Command1_Click();  // close the port SetUp opened
+    ASSERT_TRUE(point_at_drive());
+    qputenv("TAVRO_EXTRA_PORTS", name.toLocal8Bit());
+    form.enumerate_ports = enum_com_ports;
+    form.Command2_Click();
+    form.port_index = form.ports.indexOf(name);
+    ASSERT_GE(form.port_index, 0);
+    host.visible = false;
+    form.Command1_Click();
+    ASSERT_FALSE(form.link_closed());
     ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
+
     drive.vanish();
     ASSERT_TRUE(run_until([&] { return !sched.timer_enabled(); }, 500));
+    EXPECT_FALSE(port->is_open());
     EXPECT_TRUE(form.link_closed());
+    EXPECT_TRUE(host.visible);
+    EXPECT_FALSE(form.ports.contains(name));
     EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
-    EXPECT_TRUE(form.selection_enabled);
-    // Opening again finds the device gone.
+    EXPECT_TRUE(form.selection_enabled && form.refresh_enabled);
+
+    std::string error;
+    ASSERT_TRUE(drive.start(&error)) << error;
+    ASSERT_TRUE(point_at_drive());
+    form.Command2_Click();
+    EXPECT_EQ(form.ports.value(form.port_index), name);  // the saved port is selected again
     form.Command1_Click();
-    EXPECT_TRUE(form.link_closed());
-    ASSERT_FALSE(sink.messages.empty());
-    EXPECT_EQ(sink.messages.back().text, "COM port is not exist!");
+    EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
+    EXPECT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
 }

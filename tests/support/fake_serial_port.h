@@ -21,7 +21,10 @@ class FakeSerialPort : public SerialPort {
         open_ = true;
         return comm_ok;
     }
-    void close() override { open_ = false; }
+    void close() override {
+        open_ = false;
+        device_error = comm_ok;  // the sticky error ends with the port
+    }
     bool is_open() const override { return open_; }
     int in_buffer_count() override {
         if (on_poll) on_poll(*this);
