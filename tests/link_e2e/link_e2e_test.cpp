@@ -167,7 +167,8 @@ TEST_F(LinkE2e, AVanishedPortIsClosedAndOpensAgainOnceTheDeviceIsBack) {
     EXPECT_FALSE(port->is_open());
     EXPECT_TRUE(form.link_closed());
     EXPECT_TRUE(host.visible);
-    EXPECT_FALSE(form.ports.contains(name));
+    // What the fresh list holds is checked in the window's own tests: here another process may
+    // take the freed pty number at once, and the symlink then leads to a terminal again.
     EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
     EXPECT_TRUE(form.selection_enabled && form.refresh_enabled);
 
