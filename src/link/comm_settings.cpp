@@ -28,6 +28,8 @@ CommSettings::CommSettings(DriveLink& link, LinkState& state, LiveStatus& live,
     : link_(link), st_(state), live_(live), scheduler_(scheduler) {
     enumerate_ports = enum_com_ports;
     connect(&scheduler_, &LinkScheduler::device_error, this, &CommSettings::on_device_error);
+    connect(&scheduler_, &LinkScheduler::device_error_handled, this,
+            &CommSettings::close_if_port_vanished);
 }
 
 QString CommSettings::sys_ini_path() {
@@ -127,6 +129,7 @@ void CommSettings::open_port() {
     }
     port->discard_input();
     port->discard_output();
+    opened_port_ = ports[port_index];
     live_.set_link_picture(LinkPicture::CommOKpic);
     set_caption_open_state(true);
     selection_enabled = false;
@@ -193,19 +196,21 @@ void CommSettings::Communication() {
 }
 
 void CommSettings::on_device_error() {
-    // A port that left the port list (a USB adapter pulled out) is closed at once and the window
-    // comes to the front with the fresh list; once the device is back, OPEN works as usual.
-    SerialPort* port = link_.port();
-    const QStringList present = enumerate_ports ? enumerate_ports() : QStringList{};
-    if (port && !present.contains(port->port_name())) {
-        close_port();
-        Command2_Click();
-        return;
-    }
-    // Any other failure of the device leaves the port open; the next OPEN closes it first.
+    // The port is left open; the next OPEN closes it first.
     set_caption_open_state(false);
     selection_enabled = true;
     emit changed();
+}
+
+void CommSettings::close_if_port_vanished() {
+    // A port that left the port list (a USB adapter pulled out) is closed at once and the window
+    // comes to the front with the fresh list; once the device is back, OPEN works as usual.
+    SerialPort* port = link_.port();
+    if (!port || !port->is_open()) return;
+    const QStringList present = enumerate_ports ? enumerate_ports() : QStringList{};
+    if (present.contains(opened_port_)) return;
+    close_port();
+    Command2_Click();
 }
 
 }  // namespace tavro

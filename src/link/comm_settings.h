@@ -53,6 +53,7 @@ class CommSettings : public QObject {
     void open_port();
     void close_port();
     void on_device_error();
+    void close_if_port_vanished();
     // sys.ini [com] comid := name; a failed write is told once, until a write succeeds again.
     void remember_port(const QString& name);
 
@@ -62,6 +63,7 @@ class CommSettings : public QObject {
     LinkScheduler& scheduler_;
     LinkHost* host_ = nullptr;
     bool port_save_failure_told_ = false;
+    QString opened_port_;  // the list text of the port opened last (QSerialPort shortens names)
 };
 
 }  // namespace tavro

@@ -179,6 +179,7 @@ void LinkScheduler::on_device_error() {
     live_.set_link_picture(LinkPicture::Commerrorpic);
     set_timer_enabled(false);
     emit device_error();
+    emit device_error_handled();
 }
 
 void LinkScheduler::re_read_reset() {

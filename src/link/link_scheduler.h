@@ -62,6 +62,9 @@ class LinkScheduler : public QObject {
     void link_lost();
     // The serial port failed (device error 8021): the timer is off, the port still open.
     void device_error();
+    // Right after every receiver of device_error has run, so that a close of the port comes
+    // after the activities have ended with their own messages.
+    void device_error_handled();
 
   private:
     void tick_body();

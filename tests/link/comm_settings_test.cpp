@@ -240,7 +240,12 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
     ASSERT_EQ(port.port_name(), "/dev/ttyUSB0");
     available = {"/dev/ttyS0"};  // the USB adapter is pulled out
     port.device_error = comm_device_error;
+    // Whoever else hears of the error (a download ending with its message) still sees it running.
+    bool open_while_told = false;
+    QObject::connect(&sched, &LinkScheduler::device_error,
+                     [&] { open_while_told = port.is_open(); });
     sched.cTmr_Timer();
+    EXPECT_TRUE(open_while_told);
     EXPECT_FALSE(port.is_open());
     EXPECT_FALSE(sched.timer_enabled());
     EXPECT_TRUE(form.link_closed());
