@@ -18,7 +18,8 @@ const QString caption_open_zh = QString::fromUtf8("打开");
 const QString caption_close_zh = QString::fromUtf8("关闭");
 constexpr std::uint8_t default_sys_tick = 3;
 
-QString notice_title() {
+// This window's message boxes carry the title with a leading blank.
+QString form1_notice_title() {
     return lang_text(QString::fromUtf8(" 提示"), " Notice");
 }
 }  // namespace
@@ -84,7 +85,7 @@ void CommSettings::Command1_Click() {
         baud_index >= bauds.size()) {
         msg_box(lang_text(QString::fromUtf8("请检查串口设置!"),
                           "Please check the Settings of the COM Port!"),
-                notice_title());
+                form1_notice_title());
         emit changed();
         return;
     }
@@ -95,7 +96,7 @@ void CommSettings::Command1_Click() {
         if (!id_ok) {
             msg_box(lang_text(QString::fromUtf8("通信ID必须是0到255之间的数!"),
                               "The COM ID must be a number from 0 to 255!"),
-                    notice_title());
+                    form1_notice_title());
             emit changed();
             return;
         }
@@ -120,10 +121,10 @@ void CommSettings::open_port() {
         refresh_enabled = true;
         if (e == comm_port_not_found)
             msg_box(lang_text(QString::fromUtf8("串口不存在!"), "COM port is not exist!"),
-                    notice_title());
+                    form1_notice_title());
         else if (e == comm_port_in_use)
             msg_box(lang_text(QString::fromUtf8("串口已打开!"), "COM port has been opened!"),
-                    notice_title());
+                    form1_notice_title());
         set_caption_open_state(false);
         return;
     }
@@ -153,7 +154,7 @@ void CommSettings::remember_port(const QString& name) {
                 "The port could not be saved in %1. The link is open, but the port will not "
                 "be remembered at the next start.")
                 .arg(ini),
-            notice_title());
+            form1_notice_title());
 }
 
 void CommSettings::close_port() {
