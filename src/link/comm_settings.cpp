@@ -18,7 +18,8 @@ const QString caption_open_zh = QString::fromUtf8("打开");
 const QString caption_close_zh = QString::fromUtf8("关闭");
 constexpr std::uint8_t default_sys_tick = 3;
 
-// This window's message boxes carry the title with a leading blank.
+// The selection checks and the save failure carry the title with a leading blank; the open
+// failures the usual one.
 QString form1_notice_title() {
     return lang_text(QString::fromUtf8(" 提示"), " Notice");
 }
@@ -121,10 +122,10 @@ void CommSettings::open_port() {
         refresh_enabled = true;
         if (e == comm_port_not_found)
             msg_box(lang_text(QString::fromUtf8("串口不存在!"), "COM port is not exist!"),
-                    form1_notice_title());
+                    notice_title());
         else if (e == comm_port_in_use)
             msg_box(lang_text(QString::fromUtf8("串口已打开!"), "COM port has been opened!"),
-                    form1_notice_title());
+                    notice_title());
         set_caption_open_state(false);
         return;
     }
