@@ -53,18 +53,20 @@ void Dictionary::load_bytes(const QByteArray& data) {
                                                      ? std::numeric_limits<std::int16_t>::max()
                                                      : whole);
     od_table_.clear();
-    keys_.clear();
+    first_record_.clear();
     browser_rows_.clear();
     modbus_rows_.clear();
     od_table_.reserve(static_cast<std::size_t>(count) + 1);
-    keys_.reserve(static_cast<std::size_t>(count));
+    first_record_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const OdRecord r =
             OdRecord::from_bytes(data.constData() + static_cast<qsizetype>(i) * od_record_size);
         od_table_.push_back(r);
         // The key as the lookup reads it: "&H" followed by index and subindex.
         const QByteArray key_text = "&H" + r.field(od_field::index) + r.field(od_field::subindex);
-        keys_.push_back(static_cast<std::int32_t>(val(key_text.toStdString())));
+        // emplace keeps the earlier record of a repeated key.
+        first_record_.emplace(static_cast<std::int32_t>(val(key_text.toStdString())),
+                              static_cast<std::size_t>(i));
 
         const QString index = r.field_text(od_field::index);
         const QString sub = r.field_text(od_field::subindex);
@@ -85,20 +87,18 @@ void Dictionary::load_bytes(const QByteArray& data) {
 
 OdEntry Dictionary::get_od_entry(std::int32_t key) const {
     OdEntry e;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] != key) continue;
-        const OdRecord& r = od_table_[i];
-        e.key = key;
-        e.cn_name = pad(cut_at_nul(r.field_text(od_field::cn_name)), od_entry_name_width);
-        e.en_name = pad(cut_at_nul(r.field_text(od_field::en_name)), od_entry_name_width);
-        e.access = pad(cut_at_nul(r.field_text(od_field::access)), od_entry_access_width);
-        e.unit_text = pad(cut_at_nul(r.field_text(od_field::unit_text)), od_entry_unit_text_width);
-        const QString type = short_type_name(cut_at_nul(r.field_text(od_field::type_word)));
-        if (!type.isEmpty()) e.type_name = pad(type, od_entry_type_width);
-        e.en_value_list = value_list(r.field_text(od_field::en_desc));
-        e.cn_value_list = value_list(r.field_text(od_field::cn_desc));
-        break;
-    }
+    const auto found = first_record_.find(key);
+    if (found == first_record_.end()) return e;
+    const OdRecord& r = od_table_[found->second];
+    e.key = key;
+    e.cn_name = pad(cut_at_nul(r.field_text(od_field::cn_name)), od_entry_name_width);
+    e.en_name = pad(cut_at_nul(r.field_text(od_field::en_name)), od_entry_name_width);
+    e.access = pad(cut_at_nul(r.field_text(od_field::access)), od_entry_access_width);
+    e.unit_text = pad(cut_at_nul(r.field_text(od_field::unit_text)), od_entry_unit_text_width);
+    const QString type = short_type_name(cut_at_nul(r.field_text(od_field::type_word)));
+    if (!type.isEmpty()) e.type_name = pad(type, od_entry_type_width);
+    e.en_value_list = value_list(r.field_text(od_field::en_desc));
+    e.cn_value_list = value_list(r.field_text(od_field::cn_desc));
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/od_entry.h"
@@ -30,7 +31,7 @@ class Dictionary {
     std::int16_t od_count() const { return od_count_; }
 
     // The first record whose index and subindex read as hexadecimal equal `key`; the all-empty
-    // entry (key 0) when none does.
+    // entry (key 0) when none does. Found through an index built at load, not a scan.
     OdEntry get_od_entry(std::int32_t key) const;
 
     // Dictionary browser list, one row per record: index, subindex, CN name, EN name, access,
@@ -42,7 +43,8 @@ class Dictionary {
 
   private:
     std::vector<OdRecord> od_table_{OdRecord()};
-    std::vector<std::int32_t> keys_;
+    // ObjectKey -> position in od_table of the first record carrying it.
+    std::unordered_map<std::int32_t, std::size_t> first_record_;
     std::int16_t od_count_ = 0;
     std::vector<QStringList> browser_rows_;
     std::vector<QStringList> modbus_rows_;

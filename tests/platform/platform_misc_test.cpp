@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/gbk_codec.h"
@@ -21,10 +24,26 @@ TEST(GbkCodec, RoundTripsChineseAndReplacesBadBytes) {
                                 "B"));
     EXPECT_EQ(gbk_decode(QByteArray("AB\xB5")),
               QString::fromUtf8("AB\xEF\xBF\xBD"));  // cut in half
+    // The converter is kept between calls: a cut sequence leaves nothing behind for the next.
+    EXPECT_EQ(gbk_decode(QByteArray("\xD0")), QString::fromUtf8("\xEF\xBF\xBD"));
+    EXPECT_EQ(gbk_decode(gbk), text);
     EXPECT_EQ(gbk_encode(QString::fromUtf8("a\xF0\x9F\x98\x80"
                                            "b")),
               QByteArray("a?b"));
     EXPECT_EQ(gbk_decode(QByteArray("x\0y", 3)), QString::fromUtf8("x\0y", 3));
+}
+
+TEST(GbkCodec, ThreadsConvertAtTheSameTime) {
+    const QString text = QString::fromUtf8("电机额定电流");
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i)
+                if (gbk_decode(gbk_encode(text)) != text) ++wrong;
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(GbkCodec, RandomBytesNeverCrash) {
