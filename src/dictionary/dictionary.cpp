@@ -1,7 +1,6 @@
 #include "dictionary/dictionary.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "platform/gbk_codec.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
+#include "platform/program_file.h"
 #include "platform/program_folder.h"
 
 namespace tavro {
@@ -111,19 +111,22 @@ bool open_dat(Dictionary& dict, const QString& folder) {
     const QDir dir(folder);
     QString path = dir.filePath(partner_database_name);
     if (!QFileInfo::exists(path)) path = dir.filePath(standard_database_name);
-    if (!QFileInfo::exists(path)) {
-        msg_box(database_missing_text, QStringLiteral("Notice"));
-        return false;
+    const ProgramFile file = read_program_file(path, max_database_bytes);
+    switch (file.status) {
+        case ProgramFile::Status::ok:
+            dict.load_bytes(file.data);
+            return true;
+        case ProgramFile::Status::missing:
+        case ProgramFile::Status::refused:  // a device, a FIFO or no database at all
+            msg_box(database_missing_text, QStringLiteral("Notice"));
+            return false;
+        case ProgramFile::Status::failed:
+            break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        msg_box(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(path) +
-                    QStringLiteral(",Program is about to quit"),
-                QStringLiteral("Notice"));
-        return false;
-    }
-    dict.load_bytes(file.readAll());
-    return true;
+    msg_box(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(path) +
+                QStringLiteral(",Program is about to quit"),
+            QStringLiteral("Notice"));
+    return false;
 }
 
 bool open_dat() {

@@ -19,6 +19,9 @@ inline const QString partner_database_name = QStringLiteral("Servo.dat");
 inline const QString standard_database_name = QStringLiteral("tavro.dat");
 inline const QString database_missing_text =
     QStringLiteral("File Missing,Program is about to quit");
+// od_count is a signed 16-bit count: a file beyond 32767 records (and a partial one) is no
+// database, and is refused like a missing one rather than read into memory.
+inline constexpr qint64 max_database_bytes = (32767LL + 1) * od_record_size;
 
 class Dictionary {
   public:
@@ -53,9 +56,10 @@ class Dictionary {
 // The program's dictionary.
 Dictionary& od_dictionary();
 
-// Start-up: loads "Servo.dat" of `folder` when it exists, else "tavro.dat". With neither, shows
-// "File Missing,Program is about to quit" titled "Notice" and returns false; with a file that
-// cannot be read, says so and returns false. The caller then ends the program.
+// Start-up: loads "Servo.dat" of `folder` when it exists, else "tavro.dat". With neither, or with
+// one that is no regular file or beyond max_database_bytes, shows "File Missing,Program is about
+// to quit" titled "Notice" and returns false; with a file that cannot be read, says so and returns
+// false. The caller then ends the program.
 bool open_dat(Dictionary& dict, const QString& folder);
 bool open_dat();  // od_dictionary() from the program folder
 

@@ -1,7 +1,6 @@
 #include "pages/page_key_file.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "dictionary/dictionary.h"
 #include "pages/page_grid.h"
@@ -9,15 +8,14 @@
 #include "platform/gbk_codec.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
+#include "platform/program_file.h"
 
 namespace tavro {
 
 std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    file.close();
+    const ProgramFile file = read_program_file(path, max_text_file_bytes);
+    if (!file.ok()) return std::nullopt;
+    const QByteArray& data = file.data;
 
     std::vector<std::int32_t> keys;
     qsizetype pos = 0;

@@ -17,6 +17,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
+#include "platform/program_file.h"
 #include "platform/program_folder.h"
 #include "shell/edition_pictures.h"
 #include "shell/hiding_sub_window.h"
@@ -219,14 +220,10 @@ bool MDIForm1::MDIForm_Load() {
     if (!pages.load_page_grids(sys_folder(), od_dictionary())) return false;
     // The digital I/O window cannot be built without its function list.
     {
-        QFile f(sys_folder() + "/DigitIOSettings.ini");
-        if (!f.open(QIODevice::ReadOnly) || f.size() == 0) {
-            if (f.exists() && f.size() == 0)
-                return false;  // an empty list ends the program quietly
-            msg_box("DigitIOSettings.ini is not right", "Notice");
-            return false;
-        }
-        if (f.readLine().trimmed() != "[DigitIN]") {
+        const ProgramFile f =
+            read_program_file(sys_folder() + "/DigitIOSettings.ini", max_text_file_bytes);
+        if (f.ok() && f.data.isEmpty()) return false;  // an empty list ends the program quietly
+        if (!f.ok() || f.data.left(f.data.indexOf('\n')).trimmed() != "[DigitIN]") {
             msg_box("DigitIOSettings.ini is not right", "Notice");
             return false;
         }

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "bad_files.h"
 #include "dict_fixture.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -59,6 +60,21 @@ TEST_F(OpenDat, NeitherFileShowsTheMessageAndFails) {
     EXPECT_EQ(sink.messages[0].title, "Notice");
     EXPECT_EQ(sink.messages[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(dict.od_count(), 0);
+}
+
+// A database that is no regular file, or far beyond 32767 records, is not read: the start-up
+// neither hangs nor exhausts memory, and ends with the missing-database message.
+TEST_F(OpenDat, ADatabaseThatIsNoSaneFileCountsAsMissing) {
+    for (testing::BadFile kind : testing::all_bad_files) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("tavro.dat");
+        ASSERT_TRUE(testing::make_bad_file(path, kind, 32768LL * od_record_size + 1));
+        sink.messages.clear();
+        EXPECT_FALSE(open_dat(dict, folder.path())) << testing::bad_file_name(kind);
+        ASSERT_EQ(sink.messages.size(), 1u) << testing::bad_file_name(kind);
+        EXPECT_EQ(sink.messages[0].text, "File Missing,Program is about to quit");
+        EXPECT_EQ(dict.od_count(), 0);
+    }
 }
 
 TEST_F(OpenDat, ProgramFolderVersionFillsTheProgramsDictionary) {

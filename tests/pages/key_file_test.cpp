@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "bad_files.h"
 #include "page_test_support.h"
 #include "pages/grid_forms.h"
 #include "pages/page_grid.h"
@@ -145,6 +146,24 @@ TEST_F(KeyFiles, AMissingFileSaysSoInEnglishAndFails) {
     EXPECT_EQ(sink.messages[0].title, "Notice");
     EXPECT_EQ(grid.Rows(), 1);
     cur_lang = 1;
+}
+
+// A key file that is no regular file, or far beyond any sane size, gets the missing-file message
+// at once: no hang on a FIFO, no endless read of /dev/zero.
+TEST_F(KeyFiles, AFileThatIsNoSaneKeyFileCountsAsMissing) {
+    for (BadFile kind : all_bad_files) {
+        const QString path = dir.filePath(bad_file_name(kind));
+        ASSERT_TRUE(make_bad_file(path, kind, 1LL << 30)) << bad_file_name(kind);
+        sink.messages.clear();
+        PageGrid grid;
+        EXPECT_FALSE(load_page_grid(path, grid, dict)) << bad_file_name(kind);
+        ASSERT_EQ(sink.messages.size(), 1u) << bad_file_name(kind);
+        EXPECT_EQ(sink.messages[0].text, "Missing file " + QDir::toNativeSeparators(path));
+        EXPECT_EQ(grid.Rows(), 1);
+        std::vector<std::int32_t> keys{7};
+        EXPECT_FALSE(load_ini_keys(keys, path)) << bad_file_name(kind);
+        EXPECT_EQ(keys, std::vector<std::int32_t>{7});
+    }
 }
 
 TEST_F(KeyFiles, StartUpLoadsEveryGridInOrderAndStopsAtTheFirstMissingFile) {

@@ -1,0 +1,63 @@
+#include "platform/program_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+
+namespace tavro {
+namespace {
+
+using Status = ProgramFile::Status;
+
+ProgramFile result(Status s) {
+    ProgramFile f;
+    f.status = s;
+    return f;
+}
+
+}  // namespace
+
+ProgramFile read_program_file(const QString& path, qint64 max_bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return result(errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::failed);
+    if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) return result(Status::refused);
+
+    // Checked again on the open file: the path may have been replaced in between. O_NONBLOCK
+    // keeps a FIFO swapped in from blocking the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return result(errno == ENOENT ? Status::missing : Status::failed);
+    ProgramFile out;
+    if (::fstat(fd, &st) != 0) {
+        out.status = Status::failed;
+    } else if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) {
+        out.status = Status::refused;
+    } else {
+        out.status = Status::ok;
+        out.data.reserve(static_cast<qsizetype>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.status = Status::failed;
+                break;
+            }
+            if (n == 0) break;
+            if (out.data.size() + n > max_bytes) {  // grew while being read
+                out.status = Status::refused;
+                break;
+            }
+            out.data.append(buf, static_cast<qsizetype>(n));
+        }
+    }
+    ::close(fd);
+    if (!out.ok()) out.data.clear();
+    return out;
+}
+
+}  // namespace tavro
