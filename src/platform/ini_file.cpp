@@ -1,21 +1,44 @@
 #include "platform/ini_file.h"
 
-#include <QFile>
 #include <QSaveFile>
-#include <QStringList>
+#include <vector>
+
+#include "platform/gbk_codec.h"
+#include "platform/program_file.h"
 
 namespace tavro {
 namespace {
 
-QStringList read_lines(const QString& path, bool* crlf) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QByteArray data = f.readAll();
-    if (crlf) *crlf = data.contains("\r\n");
-    QString text = QString::fromUtf8(data);
-    text.replace("\r\n", "\n");
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+// One line of the file as it stands: its bytes without the line end, and the line end itself
+// ("\r\n", "\n", or nothing for a last line without one). Lines the program does not change are
+// written back from these bytes, so text in the system's code page and the file's line ends stay.
+struct IniLine {
+    QByteArray content;
+    QByteArray end;
+    QString text;  // content decoded from the system's code page (GBK), for matching
+};
+
+std::vector<IniLine> split_lines(const QByteArray& data) {
+    std::vector<IniLine> lines;
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        const qsizetype nl = data.indexOf('\n', pos);
+        IniLine line;
+        if (nl < 0) {
+            line.content = data.mid(pos);
+            pos = data.size();
+        } else {
+            line.content = data.mid(pos, nl - pos);
+            line.end = "\n";
+            if (line.content.endsWith('\r')) {
+                line.content.chop(1);
+                line.end = "\r\n";
+            }
+            pos = nl + 1;
+        }
+        line.text = gbk_decode(line.content);
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 
@@ -43,62 +66,92 @@ bool key_matches(const QString& line, const QString& key, QString* value) {
     return true;
 }
 
+bool same_section(const QString& a, const QString& b) {
+    return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 QString get_private_profile_string(const QString& section, const QString& key,
                                    const QString& fallback, int size, const QString& path) {
+    if (size <= 0) return {};
     QString result = fallback;
+    // A file that cannot be read, or is no sane settings file, reads as a missing one.
+    const ProgramFile file = read_program_file(path, max_text_file_bytes);
     bool in_section = false;
-    for (const QString& line : read_lines(path, nullptr)) {
-        QString s = section_of(line);
+    for (const IniLine& line : split_lines(file.data)) {
+        QString s = section_of(line.text);
         if (!s.isNull()) {
-            in_section = s.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+            in_section = same_section(s, section);
             continue;
         }
         QString v;
-        if (in_section && key_matches(line, key, &v)) {
+        if (in_section && key_matches(line.text, key, &v)) {
             result = v;
             break;
         }
     }
-    if (size <= 0) return {};
     return result.left(size - 1);
 }
 
 bool write_private_profile_string(const QString& section, const QString& key, const QString& value,
                                   const QString& path) {
-    bool crlf = false;
-    QStringList lines = read_lines(path, &crlf);
-    int section_line = -1, insert_at = -1;
+    const ProgramFile file = read_program_file(path, max_text_file_bytes);
+    // Only a missing file is started afresh; one that exists but cannot be read is left alone
+    // rather than replaced by a file holding this one key.
+    if (file.status != ProgramFile::Status::ok && file.status != ProgramFile::Status::missing)
+        return false;
+    std::vector<IniLine> lines = split_lines(file.data);
+    // New lines end as the file's lines do; a new file gets the Windows line end.
+    QByteArray eol = "\r\n";
+    for (const IniLine& l : lines)
+        if (!l.end.isEmpty()) {
+            eol = l.end;
+            break;
+        }
+    const QByteArray new_line = gbk_encode(key + "=" + value);
+
+    std::ptrdiff_t section_line = -1, insert_at = -1;
     bool in_section = false, done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        QString s = section_of(lines[i]);
+    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
+        const QString s = section_of(lines[i].text);
         if (!s.isNull()) {
             if (in_section) break;  // end of our section without the key
-            in_section = s.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
-            if (in_section) section_line = insert_at = i + 1;
+            in_section = same_section(s, section);
+            if (in_section) section_line = insert_at = static_cast<std::ptrdiff_t>(i) + 1;
             continue;
         }
         if (!in_section) continue;
-        if (key_matches(lines[i], key, nullptr)) {
-            lines[i] = key + "=" + value;
+        if (key_matches(lines[i].text, key, nullptr)) {
+            lines[i].content = new_line;
             done = true;
-        } else if (!lines[i].trimmed().isEmpty()) {
-            insert_at = i + 1;
+        } else if (!lines[i].text.trimmed().isEmpty()) {
+            insert_at = static_cast<std::ptrdiff_t>(i) + 1;
         }
     }
     if (!done) {
+        std::vector<IniLine> added;
         if (section_line < 0) {
-            lines.append("[" + section + "]");
-            lines.append(key + "=" + value);
-        } else {
-            lines.insert(insert_at, key + "=" + value);
+            added.push_back({gbk_encode("[" + section + "]"), eol, {}});
+            insert_at = static_cast<std::ptrdiff_t>(lines.size());
         }
+        added.push_back({new_line, eol, {}});
+        // A line that had no end gets one now that another follows it.
+        if (insert_at > 0 && lines[static_cast<std::size_t>(insert_at) - 1].end.isEmpty())
+            lines[static_cast<std::size_t>(insert_at) - 1].end = eol;
+        lines.insert(lines.begin() + insert_at, added.begin(), added.end());
     }
+
+    QByteArray out;
+    out.reserve(file.data.size() + new_line.size() + 16);
+    for (const IniLine& l : lines) out += l.content + l.end;
+    if (file.ok() && out == file.data) return true;  // nothing to change
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    const QString eol = crlf ? "\r\n" : "\n";
-    f.write((lines.join(eol) + eol).toUtf8());
+    if (f.write(out) != out.size()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }
 

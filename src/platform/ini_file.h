@@ -1,7 +1,9 @@
 #pragma once
 // sys.ini access with the semantics the program relies on: section and key names compare without
 // regard to letter case, a missing key gives the default, values are cut to the caller's size, and
-// a write changes one key while keeping every other line of the file as it was.
+// a write changes one line while keeping every other line of the file byte for byte (its text in
+// the system's code page, GBK, and its line ends). The file is read through read_program_file: a
+// settings file that is no regular file or far too large reads as a missing one.
 #include <QString>
 
 namespace tavro {
@@ -11,8 +13,9 @@ namespace tavro {
 QString get_private_profile_string(const QString& section, const QString& key,
                                    const QString& fallback, int size, const QString& path);
 
-// Sets [section] key=value, adding the section or key when missing. Returns false when the file
-// cannot be written.
+// Sets [section] key=value, adding the section or key when missing; a value already set leaves the
+// file untouched. Returns false when the file cannot be written, or exists but cannot be read (it
+// is then left as it is). Callers report a false result to the user.
 bool write_private_profile_string(const QString& section, const QString& key, const QString& value,
                                   const QString& path);
 

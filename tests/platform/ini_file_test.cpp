@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bad_files.h"
+
 using namespace tavro;
+using namespace tavro::testing;
 
 namespace {
 QString write_file(const QTemporaryDir& dir, const QByteArray& content) {
@@ -58,4 +62,53 @@ TEST(IniFile, WriteCreatesAMissingFile) {
     EXPECT_EQ(get_private_profile_string("sys", "lang", "0", 256, path), "1");
     EXPECT_FALSE(
         write_private_profile_string("sys", "lang", "1", dir.filePath("no/such/dir/sys.ini")));
+}
+
+// Lines the program does not change keep their bytes: GBK text, mixed line ends, a last line
+// without an end. Text the program writes is GBK too; a value already set writes nothing.
+TEST(IniFile, WriteKeepsTheBytesOfEveryLineItDoesNotChange) {
+    QTemporaryDir dir;
+    const QByteArray before =
+        "; \xC9\xE8\xD6\xC3\xCE\xC4\xBC\xFE\r\n"  // a comment in GBK
+        "[com]\n"
+        "comid=COM1\r\n"
+        "name=\xB5\xE7\xBB\xFA\r\n"
+        "\r\n"
+        "[user]\r\n"
+        "note=\xFF\xFE\x81\r\n"  // bytes that are no text at all
+        "last=1";
+    const QString path = write_file(dir, before);
+    EXPECT_EQ(get_private_profile_string("com", "name", "", 256, path), QString::fromUtf8("电机"));
+
+    ASSERT_TRUE(write_private_profile_string("com", "comid", "/dev/ttyUSB0", path));
+    QByteArray expected = before;
+    expected.replace("comid=COM1", "comid=/dev/ttyUSB0");
+    EXPECT_EQ(read_file(path), expected);
+
+    ASSERT_TRUE(write_private_profile_string("user", "motor", QString::fromUtf8("电机"), path));
+    expected += "\r\nmotor=\xB5\xE7\xBB\xFA\r\n";
+    EXPECT_EQ(read_file(path), expected);
+
+    // The same value again: the file is not rewritten.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const ino_t inode = st.st_ino;
+    ASSERT_TRUE(write_private_profile_string("com", "comid", "/dev/ttyUSB0", path));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(read_file(path), expected);
+}
+
+// A settings file that is no sane file reads as a missing one and is never replaced.
+TEST(IniFile, AFileThatIsNoSaneSettingsFileIsNeitherReadNorReplaced) {
+    QTemporaryDir dir;
+    for (BadFile kind : all_bad_files) {
+        const QString path = dir.filePath(bad_file_name(kind));
+        ASSERT_TRUE(make_bad_file(path, kind, 64 * 1024 * 1024)) << bad_file_name(kind);
+        EXPECT_EQ(get_private_profile_string("sys", "lang", "dflt", 5, path), "dflt")
+            << bad_file_name(kind);
+        EXPECT_FALSE(write_private_profile_string("sys", "lang", "1", path)) << bad_file_name(kind);
+        EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() < 1024)
+            << bad_file_name(kind) << " was replaced";
+    }
 }

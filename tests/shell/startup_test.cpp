@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "bad_files.h"
 #include "link/ui/form1_window.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
@@ -73,6 +74,41 @@ TEST_F(Startup, ABadIoFunctionListEndsTheStartUp) {
     EXPECT_FALSE(start());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "DigitIOSettings.ini is not right");
+}
+
+// A FIFO in place of a file the start-up reads neither blocks it nor counts as a file: the files
+// the program cannot do without end it with their message, sys.ini gives its defaults.
+TEST_F(Startup, AFifoInPlaceOfAProgramFileIsNotWaitedFor) {
+    struct Case {
+        const char* file;
+        bool starts;
+        QString message;
+    } cases[] = {
+        {"tavro.dat", false, "File Missing,Program is about to quit"},
+        {"sys/VelocityLoop.ini", false, "Missing file " + dir.filePath("sys/VelocityLoop.ini")},
+        {"sys/DigitIOSettings.ini", false, "DigitIOSettings.ini is not right"},
+        {"sys/sys.ini", true, {}},
+    };
+    locale_2052 = true;
+    for (const Case& c : cases) {
+        QTemporaryDir saved;
+        const QString path = dir.filePath(c.file);
+        QFile::rename(path, saved.filePath("kept"));
+        ASSERT_TRUE(tavro::testing::make_bad_file(path, tavro::testing::BadFile::fifo, 0))
+            << c.file;
+        sink.messages.clear();
+        EXPECT_EQ(start(), c.starts) << c.file;
+        if (c.starts) {
+            EXPECT_TRUE(sink.messages.empty()) << c.file;
+            EXPECT_EQ(cur_lang, 0);
+        } else {
+            ASSERT_EQ(sink.messages.size(), 1u) << c.file;
+            EXPECT_EQ(sink.messages[0].text, c.message);
+        }
+        w.reset();
+        QFile::remove(path);
+        QFile::rename(saved.filePath("kept"), path);
+    }
 }
 
 TEST_F(Startup, TheLanguageFollowsTheSettingsAndTheSystem) {
