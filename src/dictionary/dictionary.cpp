@@ -59,9 +59,9 @@ void Dictionary::load_bytes(const QByteArray& data) {
     od_table_.reserve(static_cast<std::size_t>(count) + 1);
     first_record_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const OdRecord r =
-            OdRecord::from_bytes(data.constData() + static_cast<qsizetype>(i) * od_record_size);
-        od_table_.push_back(r);
+        od_table_.push_back(
+            OdRecord::from_bytes(data.constData() + static_cast<qsizetype>(i) * od_record_size));
+        const OdRecord& r = od_table_.back();  // reserved: stays put while the table grows
         // The key as the lookup reads it: "&H" followed by index and subindex.
         const QByteArray key_text = "&H" + r.field(od_field::index) + r.field(od_field::subindex);
         // emplace keeps the earlier record of a repeated key.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace tavro {
@@ -37,23 +38,30 @@ ProgramFile read_program_file(const QString& path, qint64 max_bytes) {
     } else if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) {
         out.status = Status::refused;
     } else {
+        // Read straight into the result: the database runs to tens of megabytes.
         out.status = Status::ok;
-        out.data.reserve(static_cast<qsizetype>(st.st_size));
-        char buf[65536];
+        out.data.resize(static_cast<qsizetype>(st.st_size));
+        qsizetype got = 0;
         for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (got == out.data.size()) {  // full: the file may have grown since fstat
+                if (got > max_bytes) {
+                    out.status = Status::refused;
+                    break;
+                }
+                out.data.resize(
+                    static_cast<qsizetype>(std::min<qint64>(got + 65536, max_bytes + 1)));
+            }
+            const ssize_t n =
+                ::read(fd, out.data.data() + got, static_cast<size_t>(out.data.size() - got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 out.status = Status::failed;
                 break;
             }
             if (n == 0) break;
-            if (out.data.size() + n > max_bytes) {  // grew while being read
-                out.status = Status::refused;
-                break;
-            }
-            out.data.append(buf, static_cast<qsizetype>(n));
+            got += n;
         }
+        if (out.ok()) out.data.resize(got);
     }
     ::close(fd);
     if (!out.ok()) out.data.clear();
