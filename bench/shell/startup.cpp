@@ -4,7 +4,10 @@
 // loading the libraries counts too. Ceiling: 0.5 s with 5,000 objects.
 //   ./build/bench/shell/bench_startup [runs]
 // TAVRO_BENCH_PHASES=1 prints where each run's time went.
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise. The processor time beside each figure
+// shows how much of the wall time a busy machine added.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,14 +82,24 @@ bool make_folder(const QString& to, int count, std::string& error) {
     return copy_sys(to) && write_od_database(objects, (to + "/tavro.dat").toStdString(), error);
 }
 
-// Wall time of one child process in milliseconds; negative when it failed.
-double time_child(const QString& self, const QString& folder) {
+double children_cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall time of one child process in milliseconds (its processor time in `cpu_ms`); negative
+// when it failed.
+double time_child(const QString& self, const QString& folder, double& cpu_ms) {
+    const double cpu_before = children_cpu_ms();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer t;
     t.start();
     child.start(self, {"--child", folder});
     if (!child.waitForFinished(60000) || child.exitCode() != 0) return -1;
+    cpu_ms = children_cpu_ms() - cpu_before;
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
@@ -113,9 +126,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", s.what, error.c_str());
             return 1;
         }
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
-            const double t = time_child(self, dir.path());
+            double c = 0;
+            const double t = time_child(self, dir.path(), c);
+            cpu.push_back(c);
             if (t < 0) {
                 std::fprintf(stderr, "%s: the program did not start\n", s.what);
                 return 1;
@@ -123,9 +138,12 @@ int main(int argc, char** argv) {
             ms.push_back(t);
         }
         std::sort(ms.begin(), ms.end());
+        std::sort(cpu.begin(), cpu.end());
         const double median = ms[ms.size() / 2];
-        std::printf("  %-20s best %7.1f ms  median %7.1f ms  = %.2f of the %.0f ms ceiling\n",
-                    s.what, ms.front(), median, median / ceiling_ms, ceiling_ms);
+        std::printf(
+            "  %-20s best %7.1f ms  median %7.1f ms  = %.2f of the %.0f ms ceiling"
+            "  (processor time, median %.1f ms)\n",
+            s.what, ms.front(), median, median / ceiling_ms, ceiling_ms, cpu[cpu.size() / 2]);
         if (s.count == large_count) within = median <= ceiling_ms;
     }
     std::printf("%s\n", within ? "within the ceiling" : "ABOVE the ceiling");
