@@ -144,9 +144,9 @@ void DriveCore::take_frame(const SdoFrame& frame) {
     std::string bytes(reinterpret_cast<const char*>(f.data()), f.size());
     if (faults_.split && faults_.split_at > 0 && faults_.split_at < 10) {
         const auto at = static_cast<std::size_t>(faults_.split_at);
+        const std::int64_t gap = std::int64_t{std::max(faults_.split_gap_ms, 0)} * 1000;
         out_.push_back({bytes.substr(0, at), due, LogKind::tx});
-        out_.push_back({bytes.substr(at),
-                        due + std::int64_t{std::max(faults_.split_gap_ms, 0)} * 1000, LogKind::tx});
+        out_.push_back({bytes.substr(at), due + gap, LogKind::tx, gap});
     } else {
         out_.push_back({std::move(bytes), due, LogKind::tx});
     }

@@ -20,12 +20,14 @@
 
 namespace tavro::sim {
 
-// Bytes to write to the line no earlier than `due_us`. The writer keeps them in order: an item
+// Bytes to write to the line no earlier than `due_us`, and no earlier than
+// `gap_after_previous_us` after the item before has left. The writer keeps them in order: an item
 // never overtakes the one before it.
 struct Outgoing {
     std::string bytes;
     std::int64_t due_us = 0;
     LogKind kind = LogKind::tx;
+    std::int64_t gap_after_previous_us = 0;
 };
 
 class DriveCore : private DriveContext {

@@ -79,7 +79,7 @@ void PtyDrive::stop() {
     if (thread_.joinable()) thread_.join();
     std::lock_guard<std::mutex> lock(mutex_);
     close_fds();
-    pending_.clear();
+    line_.clear();
     running_ = false;
 }
 
@@ -120,26 +120,15 @@ void PtyDrive::wake() {
 }
 
 void PtyDrive::write_due(std::int64_t now) {
-    while (!pending_.empty() && pending_.front().due_us <= now) {
-        Pending& p = pending_.front();
-        const ssize_t n = ::write(master_, p.bytes.data() + p.written, p.bytes.size() - p.written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // poll waits for room
-            core_.log().add(now, LogKind::note,
-                            std::string("write failed: ") + std::strerror(errno));
-            pending_.clear();
-            return;
-        }
-        if (p.written == 0) core_.log().add(now, p.kind, p.bytes);
-        p.written += static_cast<std::size_t>(n);
-        if (p.written == p.bytes.size()) pending_.pop_front();
-    }
+    const auto write = [this](const char* data, std::size_t size) -> long {
+        return ::write(master_, data, size);
+    };
+    if (line_.write_due(now, write, core_.log()) == LineQueue::Result::line_full) line_full_ = true;
 }
 
 int PtyDrive::poll_timeout_ms(std::int64_t now) const {
     std::int64_t wait_us = -1;
-    if (!pending_.empty()) wait_us = std::max<std::int64_t>(pending_.front().due_us - now, 0);
+    if (!line_.empty()) wait_us = std::max<std::int64_t>(line_.next_due_us() - now, 0);
     if (core_.has_engines()) {
         const std::int64_t t = std::max<std::int64_t>(next_tick_us_ - now, 0);
         wait_us = wait_us < 0 ? t : std::min(wait_us, t);
@@ -161,14 +150,14 @@ void PtyDrive::serve() {
                 core_.tick(now);
                 next_tick_us_ = now + tick_ms * 1000;
             }
-            for (Outgoing& o : core_.take_output())
-                pending_.push_back({std::move(o.bytes), o.due_us, o.kind});
+            for (Outgoing& o : core_.take_output()) line_.push(std::move(o));
+            line_full_ = false;
             write_due(now);
             timeout = poll_timeout_ms(now);
             fds[0].fd = master_;
             fds[0].events = POLLIN;
             // Head item due but the line is full: wait for room.
-            if (!pending_.empty() && pending_.front().due_us <= now) {
+            if (line_full_) {
                 fds[0].events |= POLLOUT;
                 timeout = -1;
             }

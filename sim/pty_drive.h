@@ -9,7 +9,6 @@
 // PtyDrive from inside. Engines run on the serving thread (see drive_engine.h).
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "sim/drive_core.h"
+#include "sim/line_queue.h"
 
 namespace tavro::sim {
 
@@ -68,13 +68,6 @@ class PtyDrive {
     std::int64_t now_us() const;
 
   private:
-    struct Pending {
-        std::string bytes;
-        std::int64_t due_us;
-        LogKind kind;
-        std::size_t written = 0;
-    };
-
     void serve();
     void wake();
     void close_fds();
@@ -83,7 +76,8 @@ class PtyDrive {
 
     mutable std::mutex mutex_;
     DriveCore core_;
-    std::deque<Pending> pending_;
+    LineQueue line_;
+    bool line_full_ = false;  // the head item is due but the pty took no more
     std::thread thread_;
     int master_ = -1;
     int slave_ = -1;

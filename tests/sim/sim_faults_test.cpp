@@ -98,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     ASSERT_EQ(tx.size(), 2u);
                                     EXPECT_GE(tx[1] - tx[0], 400000);
                                 }},
+                      FaultCase{"last_byte_late_and_answer_delayed",
+                                {"split on 9 300", "delay 100"},
+                                [](SimPort& t) {
+                                    t.link.sendata2(status_word, 0, 1);
+                                    // Nothing within the retry's 2 ms: short, nothing taken.
+                                    EXPECT_EQ(t.link.Dataread(), rx_short);
+                                    ASSERT_TRUE(t.wait_bytes(9));
+                                    EXPECT_EQ(t.link.Dataread(), rx_short);
+                                    EXPECT_EQ(t.port->in_buffer_count(), 9);
+                                    // The port's wait ends when the tenth byte is there.
+                                    ASSERT_TRUE(t.port->wait_for_input(10, 60000));
+                                    EXPECT_EQ(t.port->in_buffer_count(), 10);
+                                    expect_answer(t, "4B 41 60 00 37 02 00 00");
+                                }},
                       FaultCase{"delayed_answers",
                                 {"delay 300"},
                                 [](SimPort& t) {
