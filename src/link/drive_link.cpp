@@ -57,10 +57,10 @@ CommError DriveLink::Datawrite_str(const QByteArray& sss) {
 
 std::uint8_t DriveLink::Dataread() {
     if (!port_open()) return rx_short;
-    if (port_->in_buffer_count() < frame_length) {
-        wait_clock().sleep_ms(retry_wait_ms);
-        if (port_->in_buffer_count() < frame_length) return rx_short;
-    }
+    // One retry: wait up to 2 ms on the port, ending as soon as the tenth byte is there.
+    if (port_->in_buffer_count() < frame_length &&
+        !port_->wait_for_input(frame_length, retry_wait_ms))
+        return rx_short;
     const QByteArray f = port_->input(frame_length);
     if (f.size() != frame_length) return rx_short;  // the port failed mid-read
     const auto* b = reinterpret_cast<const std::uint8_t*>(f.constData());

@@ -16,21 +16,20 @@ constexpr int bytes_for_another_frame = 4;
 
 LinkScheduler::LinkScheduler(DriveLink& link, LinkState& state, LiveStatus& live)
     : link_(link), st_(state), live_(live), background_(link, state, live, host_) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setObjectName(QStringLiteral("Label1Timer"));
-    timer_.setInterval(st_.sys_tick);
-    connect(&timer_, &QTimer::timeout, this, &LinkScheduler::cTmr_Timer);
+    timer_->setObjectName(QStringLiteral("Label1Timer"));
+    timer_->set_interval(st_.sys_tick);
+    connect(timer_.get(), &TickTimer::timeout, this, &LinkScheduler::cTmr_Timer);
 }
 
 void LinkScheduler::set_timer_enabled(bool on) {
     if (on)
-        timer_.start();
+        timer_->start();
     else
-        timer_.stop();
+        timer_->stop();
 }
 
 void LinkScheduler::set_timer_period(int ms) {
-    timer_.setInterval(ms > 0 ? ms : 1);
+    timer_->set_interval(ms);
 }
 
 void LinkScheduler::cTmr_Timer() {
@@ -84,24 +83,37 @@ void LinkScheduler::tick_body() {
     if (device_failed()) on_device_error();
 }
 
+bool LinkScheduler::output_pending() {
+    return link_.port_open() && link_.port()->out_buffer_count() > 0;
+}
+
 void LinkScheduler::send_half() {
     st_.sendmod = 1;
-    const std::uint64_t before = link_.frames_sent;
+    ++send_ticks_;
+    const bool download_dialogue =
+        st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9;
+    // At a slow baud rate a request never queues behind one still leaving the port: the send
+    // half waits for the next send tick, so the answer latency stays bounded. The boot loader's
+    // text dialogue paces itself.
+    if (!download_dialogue && output_pending()) return;
     if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4) {
         if (bulk_) bulk_->next_request();
     } else if (st_.tuner_active == -1) {
         if (sweep_) sweep_->next_request();
-    } else if (st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9) {
+    } else if (download_dialogue) {
         if (download_) download_->download_next_request();
     } else if (st_.Com_Change == 1) {
         if (page_) page_->next_request();
     } else if (st_.Com_Change == 0) {
         background_.next_request();
     }
-    last_send_half_sent_ = link_.frames_sent != before;
 }
 
 void LinkScheduler::receive_half() {
+    // Silence counts only when a request went out since the last receive half: an idle send
+    // half, or a request already counted once, is not silence of the drive.
+    const bool awaited = link_.frames_sent != sent_at_last_receive_;
+    sent_at_last_receive_ = link_.frames_sent;
     if (st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9) {
         if (download_) download_->download_take_answer();
         return;
@@ -111,8 +123,6 @@ void LinkScheduler::receive_half() {
         const std::uint8_t status = link_.Dataread();
         if (device_failed()) return;
         if (status != rx_ok) {
-            // An idle send half with nothing outstanding is not silence of the drive.
-            const bool awaited = last_send_half_sent_ || link_.frames_sent != sent_at_last_accept_;
             if (!awaited) return;
             ++st_.no_response_cnts;
             if (st_.no_response_cnts == pause_at_silent_ticks) wait_clock().sleep_ms(pause_ms);
@@ -120,8 +130,6 @@ void LinkScheduler::receive_half() {
             return;
         }
         st_.no_response_cnts = 0;
-        sent_at_last_accept_ = link_.frames_sent;
-        last_send_half_sent_ = false;
         ++frames_accepted_;
         const std::int32_t key = link_.get_rx_od();
         const std::uint8_t command = link_.rx_data[0];

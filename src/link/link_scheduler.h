@@ -1,16 +1,17 @@
 #pragma once
-// The link scheduler: the tick MDIForm1.cTmr_Timer on a precise periodic timer. Ticks alternate
-// between a send half (one request of the activity that has priority) and a receive half (read
-// the answer frames and offer each to the activities in a fixed order). Silent receive ticks are
-// counted; at the limit the link is lost.
+// The link scheduler: the tick MDIForm1.cTmr_Timer on a periodic timer that keeps its phase. Ticks
+// alternate between a send half (one request of the activity that has priority) and a receive half
+// (read the answer frames and offer each to the activities in a fixed order). Silent receive ticks
+// are counted; at the limit the link is lost.
 //
 // Threading: user-interface thread only. Tests switch the timer off and call cTmr_Timer() by hand.
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
+#include <memory>
 
 #include "link/activity.h"
 #include "link/background_cycle.h"
+#include "platform/tick_timer.h"
 
 namespace tavro {
 
@@ -50,12 +51,13 @@ class LinkScheduler : public QObject {
 
     // The named timer "Label1Timer".
     void set_timer_enabled(bool on);
-    bool timer_enabled() const { return timer_.isActive(); }
+    bool timer_enabled() const { return timer_->is_active(); }
     void set_timer_period(int ms);
-    int timer_period() const { return timer_.interval(); }
+    int timer_period() const { return timer_->interval(); }
 
-    // Frames read since start, for benchmarks and tests.
+    // Frames read and send halves run since start, for benchmarks and tests.
     std::uint64_t frames_accepted() const { return frames_accepted_; }
+    std::uint64_t send_ticks() const { return send_ticks_; }
 
   signals:
     // The link was declared lost (after the link picture and the host were told).
@@ -74,6 +76,7 @@ class LinkScheduler : public QObject {
     bool device_failed();
     void on_device_error();
     void flush_port();
+    bool output_pending();
 
     DriveLink& link_;
     LinkState& st_;
@@ -84,11 +87,11 @@ class LinkScheduler : public QObject {
     Activity* sweep_ = nullptr;
     DownloadActivity* download_ = nullptr;
     BackgroundCycle background_;
-    QTimer timer_;
-    // Silence is counted only while an answer can be expected.
-    std::uint64_t sent_at_last_accept_ = 0;
-    bool last_send_half_sent_ = false;
+    std::unique_ptr<TickTimer> timer_ = make_tick_timer();
+    // Requests sent up to the last receive half; silence counts only for newer ones.
+    std::uint64_t sent_at_last_receive_ = 0;
     std::uint64_t frames_accepted_ = 0;
+    std::uint64_t send_ticks_ = 0;
 };
 
 }  // namespace tavro

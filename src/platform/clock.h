@@ -1,6 +1,7 @@
 #pragma once
-// One clock for every wait the protocol needs (5 ms before a request, 2 ms before the frame
-// reader's retry, 150 ms at 200 silent ticks). Tests install a ManualClock so no test sleeps.
+// One clock for the sleeps the protocol needs (5 ms before a request, 150 ms at 200 silent
+// ticks); the frame reader's retry waits on the port instead. Tests install a ManualClock so no
+// test sleeps.
 #include <cstdint>
 #include <vector>
 

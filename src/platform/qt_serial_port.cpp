@@ -1,5 +1,11 @@
+#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QStringList>
+
+#ifdef __linux__
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
 
 #include "platform/serial_port.h"
 
@@ -79,11 +85,24 @@ class QtSerialPort : public SerialPort {
         if (!pump()) return 0;
         return static_cast<int>(port_.bytesAvailable());
     }
+    bool wait_for_input(int n, int timeout_ms) override {
+        if (!pump()) return false;
+        const QDeadlineTimer deadline(timeout_ms, Qt::PreciseTimer);
+        while (port_.bytesAvailable() < n) {
+            const qint64 left_ns = deadline.remainingTimeNSecs();
+            if (left_ns <= 0) break;
+            // Qt waits in whole milliseconds; an early return for new bytes ends the wait at once.
+            port_.waitForReadyRead(static_cast<int>((left_ns + 999'999) / 1'000'000));
+            note_error();
+            if (!port_.isOpen() || error_ != comm_ok) return false;
+        }
+        return port_.bytesAvailable() >= n;
+    }
     int out_buffer_count() override {
         if (!port_.isOpen()) return 0;
         port_.flush();
         note_error();
-        return static_cast<int>(port_.bytesToWrite());
+        return static_cast<int>(port_.bytesToWrite()) + driver_out_count();
     }
     QByteArray input(int n) override {
         if (!pump() || n <= 0) return {};
@@ -123,6 +142,14 @@ class QtSerialPort : public SerialPort {
         port_.waitForReadyRead(0);
         note_error();
         return port_.isOpen();
+    }
+    // Bytes the driver still holds for the line (a pty reports none).
+    int driver_out_count() {
+#ifdef __linux__
+        int n = 0;
+        if (port_.handle() >= 0 && ::ioctl(port_.handle(), TIOCOUTQ, &n) == 0) return n;
+#endif
+        return 0;
     }
     void note_error() {
         CommError e = map_error(port_.error());

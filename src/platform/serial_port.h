@@ -36,6 +36,10 @@ class SerialPort {
     // Bytes that have arrived and not been read. Pulls in what the OS holds first, so a plain
     // sleep between two calls is enough to see new bytes.
     virtual int in_buffer_count() = 0;
+    // Waits until at least n bytes wait or timeout_ms has passed, whichever comes first, and
+    // returns whether n bytes wait. Returns as soon as they are there; it does not sleep it out.
+    virtual bool wait_for_input(int n, int timeout_ms) = 0;
+    // Bytes written and not yet sent on the line (also those the driver still holds).
     virtual int out_buffer_count() = 0;
     // Takes up to n waiting bytes.
     virtual QByteArray input(int n) = 0;

@@ -34,17 +34,18 @@ TEST_F(Reader, AcceptsAGoodFrameAndDecodesIt) {
     EXPECT_EQ(link.Dataread(), rx_ok);
     EXPECT_EQ(link.get_rx_od(), 0x260100);
     EXPECT_EQ(link.get_rx_data(2), 0x1234);
-    EXPECT_TRUE(mc.sleeps.empty());
+    EXPECT_TRUE(port.waits.empty());
 }
 
-TEST_F(Reader, ShortInputWaitsOnceThenGivesUpLeavingTheBytes) {
+TEST_F(Reader, ShortInputWaitsOnceOnThePortThenGivesUpLeavingTheBytes) {
     port.rx = frame(127, "4b01260034120000").left(9);
     EXPECT_EQ(link.Dataread(), rx_short);
     EXPECT_EQ(port.rx.size(), 9);
-    EXPECT_EQ(mc.sleeps, std::vector<int>{2});
+    EXPECT_EQ(port.waits, std::vector<int>{2});
+    EXPECT_TRUE(mc.sleeps.empty());  // the wait is on the port, not a sleep
 }
 
-TEST_F(Reader, ALateLastByteIsPickedUpAfterTheRetryWait) {
+TEST_F(Reader, ALateLastByteIsPickedUpByTheRetryWait) {
     const QByteArray f = frame(127, "4f00230701000000");
     port.rx = f.left(9);
     int polls = 0;
@@ -53,6 +54,7 @@ TEST_F(Reader, ALateLastByteIsPickedUpAfterTheRetryWait) {
     };
     EXPECT_EQ(link.Dataread(), rx_ok);
     EXPECT_EQ(link.get_rx_od(), 0x230007);
+    EXPECT_EQ(port.waits, std::vector<int>{2});
 }
 
 TEST_F(Reader, BadChecksumKeepsTheRestAndStillFillsRxData) {

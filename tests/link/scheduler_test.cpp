@@ -18,6 +18,12 @@ using namespace tavro::testing;
 
 namespace {
 
+std::vector<std::int32_t> identity_keys() {
+    std::vector<std::int32_t> keys;
+    for (std::int32_t a : BackgroundCycle::identity_ods) keys.push_back(key_of_address(a));
+    return keys;
+}
+
 struct RecordingHost : LinkHost {
     int communications = 0;
     bool capture = false;
@@ -75,8 +81,7 @@ struct Rig : ::testing::Test {
 
 TEST_F(Rig, IdentityListRunsTwiceThenTheMonitorList) {
     ticks(2 * 16 + 2 * 26);
-    std::vector<std::int32_t> identity;
-    for (std::int32_t a : BackgroundCycle::identity_ods) identity.push_back(key_of_address(a));
+    const std::vector<std::int32_t> identity = identity_keys();
     ASSERT_GE(drive.requests.size(), 16u + 26u);
     EXPECT_EQ(std::vector<std::int32_t>(drive.requests.begin(), drive.requests.begin() + 8),
               identity);
@@ -197,26 +202,70 @@ TEST_F(Rig, MonitorWordsBecomeIoStatesFunctionNamesAndMasks) {
     EXPECT_FALSE(live.mask_boxes[1]);
 }
 
-TEST_F(Rig, SilenceLadderPausesAt200AndLosesTheLinkAt350) {
+TEST_F(Rig, SilenceLadderCountsRequestsPausesAfterThe200thAndLosesTheLinkAfterThe350th) {
+    // The background cycle has idle send ticks between its passes, and so has page polling with
+    // no page open, which hands the send half straight back: only requests count.
+    struct NoPage : Activity {
+        LinkState& st;
+        explicit NoPage(LinkState& s) : st(s) {}
+        void next_request() override { st.restart_background(); }
+        Take take_answer(std::int32_t) override { return Take::next_stage; }
+    } no_page(st);
+    sched.set_page(&no_page);
     drive.silent = true;
-    ticks(2 * 199);
-    EXPECT_EQ(st.no_response_cnts, 199);
-    EXPECT_EQ(std::count(mc.sleeps.begin(), mc.sleeps.end(), 150), 0);
-    ticks(2);
-    EXPECT_EQ(std::count(mc.sleeps.begin(), mc.sleeps.end(), 150), 1);
-    ticks(2 * 149);
-    EXPECT_EQ(host.communications, 0);
-    EXPECT_NE(live.link_picture(), LinkPicture::Commerrorpic);
-    ticks(2);
+    std::size_t requests_at_pause = 0;
+    std::size_t requests_at_loss = 0;
+    for (int i = 0; i < 2000 && host.communications == 0; ++i) {
+        sched.cTmr_Timer();
+        const std::size_t sent = drive.requests.size() + drive.writes.size();
+        if (!requests_at_pause && std::count(mc.sleeps.begin(), mc.sleeps.end(), 150) == 1)
+            requests_at_pause = sent;
+        if (host.communications == 1) requests_at_loss = sent;
+    }
+    EXPECT_EQ(requests_at_pause, 200u);
+    EXPECT_EQ(requests_at_loss, 350u);
     EXPECT_EQ(st.no_response_cnts, 350);
-    EXPECT_EQ(host.communications, 1);
     EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
-    // The count is not reset by the loss: the next silent tick meets the limit again.
+    EXPECT_EQ(std::count(mc.sleeps.begin(), mc.sleeps.end(), 150), 1);
+    // The count is not reset by the loss: the next unanswered request meets the limit again.
+    link.sendata2(0x26010002, 0, 1);
     ticks(2);
     EXPECT_EQ(host.communications, 2);
     drive.silent = false;
     link.sendata2(0x26010002, 0, 1);
     ticks(2);
+    EXPECT_EQ(st.no_response_cnts, 0);
+}
+
+TEST_F(Rig, OneLostAnswerIsCountedOnceNotForEver) {
+    // A page that sends one request, loses its answer, then has nothing more to send.
+    CountingActivity page;
+    page.link = &link;
+    page.address = 0x26010002;
+    sched.set_page(&page);
+    st.Com_Change = 1;
+    drive.silent = true;
+    ticks(2);
+    EXPECT_EQ(st.no_response_cnts, 1);
+    page.address = 0;
+    drive.silent = false;
+    ticks(2 * 800);
+    EXPECT_EQ(st.no_response_cnts, 1);
+    EXPECT_EQ(host.communications, 0);
+    EXPECT_EQ(std::count(mc.sleeps.begin(), mc.sleeps.end(), 150), 0);
+}
+
+TEST_F(Rig, ASendTickWaitsWhileTheLastRequestIsStillLeavingThePort) {
+    // A slow line: the bytes of earlier requests are still on their way out.
+    port.out_pending = 7;
+    ticks(2 * 3);
+    EXPECT_TRUE(drive.requests.empty());
+    EXPECT_EQ(st.no_response_cnts, 0);  // nothing sent, so nothing awaited
+    port.out_pending = 0;
+    ticks(2 * 8);
+    // The cycle goes on where it was, one request per send tick, in its order.
+    const std::vector<std::int32_t> identity = identity_keys();
+    EXPECT_EQ(drive.requests, identity);
     EXPECT_EQ(st.no_response_cnts, 0);
 }
 

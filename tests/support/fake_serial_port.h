@@ -2,6 +2,7 @@
 // A serial port in memory: tests queue the bytes the drive "sent" and read what the program wrote.
 #include <QByteArray>
 #include <functional>
+#include <vector>
 
 #include "platform/serial_port.h"
 
@@ -30,6 +31,11 @@ class FakeSerialPort : public SerialPort {
         if (on_poll) on_poll(*this);
         return open_ ? static_cast<int>(rx.size()) : 0;
     }
+    // No time passes: on_poll may let bytes "arrive" during the wait.
+    bool wait_for_input(int n, int timeout_ms) override {
+        waits.push_back(timeout_ms);
+        return in_buffer_count() >= n;
+    }
     int out_buffer_count() override { return out_pending; }
     QByteArray input(int n) override {
         QByteArray b = rx.left(n);
@@ -45,9 +51,10 @@ class FakeSerialPort : public SerialPort {
     void discard_output() override { out_pending = 0; }
     CommError error() const override { return device_error; }
 
-    QByteArray rx;  // bytes waiting to be read by the program
-    QByteArray tx;  // bytes the program wrote
-    int out_pending = 0;
+    QByteArray rx;           // bytes waiting to be read by the program
+    QByteArray tx;           // bytes the program wrote
+    int out_pending = 0;     // bytes "not yet sent on the line"
+    std::vector<int> waits;  // timeouts of every wait_for_input
     CommError open_error = comm_ok;
     CommError write_error = comm_ok;
     CommError device_error = comm_ok;  // sticky error the port reports
