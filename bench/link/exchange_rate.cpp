@@ -1,101 +1,93 @@
-// Exchange rate of the background cycle against the simulated drive on a pty, at sys_tick 1, 2
-// and 3 ms, as objects per second and as a ratio of the design ceiling of one exchange per two
-// ticks (1000 / (2 x sys_tick) per second). Also the CPU time of one tick.
-//   ./build/bench/link/bench_exchange_rate [seconds per period]
+// Exchanges per second of the background cycle against the simulated drive, at sys_tick 1, 2, 3,
+// 5 and 10 ms, on the bare pty and through a relay that paces the bytes at 38400 baud. Each figure
+// is printed beside the ceiling measured on this machine just before it (the scheduler's timer
+// with an empty loop that only waits the 5 ms of every request; see tick_ceiling.h) and as a
+// ratio of it: send ticks (the goal is >= 0.95) and exchanges (the cycle itself leaves some send
+// ticks idle between its passes, so this ratio is lower by design). CPU: the program thread, % of a
+// core.
+//   ./build/bench/link/bench_exchange_rate [seconds per figure]
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
-#include <ctime>
 
 #include "dictionary/od_source.h"
+#include "link/activity.h"
 #include "link/drive_link.h"
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
-#include "platform/serial_port.h"
-#include "sim/pty_drive.h"
 #include "sim_port.h"
+#include "tick_ceiling.h"
 
 using namespace tavro;
 
 namespace {
 std::vector<OdSourceObject> objects() {
     std::vector<OdSourceObject> v;
-    auto add = [&](std::uint16_t i, std::uint8_t s, const char* type) {
+    auto add = [&](std::int32_t a) {
         OdSourceObject o;
-        o.index = i;
-        o.subindex = s;
-        o.type_word = type;
+        o.index = static_cast<std::uint16_t>(a >> 16);
+        o.subindex = static_cast<std::uint8_t>(a >> 8);
+        o.type_word = (a & 0xFF) == 4 ? "Unsigned32" : "Unsigned16";
         o.access = "RW";
         o.default_value = "1";
         v.push_back(o);
     };
-    for (std::int32_t a : BackgroundCycle::identity_ods)
-        add(static_cast<std::uint16_t>(a >> 16), static_cast<std::uint8_t>(a >> 8),
-            (a & 0xFF) == 4 ? "Unsigned32" : "Unsigned16");
-    for (std::int32_t a : BackgroundCycle::monitor_ods)
-        add(static_cast<std::uint16_t>(a >> 16), static_cast<std::uint8_t>(a >> 8), "Unsigned16");
+    for (std::int32_t a : BackgroundCycle::identity_ods) add(a);
+    for (std::int32_t a : BackgroundCycle::monitor_ods) add(a);
     return v;
 }
 
-double cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+// No page is open: page polling hands the send half straight back to the background cycle.
+struct NoPage : Activity {
+    LinkState& st;
+    explicit NoPage(LinkState& s) : st(s) {}
+    void next_request() override {
+        st.Com_Change = 0;
+        st.sub_Pointer = 0;
+        st.poll_state = poll_identity;
+    }
+    Take take_answer(std::int32_t) override { return Take::next_stage; }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::printf("%-9s %12s %12s %8s %14s\n", "sys_tick", "objects/s", "ceiling/s", "ratio",
-                "cpu/tick (ms)");
-    for (int tick : {3, 2, 1}) {
-        sim::PtyDrive drive;
-        auto port = bench::open_sim_port(drive, objects());
-        if (!port) return 1;
-        DriveLink link(port.get());
-        LinkState st;
-        LiveStatus live;
-        LinkScheduler sched(link, st, live);
-        QObject::connect(&sched, &LinkScheduler::link_lost,
-                         [] { std::fprintf(stderr, "link lost\n"); });
-        st.sys_tick = static_cast<std::uint8_t>(tick);
-        sched.set_timer_period(tick);
-        QElapsedTimer wall;
-        const double cpu0 = cpu_ms();
-        wall.start();
-        sched.set_timer_enabled(true);
-        QTimer stop;
-        stop.setSingleShot(true);
-        QObject::connect(&stop, &QTimer::timeout, &app, &QCoreApplication::quit);
-        // Page polling has nothing to poll here: send the cycle back to the identity list.
-        QTimer keep;
-        QObject::connect(&keep, &QTimer::timeout, [&] {
-            if (st.Com_Change == 1) {
-                st.Com_Change = 0;
-                st.sub_Pointer = 0;
-                st.poll_state = poll_identity;
-            }
-        });
-        keep.start(0);
-        stop.start(seconds * 1000);
-        app.exec();
-        sched.set_timer_enabled(false);
-        keep.stop();
-        const double elapsed = wall.elapsed() / 1000.0;
-        const double cpu = cpu_ms() - cpu0;
-        const double rate = sched.frames_accepted() / elapsed;
-        const double ceiling = 1000.0 / (2.0 * tick);
-        const double timer_ticks = elapsed * 1000.0 / tick;
-        std::printf("%-6d ms %12.1f %12.1f %8.2f %14.3f\n", tick, rate, ceiling, rate / ceiling,
-                    cpu / std::max(1.0, timer_ticks));
-        port->close();
-        drive.stop();
+    const double seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::printf("%-8s %-7s %11s %11s %11s %9s %9s %7s\n", "line", "tick", "exchanges/s", "sends/s",
+                "ceiling/s", "sends", "exch.", "cpu %");
+    for (int baud : {0, 38400}) {
+        for (int tick : {1, 2, 3, 5, 10}) {
+            const double ceiling = bench::measured_ceiling(tick, seconds);
+            bench::SimLine line;
+            if (!line.open(objects(), baud)) return 1;
+            DriveLink link(line.port.get());
+            LinkState st;
+            LiveStatus live;
+            LinkScheduler sched(link, st, live);
+            NoPage no_page(st);
+            sched.set_page(&no_page);
+            QObject::connect(&sched, &LinkScheduler::link_lost,
+                             [] { std::fprintf(stderr, "link lost\n"); });
+            st.sys_tick = static_cast<std::uint8_t>(tick);
+            sched.set_timer_period(tick);
+            QElapsedTimer wall;
+            const double cpu0 = bench::cpu_ms();
+            wall.start();
+            sched.set_timer_enabled(true);
+            bench::run_for(seconds);
+            sched.set_timer_enabled(false);
+            const double elapsed = wall.nsecsElapsed() / 1e9;
+            const double cpu = (bench::cpu_ms() - cpu0) / (elapsed * 10.0);
+            const double exchanges = sched.frames_accepted() / elapsed;
+            const double sends = sched.send_ticks() / elapsed;
+            std::printf("%-8s %4d ms %11.1f %11.1f %11.1f %9.2f %9.2f %7.1f\n",
+                        baud ? "38400" : "pty", tick, exchanges, sends, ceiling, sends / ceiling,
+                        exchanges / ceiling, cpu);
+        }
     }
     std::printf(
-        "goal: ratio >= 0.9 at 3 ms and 2 ms; cpu/tick a small fraction of sys_tick\n"
-        "(every request waits 5 ms first, so a send tick lasts at least 5 ms)\n");
+        "goal: sends >= 0.95 of the measured ceiling at every tick; exchanges are the sends less\n"
+        "the idle send ticks of the background cycle between its passes\n");
     return 0;
 }

@@ -1,11 +1,12 @@
-// Rows refreshed per second on a visible 40-row page against the simulated drive on a pty, with
-// the scheduler's timer at sys_tick 3 ms, as a ratio of the design ceiling of one row per two
-// ticks (1000 / (2 x sys_tick) per second). The passes' idle ticks and the background cycle
-// after every third pass are part of the figure; the ceiling of a pass alone is printed beside.
-//   ./build/bench/pages/bench_page_refresh [seconds]
+// Rows refreshed per second on a visible 40-row page against the simulated drive, at sys_tick 1,
+// 2, 3, 5 and 10 ms, on the bare pty and through a relay that paces the bytes at 38400 baud, as a
+// ratio of the ceiling measured on this machine just before (the scheduler's timer with an empty
+// loop that only waits the 5 ms of every request; see tick_ceiling.h). A pass adds 7 ticks
+// without a request and the background cycle runs after every third pass: those are part of the
+// figure, and the share a pass alone could reach is printed beside. CPU: the program thread.
+//   ./build/bench/pages/bench_page_refresh [seconds per figure]
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
 #include <set>
 
@@ -21,16 +22,14 @@
 #include "pages/page_polling.h"
 #include "pages/page_row.h"
 #include "pages/param_page.h"
-#include "platform/serial_port.h"
-#include "sim/pty_drive.h"
 #include "sim_port.h"
+#include "tick_ceiling.h"
 
 using namespace tavro;
 
 namespace {
 
 constexpr int page_rows = 40;
-constexpr int tick_ms = 3;
 
 OdSourceObject object(std::int32_t key, const char* type, const char* access) {
     OdSourceObject o;
@@ -56,9 +55,45 @@ std::vector<OdSourceObject> objects() {
 
 }  // namespace
 
+// Page rows read per second on `line` at `tick` ms.
+double rows_per_second(bench::SimLine& line, ParamPage& page, const std::set<std::int32_t>& keys,
+                       int tick, double seconds, double* cpu_percent) {
+    DriveLink link(line.port.get());
+    LinkState st;
+    LiveStatus live;
+    LinkScheduler sched(link, st, live);
+    GridForms forms;
+    forms.set(4, &page);
+    PagePolling polling(link, st, forms);
+    sched.set_page(&polling);
+    QObject::connect(&sched, &LinkScheduler::link_lost,
+                     [] { std::fprintf(stderr, "link lost\n"); });
+    st.sys_tick = static_cast<std::uint8_t>(tick);
+    sched.set_timer_period(tick);
+    polling.select_page(4);
+    line.drive.clear_log();
+    QElapsedTimer wall;
+    const double cpu0 = bench::cpu_ms();
+    wall.start();
+    sched.set_timer_enabled(true);
+    bench::run_for(seconds);
+    sched.set_timer_enabled(false);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    *cpu_percent = (bench::cpu_ms() - cpu0) / (elapsed * 10.0);
+    std::uint64_t rows = 0;
+    for (const auto& e : line.drive.frame_log()) {
+        if (e.kind != sim::LogKind::rx || e.bytes.size() != 10 || e.bytes[1] != 0x40) continue;
+        const std::int32_t key = static_cast<std::uint8_t>(e.bytes[2]) * 256 +
+                                 static_cast<std::uint8_t>(e.bytes[3]) * 65536 +
+                                 static_cast<std::uint8_t>(e.bytes[4]);
+        rows += keys.count(key);
+    }
+    return rows / elapsed;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const double seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
     Dictionary dict;
     QByteArray db;
@@ -76,53 +111,24 @@ int main(int argc, char** argv) {
     }
     page.visible = true;
 
-    sim::PtyDrive drive;
-    auto port = bench::open_sim_port(drive, objects());
-    if (!port) return 1;
-    DriveLink link(port.get());
-    LinkState st;
-    LiveStatus live;
-    LinkScheduler sched(link, st, live);
-    GridForms forms;
-    forms.set(4, &page);
-    PagePolling polling(link, st, forms);
-    sched.set_page(&polling);
-    QObject::connect(&sched, &LinkScheduler::link_lost,
-                     [] { std::fprintf(stderr, "link lost\n"); });
-    st.sys_tick = tick_ms;
-    sched.set_timer_period(tick_ms);
-    polling.select_page(4);
-
-    // Count from the first full pass on, once the identity list no longer matters.
-    drive.clear_log();
-    QElapsedTimer wall;
-    wall.start();
-    sched.set_timer_enabled(true);
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
-    sched.set_timer_enabled(false);
-    const double elapsed = wall.elapsed() / 1000.0;
-
-    std::uint64_t rows = 0;
-    for (const auto& e : drive.frame_log()) {
-        if (e.kind != sim::LogKind::rx || e.bytes.size() != 10 || e.bytes[1] != 0x40) continue;
-        const std::int32_t key = static_cast<std::uint8_t>(e.bytes[2]) * 256 +
-                                 static_cast<std::uint8_t>(e.bytes[3]) * 65536 +
-                                 static_cast<std::uint8_t>(e.bytes[4]);
-        rows += page_keys.count(key);
+    const double pass_share = static_cast<double>(page_rows) / (page_rows + 7);
+    std::printf("%-8s %-7s %9s %11s %8s %11s %7s\n", "line", "tick", "rows/s", "ceiling/s", "ratio",
+                "pass share", "cpu %");
+    for (int baud : {0, 38400}) {
+        for (int tick : {1, 2, 3, 5, 10}) {
+            const double ceiling = bench::measured_ceiling(tick, seconds);
+            bench::SimLine line;
+            if (!line.open(objects(), baud)) return 1;
+            double cpu = 0;
+            const double rate = rows_per_second(line, page, page_keys, tick, seconds, &cpu);
+            std::printf("%-8s %4d ms %9.1f %11.1f %8.2f %11.2f %7.1f\n", baud ? "38400" : "pty",
+                        tick, rate, ceiling, rate / ceiling, pass_share, cpu);
+        }
     }
-    const double rate = rows / elapsed;
-    const double ceiling = 1000.0 / (2.0 * tick_ms);
-    const double pass_ceiling = ceiling * page_rows / (page_rows + 7);  // 6 idle + 1 end tick
-    std::printf("%-9s %10s %12s %8s %14s %8s\n", "sys_tick", "rows/s", "ceiling/s", "ratio",
-                "pass ceiling/s", "ratio");
-    std::printf("%-6d ms %10.1f %12.1f %8.2f %14.1f %8.2f\n", tick_ms, rate, ceiling,
-                rate / ceiling, pass_ceiling, rate / pass_ceiling);
     std::printf(
-        "ceiling: one row per two ticks; a pass of %d rows adds 7 ticks without a request, and\n"
-        "every request waits 5 ms first, so a send tick lasts at least 5 ms\n",
+        "ceiling: send ticks per second of the empty loop; a pass of %d rows adds 7 ticks\n"
+        "without a request (pass share), and the background cycle runs after every third pass.\n"
+        "goal: cpu below 3 %% at 3 ms\n",
         page_rows);
-    port->close();
-    drive.stop();
     return 0;
 }
