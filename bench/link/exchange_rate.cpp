@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                 "ceiling/s", "sends", "exch.", "cpu %");
     for (int baud : {0, 38400}) {
         for (int tick : {1, 2, 3, 5, 10}) {
-            const double ceiling = bench::measured_ceiling(tick, seconds);
+            const bench::Ceiling ceiling = bench::measured_ceiling(tick, seconds);
             bench::SimLine line;
             if (!line.open(objects(), baud)) return 1;
             DriveLink link(line.port.get());
@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
             const double cpu = (bench::cpu_ms() - cpu0) / (elapsed * 10.0);
             const double exchanges = sched.frames_accepted() / elapsed;
             const double sends = sched.send_ticks() / elapsed;
-            std::printf("%-8s %4d ms %11.1f %11.1f %11.1f %9.2f %9.2f %7.1f\n",
-                        baud ? "38400" : "pty", tick, exchanges, sends, ceiling, sends / ceiling,
-                        exchanges / ceiling, cpu);
+            const double c = ceiling.sends_per_second;
+            std::printf("%-8s %4d ms %11.1f %11.1f %11.1f %7.2f %7.2f %7.1f %7.1f\n",
+                        baud ? "38400" : "pty", tick, exchanges, sends, c, sends / c, exchanges / c,
+                        cpu, ceiling.cpu_percent);
         }
     }
     std::printf(

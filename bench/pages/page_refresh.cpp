@@ -3,7 +3,8 @@
 // ratio of the ceiling measured on this machine just before (the scheduler's timer with an empty
 // loop that only waits the 5 ms of every request; see tick_ceiling.h). A pass adds 7 ticks
 // without a request and the background cycle runs after every third pass: those are part of the
-// figure, and the share a pass alone could reach is printed beside. CPU: the program thread.
+// figure, and the share a pass alone could reach is printed beside. CPU: the program thread,
+// beside the floor the empty loop's timer alone costs.
 //   ./build/bench/pages/bench_page_refresh [seconds per figure]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,13 +117,15 @@ int main(int argc, char** argv) {
                 "pass share", "cpu %");
     for (int baud : {0, 38400}) {
         for (int tick : {1, 2, 3, 5, 10}) {
-            const double ceiling = bench::measured_ceiling(tick, seconds);
+            const bench::Ceiling ceiling = bench::measured_ceiling(tick, seconds);
             bench::SimLine line;
             if (!line.open(objects(), baud)) return 1;
             double cpu = 0;
             const double rate = rows_per_second(line, page, page_keys, tick, seconds, &cpu);
-            std::printf("%-8s %4d ms %9.1f %11.1f %8.2f %11.2f %7.1f\n", baud ? "38400" : "pty",
-                        tick, rate, ceiling, rate / ceiling, pass_share, cpu);
+            const double c = ceiling.sends_per_second;
+            std::printf("%-8s %4d ms %9.1f %11.1f %8.2f %11.2f %7.1f %7.1f\n",
+                        baud ? "38400" : "pty", tick, rate, c, rate / c, pass_share, cpu,
+                        ceiling.cpu_percent);
         }
     }
     std::printf(

@@ -27,8 +27,13 @@ inline double cpu_ms() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Send ticks per second of the empty loop at `tick_ms`.
-inline double measured_ceiling(int tick_ms, double seconds) {
+struct Ceiling {
+    double sends_per_second = 0;
+    double cpu_percent = 0;  // of one core: what the timer alone costs on this machine
+};
+
+// The empty loop at `tick_ms`.
+inline Ceiling measured_ceiling(int tick_ms, double seconds) {
     constexpr int request_wait_ms = 5;
     auto timer = make_tick_timer();
     timer->set_interval(tick_ms);
@@ -42,11 +47,13 @@ inline double measured_ceiling(int tick_ms, double seconds) {
         send = !send;
     });
     QElapsedTimer wall;
+    const double cpu0 = cpu_ms();
     wall.start();
     timer->start();
     run_for(seconds);
     timer->stop();
-    return sends / (wall.nsecsElapsed() / 1e9);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    return {sends / elapsed, (cpu_ms() - cpu0) / (elapsed * 10.0)};
 }
 
 }  // namespace tavro::bench

@@ -105,7 +105,9 @@ class QtSerialPort : public SerialPort {
         return static_cast<int>(port_.bytesToWrite()) + driver_out_count();
     }
     QByteArray input(int n) override {
-        if (!pump() || n <= 0) return {};
+        if (!port_.isOpen() || n <= 0) return {};
+        // The bytes counted a moment ago are in Qt's buffer already: no need to ask the OS again.
+        if (port_.bytesAvailable() < n && !pump()) return {};
         return port_.read(n);
     }
     CommError output(const QByteArray& bytes) override {
