@@ -10,6 +10,7 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "no_page_open.h"
 #include "platform/clock.h"
 #include "scripted_drive.h"
 
@@ -205,12 +206,7 @@ TEST_F(Rig, MonitorWordsBecomeIoStatesFunctionNamesAndMasks) {
 TEST_F(Rig, SilenceLadderCountsRequestsPausesAfterThe200thAndLosesTheLinkAfterThe350th) {
     // The background cycle has idle send ticks between its passes, and so has page polling with
     // no page open, which hands the send half straight back: only requests count.
-    struct NoPage : Activity {
-        LinkState& st;
-        explicit NoPage(LinkState& s) : st(s) {}
-        void next_request() override { st.restart_background(); }
-        Take take_answer(std::int32_t) override { return Take::next_stage; }
-    } no_page(st);
+    NoPageOpen no_page(st);
     sched.set_page(&no_page);
     drive.silent = true;
     std::size_t requests_at_pause = 0;

@@ -15,6 +15,7 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/port_list.h"
+#include "no_page_open.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
@@ -69,6 +70,7 @@ struct LinkE2e : ::testing::Test {
     LiveStatus live;
     LinkScheduler sched{link, st, live};
     CommSettings form{link, st, live, sched};
+    tavro::testing::NoPageOpen no_page{st};
     Host host;
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
@@ -80,6 +82,7 @@ struct LinkE2e : ::testing::Test {
         host.form = &form;
         form.set_host(&host);
         sched.set_host(&host);
+        sched.set_page(&no_page);
         open_on_pty(drive, form);
     }
     void TearDown() override {
