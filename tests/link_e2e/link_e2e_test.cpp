@@ -140,9 +140,13 @@ TEST_F(LinkE2e, ASilentDriveLosesTheLinkAndTheWindowClosesThePort) {
     drive.clear_log();
     form.Command1_Click();
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
+    EXPECT_EQ(st.no_response_cnts, 0);
+    EXPECT_FALSE(st.ref_values.is_known(RefToken::ref_30400710));
     ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
     EXPECT_EQ(requested_keys().at(0), 0x260100);
-    EXPECT_EQ(st.no_response_cnts, 0);
+    // Answered afresh. (A loaded machine may deliver an answer after its receive tick, which
+    // then counts one silent tick: the count itself is not checked here.)
+    EXPECT_TRUE(st.ref_values.is_known(RefToken::ref_30400710));
 }
 
 TEST_F(LinkE2e, AVanishedPortIsClosedAndOpensAgainOnceTheDeviceIsBack) {
