@@ -7,7 +7,6 @@
 // core.
 //   ./build/bench/link/bench_exchange_rate [seconds per figure]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 
 #include "dictionary/od_source.h"
@@ -67,18 +66,9 @@ int main(int argc, char** argv) {
             LinkScheduler sched(link, st, live);
             NoPage no_page(st);
             sched.set_page(&no_page);
-            QObject::connect(&sched, &LinkScheduler::link_lost,
-                             [] { std::fprintf(stderr, "link lost\n"); });
-            st.sys_tick = static_cast<std::uint8_t>(tick);
-            sched.set_timer_period(tick);
-            QElapsedTimer wall;
-            const double cpu0 = bench::cpu_ms();
-            wall.start();
-            sched.set_timer_enabled(true);
-            bench::run_for(seconds);
-            sched.set_timer_enabled(false);
-            const double elapsed = wall.nsecsElapsed() / 1e9;
-            const double cpu = (bench::cpu_ms() - cpu0) / (elapsed * 10.0);
+            const bench::Run run = bench::run_scheduler(sched, st, tick, seconds);
+            const double elapsed = run.seconds;
+            const double cpu = run.cpu_percent;
             const double exchanges = sched.frames_accepted() / elapsed;
             const double sends = sched.send_ticks() / elapsed;
             const double c = ceiling.sends_per_second;

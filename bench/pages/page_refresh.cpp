@@ -7,7 +7,6 @@
 // beside the floor the empty loop's timer alone costs.
 //   ./build/bench/pages/bench_page_refresh [seconds per figure]
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <set>
 
@@ -67,20 +66,10 @@ double rows_per_second(bench::SimLine& line, ParamPage& page, const std::set<std
     forms.set(4, &page);
     PagePolling polling(link, st, forms);
     sched.set_page(&polling);
-    QObject::connect(&sched, &LinkScheduler::link_lost,
-                     [] { std::fprintf(stderr, "link lost\n"); });
-    st.sys_tick = static_cast<std::uint8_t>(tick);
-    sched.set_timer_period(tick);
     polling.select_page(4);
     line.drive.clear_log();
-    QElapsedTimer wall;
-    const double cpu0 = bench::cpu_ms();
-    wall.start();
-    sched.set_timer_enabled(true);
-    bench::run_for(seconds);
-    sched.set_timer_enabled(false);
-    const double elapsed = wall.nsecsElapsed() / 1e9;
-    *cpu_percent = (bench::cpu_ms() - cpu0) / (elapsed * 10.0);
+    const bench::Run run = bench::run_scheduler(sched, st, tick, seconds);
+    *cpu_percent = run.cpu_percent;
     std::uint64_t rows = 0;
     for (const auto& e : line.drive.frame_log()) {
         if (e.kind != sim::LogKind::rx || e.bytes.size() != 10 || e.bytes[1] != 0x40) continue;
@@ -89,7 +78,7 @@ double rows_per_second(bench::SimLine& line, ParamPage& page, const std::set<std
                                  static_cast<std::uint8_t>(e.bytes[4]);
         rows += keys.count(key);
     }
-    return rows / elapsed;
+    return rows / run.seconds;
 }
 
 int main(int argc, char** argv) {

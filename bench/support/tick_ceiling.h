@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <cstdio>
 #include <ctime>
 
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
 #include "platform/clock.h"
 #include "platform/tick_timer.h"
 
@@ -54,6 +57,27 @@ inline Ceiling measured_ceiling(int tick_ms, double seconds) {
     timer->stop();
     const double elapsed = wall.nsecsElapsed() / 1e9;
     return {sends / elapsed, (cpu_ms() - cpu0) / (elapsed * 10.0)};
+}
+
+struct Run {
+    double seconds = 0;
+    double cpu_percent = 0;  // the program thread, of one core
+};
+
+// Runs the scheduler on its own timer at `tick_ms` for `seconds`.
+inline Run run_scheduler(LinkScheduler& sched, LinkState& st, int tick_ms, double seconds) {
+    QObject::connect(&sched, &LinkScheduler::link_lost,
+                     [] { std::fprintf(stderr, "link lost\n"); });
+    st.sys_tick = static_cast<std::uint8_t>(tick_ms);
+    sched.set_timer_period(tick_ms);
+    QElapsedTimer wall;
+    const double cpu0 = cpu_ms();
+    wall.start();
+    sched.set_timer_enabled(true);
+    run_for(seconds);
+    sched.set_timer_enabled(false);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    return {elapsed, (cpu_ms() - cpu0) / (elapsed * 10.0)};
 }
 
 }  // namespace tavro::bench

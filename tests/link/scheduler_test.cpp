@@ -76,6 +76,13 @@ struct Rig : ::testing::Test {
     void ticks(int n) {
         for (int i = 0; i < n; ++i) sched.cTmr_Timer();
     }
+    // Page polling by `page`, which reads `address` on every send tick.
+    void poll_with(CountingActivity& page, std::int32_t address) {
+        page.link = &link;
+        page.address = address;
+        sched.set_page(&page);
+        st.Com_Change = 1;
+    }
 };
 
 }  // namespace
@@ -236,10 +243,7 @@ TEST_F(Rig, SilenceLadderCountsRequestsPausesAfterThe200thAndLosesTheLinkAfterTh
 TEST_F(Rig, OneLostAnswerIsCountedOnceNotForEver) {
     // A page that sends one request, loses its answer, then has nothing more to send.
     CountingActivity page;
-    page.link = &link;
-    page.address = 0x26010002;
-    sched.set_page(&page);
-    st.Com_Change = 1;
+    poll_with(page, 0x26010002);
     drive.silent = true;
     ticks(2);
     EXPECT_EQ(st.no_response_cnts, 1);
@@ -316,10 +320,7 @@ TEST_F(Rig, TheFilterAtMinusOneDropsObjectZeroAndNegativeAddressesNeverMatch) {
 
 TEST_F(Rig, EchoedReadRequestsArePassedOverWhilePagesArePolled) {
     CountingActivity page;
-    page.link = &link;
-    page.address = 0x60400002;
-    sched.set_page(&page);
-    st.Com_Change = 1;
+    poll_with(page, 0x60400002);
     port.on_poll = [&](FakeSerialPort& p) {
         // The line echoes each request before the drive answers it.
         QByteArray req = p.tx;
