@@ -128,6 +128,11 @@ void DriveCore::take_frame(const SdoFrame& frame) {
         reply = answer(request);
     }
     if (!reply) return;
+    if (auto q = faults_.silent_objects.find(key); q != faults_.silent_objects.end() && q->second) {
+        if (q->second > 0) --q->second;
+        note("silent on " + key_text(key) + ": answer dropped");
+        return;
+    }
     if (faults_.silent) {
         note("silent: answer dropped");
         return;

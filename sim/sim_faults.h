@@ -22,6 +22,9 @@ struct SimFaults {
     std::map<std::int32_t, std::uint32_t> abort_objects;  // ObjectKey -> abort code
     // An object also listed here is aborted only this many more times, then answered again.
     std::map<std::int32_t, int> abort_times;
+    // Per object: leave the next N requests for it unanswered (carried out all the same); a
+    // negative N never answers it.
+    std::map<std::int32_t, int> silent_objects;
     bool echo_request = false;  // the request goes back out unchanged before the answer
 };
 

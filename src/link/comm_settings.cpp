@@ -186,6 +186,7 @@ void CommSettings::close_port() {
     }
     live_.set_error_picture(ErrorPicture::errorgray);
     scheduler_.set_timer_enabled(false);
+    emit port_closed();
 }
 
 void CommSettings::Communication() {

@@ -48,6 +48,8 @@ class CommSettings : public QObject {
 
   signals:
     void changed();
+    // The user (or the link loss through Communication) closed the port.
+    void port_closed();
 
   private:
     void open_port();

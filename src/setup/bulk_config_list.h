@@ -1,0 +1,70 @@
+#pragma once
+// One list of the configuration backup and restore window without its grid: the write list
+// (bulk mode 1: N, Index, Source Value, Check Value, Result, names) or the read list (mode 2:
+// N, Index, Driver Value, Result, names). Grid row r (from 1) is rows[r - 1]. The window loads
+// the rows from its files, starts a run with start(), and redraws on `changed`.
+//
+// Per row: Result "True" when the drive confirmed the write (0x60) or sent the value (mode 2),
+// else "False", the row red and the failure counted; the answer's data bytes, unsigned by the
+// row's size, go to Check Value (mode 1) or Driver Value (mode 2). Write rows whose Result reads
+// "Illegal" or "Invalid" are neither sent nor changed. At the end the status reads
+// "Finished! Fail:" and the count; a run ended by the link reads "failed".
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "link/bulk_rows.h"
+
+namespace tavro {
+
+class BulkTransfer;
+
+struct ConfigRow {
+    QString index;  // address text
+    QString value;  // Source Value (write list) or Driver Value (read list)
+    QString check;  // Check Value (write list only)
+    QString result;
+    QString name_cn;
+    QString name_en;
+    bool red = false;
+};
+
+class BulkConfigList : public BulkRows {
+  public:
+    explicit BulkConfigList(BulkMode mode);  // bulk_config_write or bulk_config_read
+
+    // The starters: counters, progress and status emptied, then the run (refused with the bulk
+    // activity's message). A list without rows is refused by the caller's file check.
+    bool start(BulkTransfer& bulk);
+    bool busy() const { return running_; }
+
+    std::vector<ConfigRow> rows;
+    int wrong_num = 0;        // import_wrong_num / export_wrong_num
+    double progress_bar = 0;  // left at its last value at the end
+    QString status;           // Label2 / Label3
+    std::function<void()> changed;
+
+    // The Source Value as sent: "0x" read as hexadecimal, 2147483648 and up taken as the
+    // negative 32-bit pattern; nullopt when it does not fit 32 bits.
+    static std::optional<std::int32_t> source_value(const QString& text);
+
+    int first_row() const override { return 1; }
+    int end_row() const override { return static_cast<int>(rows.size()) + 1; }
+    QString address_text(int p) const override;
+    bool skip_row(int p) const override;
+    std::optional<std::int32_t> write_value(int p) const override;
+    void row_answered(int p, bool ok, const SdoBytes* answer) override;
+    void progress(double percent) override;
+    void ended(BulkEnd how) override;
+
+  private:
+    void notify() const {
+        if (changed) changed();
+    }
+    bool valid_row(int p) const { return p >= 1 && p <= static_cast<int>(rows.size()); }
+
+    BulkMode mode_;
+    bool running_ = false;
+};
+
+}  // namespace tavro

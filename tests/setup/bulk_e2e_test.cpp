@@ -1,0 +1,351 @@
+// Bulk transfers end to end: the position table and the configuration lists against the
+// simulated drive (seeded from the program's object source) through a real pty, the scheduler's
+// ticks at the timer's pace.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "dictionary/od_source.h"
+#include "dictionary/ref_values.h"
+#include "link/bulk_transfer.h"
+#include "link/comm_settings.h"
+#include "link/drive_link.h"
+#include "link/link_host.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+#include "platform/serial_port.h"
+#include "setup/bulk_config_list.h"
+#include "setup/pos_table.h"
+#include "setup/pos_table_cdo.h"
+#include "setup/pos_table_ctl_reg.h"
+#include "setup/pos_table_items.h"
+#include "setup/pos_table_transfer.h"
+#include "sim/pty_drive.h"
+
+using namespace tavro;
+
+namespace {
+
+constexpr std::int32_t encoder = 10000;  // R of the simulated drive
+
+const std::vector<OdSourceObject>& drive_source() {
+    static const std::vector<OdSourceObject> source = [] {
+        std::vector<OdSourceObject> v;
+        std::string error;
+        read_od_source(TAVRO_OD_SOURCE, v, error);
+        return v;
+    }();
+    return source;
+}
+
+struct Host : LinkHost {
+    CommSettings* form = nullptr;
+    void Communication() override { form->Communication(); }
+    bool form1_visible() const override { return true; }
+};
+
+// The object of item n as the shipped transfer list names it.
+std::int32_t item_key(const PosFlowCdo& cdo, int n) {
+    return cdo.cdo_lines[n].left(6).toInt(nullptr, 16);
+}
+
+struct BulkE2e : ::testing::Test {
+    QTemporaryDir dir;
+    sim::PtyDrive drive;
+    std::unique_ptr<SerialPort> port = make_qt_serial_port();
+    DriveLink link{port.get()};
+    RefValues refs;
+    LinkState st{refs};
+    LiveStatus live;
+    LinkScheduler sched{link, st, live};
+    CommSettings form{link, st, live, sched};
+    Host host;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    BulkTransfer bulk{link, st};
+    PosTable table;
+    PosFlowCdo cdo = load_posflow_cdo(TAVRO_SYS_DIR "/PosFlow.cdo");
+    PosTableTransfer xfer{table, bulk, refs, cdo};
+
+    void SetUp() override {
+        cur_lang = 1;
+        ASSERT_FALSE(cdo.cdo_load_failed);
+        set_program_folder(dir.path());
+        QDir(dir.path()).mkdir("sys");
+        drive.seed(drive_source());
+        ASSERT_TRUE(drive.set_value(0x641003, encoder));
+        std::string error;
+        ASSERT_TRUE(drive.start(&error)) << error;
+        const QString path = QString::fromStdString(drive.slave_path());
+        form.enumerate_ports = [path] { return QStringList{path}; };
+        host.form = &form;
+        form.set_host(&host);
+        sched.set_host(&host);
+        bulk.attach(sched, form);
+        open_port();
+    }
+    void TearDown() override {
+        if (port->is_open()) port->close();
+        drive.stop();
+        set_program_folder({});
+    }
+    void open_port() {
+        form.Form_Load();
+        form.Command1_Click();
+        ASSERT_FALSE(form.link_closed());
+        ASSERT_TRUE(run_until([&] { return refs.is_known(RefToken::ref_64100320); }));
+        ASSERT_EQ(refs.get(RefToken::ref_64100320), encoder);
+    }
+    template <class Pred>
+    bool run_until(Pred done, int max_ticks = 20000) {
+        for (int i = 0; i < max_ticks; ++i) {
+            if (done()) return true;
+            sched.cTmr_Timer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
+        }
+        return done();
+    }
+    bool transfer_done() {
+        return run_until([&] { return !xfer.busy(); });
+    }
+    // Requests the drive received for `key`, by command byte.
+    int requests_for(std::int32_t key) {
+        int n = 0;
+        for (const auto& e : drive.frame_log())
+            if (e.kind == sim::LogKind::rx && e.bytes.size() == 10 &&
+                static_cast<std::uint8_t>(e.bytes[2]) +
+                        static_cast<std::uint8_t>(e.bytes[3]) * 256 ==
+                    key >> 8 &&
+                static_cast<std::uint8_t>(e.bytes[4]) == (key & 0xFF))
+                ++n;
+        return n;
+    }
+    void set_item(int n, std::int64_t raw) { ASSERT_TRUE(drive.set_value(item_key(cdo, n), raw)); }
+};
+
+// Distinct raw values for every item, with the texts a read must show for them (computed here
+// from the unit rules, not by the code under test).
+struct DriveTable {
+    std::int64_t raw[pos_item_count];
+    QString seg[PosTable::seg_rows][PosTable::seg_cols];
+    QString pair[PosTable::pair_rows][PosTable::pair_cols];
+};
+
+DriveTable drive_table() {
+    DriveTable d{};
+    for (int p = 0; p < 8; ++p) {
+        // 16384 raw = 16384 × 4000000 / 65536 / 10000 = 100 rps/s.
+        d.raw[p] = 16384 * (p + 1);
+        d.pair[p + 1][1] = QString::number(100 * (p + 1)) + ".00";
+        d.raw[8 + p] = -8192 * (p + 1);
+        d.pair[p + 1][2] = QString::number(-50 * (p + 1)) + ".00";
+    }
+    for (int s = 0; s < 32; ++s) {
+        const int r = s + 1;
+        d.raw[16 + s] = -100000 * s - 1;
+        d.seg[r][PosTable::col_pos] = QString::number(-100000 * s - 1);
+        // 8192 raw = 8192 × 1875 / 512 / 10000 = 3 rpm.
+        d.raw[48 + s] = 8192 * s;
+        d.seg[r][PosTable::col_speed] = QString::number(3 * s) + ".00";
+        d.raw[80 + s] = 60000 + s;
+        d.seg[r][PosTable::col_delay] = QString::number(60000 + s);
+        const int ctl = s % 2 ? 0x5000 + s : 0xC01F;
+        d.raw[112 + s] = ctl;
+        d.seg[r][PosTable::col_ctl] =
+            s % 2 ? "50" + QString("%1").arg(s, 2, 16, QChar('0')).toUpper() : "C01F";
+        d.seg[r][PosTable::col_mode] = s % 2 ? "RN" : "A";
+        d.seg[r][PosTable::col_start] = s % 2 ? "Wait" : "";
+        d.raw[144 + s] = 1000 + s;
+        d.seg[r][PosTable::col_loops] = QString::number(1000 + s);
+        d.raw[176 + s] = (s % 8) * 16 + (7 - s % 8);
+        d.seg[r][PosTable::col_acc] = QString::number(s % 8);
+        d.seg[r][PosTable::col_dec] = QString::number(7 - s % 8);
+    }
+    return d;
+}
+
+void expect_table(const PosTable& t, const DriveTable& d) {
+    for (int r = 1; r < PosTable::seg_rows; ++r)
+        for (int c = PosTable::col_mode; c < PosTable::col_rest; ++c)
+            EXPECT_EQ(t.seg(r, c), d.seg[r][c]) << "segment row " << r << " col " << c;
+    for (int r = 1; r < PosTable::pair_rows; ++r)
+        for (int c = 1; c < PosTable::pair_cols; ++c)
+            EXPECT_EQ(t.pair(r, c), d.pair[r][c]) << "pair row " << r << " col " << c;
+}
+
+}  // namespace
+
+TEST_F(BulkE2e, ReadTableFillsEveryCellWithTheDrivesValues) {
+    const DriveTable d = drive_table();
+    for (int n = 0; n < pos_item_count; ++n) set_item(n, d.raw[n]);
+    table.press_segment(2, PosTable::col_pos, true);  // segment 1 selected
+    ASSERT_TRUE(xfer.Command1_Click());
+    EXPECT_TRUE(xfer.busy());
+    EXPECT_FALSE(xfer.Command1_Click());  // no second start while it runs
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label3, "finished");
+    EXPECT_EQ(xfer.ProgressBar1, 0);
+    EXPECT_EQ(st.bulk_mode, bulk_none);
+    expect_table(table, d);
+    EXPECT_EQ(table.field(0), "1");  // the selected segment's bit fields follow the read (0x5001)
+    EXPECT_EQ(table.field(8), "1");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(BulkE2e, WriteThenReadGivesTheSameTable) {
+    const DriveTable d = drive_table();
+    for (int r = 1; r < PosTable::seg_rows; ++r)
+        for (int c = PosTable::col_mode; c < PosTable::col_rest; ++c)
+            table.set_seg(r, c, d.seg[r][c]);
+    for (int r = 1; r < PosTable::pair_rows; ++r)
+        for (int c = 1; c < PosTable::pair_cols; ++c) table.set_pair(r, c, d.pair[r][c]);
+    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label4, "finished");
+    for (int n = 0; n < pos_item_count; ++n) {
+        const std::int64_t expected = n >= 80 && n < 176 ? d.raw[n] & 0xFFFF : d.raw[n];
+        EXPECT_EQ(drive.value(item_key(cdo, n)), expected) << "item " << n;
+    }
+    table.clear_table();
+    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label3, "finished");
+    EXPECT_EQ(xfer.Label4, "");
+    expect_table(table, d);
+}
+
+TEST_F(BulkE2e, TenAbortsOnOneItemFailTheRunAndAnAcceptedItemStartsTheCountAfresh) {
+    // Nine aborts on each of two neighbouring items: eighteen in all, never ten in a row.
+    sim::SimFaults f;
+    for (int item : {20, 21}) {
+        f.abort_objects[item_key(cdo, item)] = sim::abort_general;
+        f.abort_times[item_key(cdo, item)] = 9;
+    }
+    drive.set_faults(f);
+    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label4, "finished");
+    EXPECT_EQ(requests_for(item_key(cdo, 20)), 10);
+    EXPECT_EQ(requests_for(item_key(cdo, 21)), 10);
+
+    // An item the drive always refuses: ten requests, then "failed"; nothing after it is asked.
+    for (bool read : {true, false}) {
+        drive.clear_faults();
+        drive.clear_log();
+        f = {};
+        f.abort_objects[item_key(cdo, 100)] = 0x06090011;
+        drive.set_faults(f);
+        table.set_seg(5, PosTable::col_pos, "42");
+        ASSERT_TRUE(read ? xfer.Command1_Click() : xfer.Command2_Click());
+        ASSERT_TRUE(transfer_done());
+        EXPECT_EQ(read ? xfer.Label3 : xfer.Label4, "failed");
+        EXPECT_EQ(xfer.ProgressBar1, 0);
+        EXPECT_EQ(bulk.bulk_abort_count, 0);
+        EXPECT_EQ(requests_for(item_key(cdo, 100)), 10);
+        EXPECT_EQ(requests_for(item_key(cdo, 101)), 0);
+        // A failed read keeps what arrived before the refused item.
+        EXPECT_EQ(table.seg(5, PosTable::col_pos), read ? "0" : "42");
+    }
+}
+
+TEST_F(BulkE2e, AnItemLeftUnansweredIsAskedAgainUntilItGetsThrough) {
+    sim::SimFaults f;
+    f.silent_objects[item_key(cdo, 130)] = 3;
+    drive.set_faults(f);
+    set_item(130, 0x8000);
+    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label3, "finished");
+    EXPECT_EQ(requests_for(item_key(cdo, 130)), 4);
+    EXPECT_EQ(table.seg(130 - 111, PosTable::col_ctl), "8000");
+    EXPECT_EQ(table.seg(130 - 111, PosTable::col_start), "Interrupt");
+}
+
+TEST_F(BulkE2e, LinkLossMidTransferFailsItAndItNeverResumes) {
+    st.Comm_Over_Time_Cnts = 40;
+    sim::SimFaults f;
+    f.silent_objects[item_key(cdo, 60)] = -1;
+    drive.set_faults(f);
+    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label4, "failed");
+    EXPECT_EQ(st.bulk_mode, bulk_none);
+    EXPECT_TRUE(form.link_closed());  // the link loss closed the port
+    EXPECT_EQ(xfer.ProgressBar1, 0);
+
+    drive.clear_faults();
+    drive.clear_log();
+    open_port();
+    run_until([] { return false; }, 300);
+    EXPECT_EQ(requests_for(item_key(cdo, 60)), 0);
+    EXPECT_EQ(requests_for(item_key(cdo, 61)), 0);
+    EXPECT_EQ(xfer.Label4, "failed");
+}
+
+TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
+    for (int n = 0; n < pos_item_count; ++n) set_item(n, 0);
+    set_item(150, 9);
+    set_item(20, 5);
+    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 100; }));
+    form.Command1_Click();  // CLOSE
+    ASSERT_TRUE(form.link_closed());
+    EXPECT_FALSE(xfer.busy());
+    EXPECT_EQ(xfer.Label3, "failed");
+    EXPECT_EQ(table.seg(5, PosTable::col_pos), "5");
+    EXPECT_EQ(table.seg(7, PosTable::col_loops), "0");  // item 150 never arrived
+
+    drive.clear_log();
+    open_port();
+    run_until([] { return false; }, 300);
+    EXPECT_EQ(requests_for(item_key(cdo, 150)), 0);
+    EXPECT_EQ(table.seg(7, PosTable::col_loops), "0");
+}
+
+TEST_F(BulkE2e, ConfigurationListsWriteAndReadRowByRow) {
+    ASSERT_TRUE(drive.set_value(0x240401, 0));
+    BulkConfigList write_list{bulk_config_write};
+    write_list.rows = {
+        {"24040110", "0xFFFF", "", "", "", "", false},      // hexadecimal source value
+        {"24030120", "4294967295", "", "", "", "", false},  // sent as -1
+        {"24040210", "5", "", "Invalid", "", "", true},     // neither sent nor changed
+        {"24040310", "6", "", "Illegal", "", "", true},
+        {"24080110", "7", "", "", "", "", false},  // read-only: refused
+        {"24040410", "9", "", "", "", "", false},
+    };
+    ASSERT_TRUE(write_list.start(bulk));
+    ASSERT_TRUE(run_until([&] { return !write_list.busy(); }));
+    EXPECT_EQ(write_list.status, "Finished! Fail:1");
+    EXPECT_DOUBLE_EQ(write_list.progress_bar, 100.0);
+    EXPECT_EQ(drive.value(0x240401), 65535);
+    EXPECT_EQ(drive.value(0x240301), -1);
+    EXPECT_EQ(drive.value(0x240404), 9);
+    EXPECT_EQ(requests_for(0x240402) + requests_for(0x240403), 0);
+    const char* results[] = {"True", "True", "Invalid", "Illegal", "False", "True"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(write_list.rows[i].result, results[i]) << i;
+    EXPECT_TRUE(write_list.rows[4].red);
+    EXPECT_FALSE(write_list.rows[5].red);
+
+    BulkConfigList read_list{bulk_config_read};
+    read_list.rows = {
+        {"24040110", "", "", "", "", "", false},
+        {"24030120", "", "", "", "", "", false},  // unsigned by the row's size
+        {"2FFE0120", "", "", "", "", "", false},  // no such object
+        {"24040460", "", "", "", "", "", false},  // no bit length: refused without a request
+    };
+    ASSERT_TRUE(read_list.start(bulk));
+    ASSERT_TRUE(run_until([&] { return !read_list.busy(); }));
+    EXPECT_EQ(read_list.status, "Finished! Fail:2");
+    EXPECT_EQ(read_list.rows[0].value, "65535");
+    EXPECT_EQ(read_list.rows[1].value, "4294967295");
+    EXPECT_EQ(read_list.rows[2].result, "False");
+    EXPECT_EQ(read_list.rows[3].result, "False");
+    EXPECT_EQ(read_list.rows[0].result, "True");
+}
