@@ -93,6 +93,17 @@ class PosTable {
     void change_my_language();
 
     // The polled page: entry 0 the current segment (Text1), entries 1..32 the remaining loops.
+    // The window reads the keys from sys/PosFlow.ini with load_ini_keys (n keys and a spare 0)
+    // and hands them in; get_ODS_Num is then n, 33 for the shipped file. Without them nothing is
+    // polled.
+    void set_ods_list(std::vector<std::int32_t> keys) { ods_list_ = std::move(keys); }
+    int get_ODS_Num() const {
+        return ods_list_.empty() ? 0 : static_cast<int>(ods_list_.size()) - 1;
+    }
+    std::int32_t get_ods(int ix) const {
+        return ix >= 0 && ix < get_ODS_Num() ? ods_list_[static_cast<std::size_t>(ix)] : 0;
+    }
+    std::uint8_t get_odtype(int ix) const { return ix == 0 ? 1 : 2; }
     void set_ods(double DATA, int ix);
     QString current_index() const { return current_index_; }
 
@@ -111,6 +122,7 @@ class PosTable {
     bool copyflag_ = false;
     std::array<QString, seg_cols - 1> row_copy_;
     QString current_index_ = QStringLiteral("0");
+    std::vector<std::int32_t> ods_list_;
 };
 
 }  // namespace tavro

@@ -19,6 +19,9 @@ namespace tavro {
 
 class PosTable;
 
+// The file dialogs' filter.
+inline constexpr const char* pft_dialog_filter = "pft (*.pft)";
+
 QByteArray pft_text(const PosTable& table);
 
 struct PftContent {

@@ -17,6 +17,9 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "pages/grid_forms.h"
+#include "pages/page_key_file.h"
+#include "pages/page_polling.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -348,4 +351,50 @@ TEST_F(BulkE2e, ConfigurationListsWriteAndReadRowByRow) {
     EXPECT_EQ(read_list.rows[2].result, "False");
     EXPECT_EQ(read_list.rows[3].result, "False");
     EXPECT_EQ(read_list.rows[0].result, "True");
+}
+
+namespace {
+// The window's polled-page half, as the PosFlow window will forward it to its model.
+struct PolledTable : PolledWindow {
+    PosTable& t;
+    explicit PolledTable(PosTable& table) : t(table) {}
+    bool Visible() const override { return true; }
+    QString Tag() const override { return QString::fromUtf8("位置表模式/Position Table Mode\\\\"); }
+    QString Name() const override { return "PosFlow"; }
+    int get_ODS_Num() override { return t.get_ODS_Num(); }
+    std::int32_t get_ods(int ix) override { return t.get_ods(ix); }
+    std::uint8_t get_odtype(int ix) override { return t.get_odtype(ix); }
+    void set_ods(double DATA, int ix) override { t.set_ods(DATA, ix); }
+};
+}  // namespace
+
+TEST_F(BulkE2e, PolledPageShowsTheCurrentSegmentAndRemainingLoopsAndPausesForATransfer) {
+    std::vector<std::int32_t> keys;
+    ASSERT_TRUE(load_ini_keys(keys, TAVRO_SYS_DIR "/PosFlow.ini"));
+    table.set_ods_list(keys);
+    ASSERT_EQ(table.get_ODS_Num(), 33);
+    GridForms forms;
+    PolledTable window{table};
+    forms.set(GridForms::slot_of("PosFlow"), &window);
+    PagePolling polling{link, st, forms};
+    sched.set_page(&polling);
+    ASSERT_TRUE(drive.set_value(0x241002, 5));
+    ASSERT_TRUE(drive.set_value(0x240801, 3));
+    ASSERT_TRUE(drive.set_value(0x240820, 65535));
+    polling.select_page(GridForms::slot_of("PosFlow"));
+    ASSERT_TRUE(run_until([&] {
+        return table.current_index() == "5" && table.seg(32, PosTable::col_rest) == "65535";
+    }));
+    EXPECT_EQ(table.seg(1, PosTable::col_rest), "3");
+
+    // While the table is read, the send half belongs to the transfer alone.
+    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 2; }));
+    drive.clear_log();
+    ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 60; }));
+    EXPECT_EQ(requests_for(0x241002), 0);
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label3, "finished");
+    ASSERT_TRUE(drive.set_value(0x241002, 9));
+    EXPECT_TRUE(run_until([&] { return table.current_index() == "9"; }));
 }
