@@ -20,6 +20,7 @@ const char* const control_help =
     "delay MS                     answers leave MS after their request (0: off)\n"
     "abort KEY [CODE [N]]|KEY off answer every request (or the next N) for KEY with abort CODE\n"
     "                             (0x08000000)\n"
+    "mute KEY on|off|N            leave every / no / the next N requests for KEY unanswered\n"
     "echo on|off                  send each request back before its answer\n"
     "vanish                       close the pty, as if the cable were pulled\n"
     "faults                       show the fault switches\n"
@@ -108,6 +109,12 @@ std::string describe(const SimFaults& f) {
     for (const auto& [key, code] : f.abort_objects) {
         s << ' ' << key_text(key) << '=' << hex32(code);
         if (auto t = f.abort_times.find(key); t != f.abort_times.end()) s << " x" << t->second;
+    }
+    s << ", mute";
+    if (f.silent_objects.empty()) s << " none";
+    for (const auto& [key, n] : f.silent_objects) {
+        s << ' ' << key_text(key);
+        if (n >= 0) s << " x" << n;
     }
     return s.str();
 }
@@ -241,6 +248,21 @@ ControlResult run_control_command(PtyDrive& drive, std::string_view line) {
             else
                 f.abort_times.erase(*key);
         });
+    }
+    if (cmd == "mute") {
+        auto key = parse_object_key(a1);
+        if (!key) return error("object key expected, as 6000:01");
+        if (auto on = parse_switch(a2))
+            return change_faults(drive, [&](SimFaults& f) {
+                if (*on)
+                    f.silent_objects[*key] = -1;
+                else
+                    f.silent_objects.erase(*key);
+            });
+        auto n = parse_int(a2);
+        if (!n || *n < 0 || *n > 1000000) return error("on, off or a count expected");
+        return change_faults(drive,
+                             [&](SimFaults& f) { f.silent_objects[*key] = static_cast<int>(*n); });
     }
     if (cmd == "faults") return ok(describe(drive.faults()));
     if (cmd == "clear") {

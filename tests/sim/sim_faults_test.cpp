@@ -145,6 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     expect_answer(t, "4B 41 60 00 37 02 00 00");
                                     EXPECT_TRUE(t.drive.faults().abort_objects.empty());
                                 }},
+                      FaultCase{"mute_chosen_object",
+                                {"mute 6041:00 1", "mute 6064:00 on"},
+                                [](SimPort& t) {
+                                    t.link.sendata2(status_word, 0, 1);
+                                    t.link.sendata2(position, 0, 1);
+                                    t.link.sendata2(speed_limit, 0, 1);
+                                    expect_answer(t, "4F 00 20 01 C8 00 00 00");
+                                    t.link.sendata2(status_word, 0, 1);
+                                    expect_answer(t, "4B 41 60 00 37 02 00 00");
+                                    command(t, "mute 6064:00 off");
+                                    t.link.sendata2(position, 0, 1);
+                                    expect_answer(t, "43 64 60 00 40 E2 01 00");
+                                }},
                       FaultCase{"abort_text_upload",
                                 {"abort 1008:00 0x08000020"},
                                 [](SimPort& t) {
