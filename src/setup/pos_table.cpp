@@ -56,13 +56,13 @@ QString PosTable::bit_caption() const {
            QString::number(selected_row_ - 1);
 }
 
-QString PosTable::field_title(int i) const {
+QString PosTable::field_title(int i) {
     return pick(field_titles[i]);
 }
-QString PosTable::seg_heading(int col) const {
+QString PosTable::seg_heading(int col) {
     return pick(seg_headings[col]);
 }
-QString PosTable::pair_heading(int col) const {
+QString PosTable::pair_heading(int col) {
     return pick(pair_headings[col]);
 }
 

@@ -59,9 +59,10 @@ class PosTable {
     void set_field(int i, const QString& text) { fields_[i] = text; }
     // Row 0 of the bit-field grid: "CTL Reg of index:" or "控制寄存器:" and the selected segment.
     QString bit_caption() const;
-    QString field_title(int i) const;
-    QString seg_heading(int col) const;
-    QString pair_heading(int col) const;
+    // Headings and field titles in cur_lang (row 0 of the grids holds no texts of its own).
+    static QString field_title(int i);
+    static QString seg_heading(int col);
+    static QString pair_heading(int col);
 
     int selected_row() const { return selected_row_; }
     // A press at (row, col) of the segment grid; left or another button. Row 0 and column 0

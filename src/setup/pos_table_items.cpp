@@ -59,14 +59,13 @@ int pos_item_size(int n) {
 }
 
 QString pos_item_name(int n) {
-    PosTable headings;
     const PosItem it = pos_item(n);
     if (it.kind == PosItemKind::acc || it.kind == PosItemKind::dec) {
         const int col = it.kind == PosItemKind::acc ? PosTable::pair_acc : PosTable::pair_dec;
-        return headings.pair_heading(col) + lang_text(QString::fromUtf8(" 组"), " of pair ") +
+        return PosTable::pair_heading(col) + lang_text(QString::fromUtf8(" 组"), " of pair ") +
                QString::number(it.row - 1);
     }
-    return headings.seg_heading(seg_col_of(it.kind)) +
+    return PosTable::seg_heading(seg_col_of(it.kind)) +
            lang_text(QString::fromUtf8(" 段"), " of segment ") + QString::number(it.row - 1);
 }
 

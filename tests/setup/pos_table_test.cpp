@@ -364,3 +364,20 @@ TEST_F(PosTableModel, TransfersAreRefusedWithAMessageAndChangeNothing) {
         }
     }
 }
+
+TEST_F(PosTableModel, WriteTableChecksEveryValueBeforeSendingAny) {
+    DriveLink link;
+    RefValues refs;
+    refs.store(RefToken::ref_64100320, 10000);
+    LinkState st{refs};
+    BulkTransfer bulk{link, st};
+    PosTable table;
+    // 2147483647 rpm is a valid cell but no 32-bit value once scaled by R = 10000.
+    table.set_seg(2, PosTable::col_speed, "2147483647");
+    PosTableTransfer xfer{table, bulk, refs, load_posflow_cdo(TAVRO_SYS_DIR "/PosFlow.cdo")};
+    EXPECT_FALSE(xfer.Command2_Click());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "The value of Speed rpm of segment 1 cannot be written to the drive!");
+    EXPECT_EQ(st.bulk_mode, bulk_none);
+}
