@@ -12,7 +12,7 @@ constexpr double two_to_32 = 4294967296.0;
 BulkConfigList::BulkConfigList(BulkMode mode) : mode_(mode) {}
 
 bool BulkConfigList::start(BulkTransfer& bulk) {
-    if (running_ || !bulk.start(mode_, *this)) return false;
+    if (running_ || rows.empty() || !bulk.start(mode_, *this)) return false;
     running_ = true;
     wrong_num = 0;
     progress_bar = 0;

@@ -34,7 +34,8 @@ class BulkConfigList : public BulkRows {
     explicit BulkConfigList(BulkMode mode);  // bulk_config_write or bulk_config_read
 
     // The starters: counters, progress and status emptied, then the run (refused with the bulk
-    // activity's message). A list without rows is refused by the caller's file check.
+    // activity's message). A list without rows is refused without a message: the window's own
+    // "Did not chose any cdi file!" / "Did not chose any cdo file!" covers it.
     bool start(BulkTransfer& bulk);
     bool busy() const { return running_; }
 

@@ -313,6 +313,15 @@ TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
     EXPECT_EQ(table.seg(7, PosTable::col_loops), "0");
 }
 
+TEST_F(BulkE2e, AVanishingPortEndsTheTransfer) {
+    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 20; }));
+    drive.vanish();
+    ASSERT_TRUE(transfer_done());
+    EXPECT_EQ(xfer.Label4, "failed");
+    EXPECT_EQ(st.bulk_mode, bulk_none);
+}
+
 TEST_F(BulkE2e, ConfigurationListsWriteAndReadRowByRow) {
     ASSERT_TRUE(drive.set_value(0x240401, 0));
     BulkConfigList write_list{bulk_config_write};
