@@ -1,124 +1,58 @@
 // Bulk transfers end to end: the position table and the configuration lists against the
 // simulated drive (seeded from the program's object source) through a real pty, the scheduler's
-// ticks at the timer's pace.
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <chrono>
-#include <thread>
-
-#include "dictionary/od_source.h"
+// ticks at a steady pace.
 #include "dictionary/ref_values.h"
 #include "link/bulk_transfer.h"
-#include "link/comm_settings.h"
-#include "link/drive_link.h"
-#include "link/link_host.h"
-#include "link/link_scheduler.h"
-#include "link/link_state.h"
-#include "link/live_status.h"
 #include "pages/grid_forms.h"
 #include "pages/page_key_file.h"
 #include "pages/page_polling.h"
-#include "platform/language.h"
-#include "platform/message_sink.h"
-#include "platform/program_folder.h"
-#include "platform/serial_port.h"
 #include "setup/bulk_config_list.h"
 #include "setup/pos_table.h"
 #include "setup/pos_table_cdo.h"
 #include "setup/pos_table_ctl_reg.h"
 #include "setup/pos_table_items.h"
 #include "setup/pos_table_transfer.h"
-#include "sim/pty_drive.h"
+#include "setup_e2e_fixture.h"
 
 using namespace tavro;
+using namespace tavro::testing;
 
 namespace {
 
 constexpr std::int32_t encoder = 10000;  // R of the simulated drive
-
-const std::vector<OdSourceObject>& drive_source() {
-    static const std::vector<OdSourceObject> source = [] {
-        std::vector<OdSourceObject> v;
-        std::string error;
-        read_od_source(TAVRO_OD_SOURCE, v, error);
-        return v;
-    }();
-    return source;
-}
-
-struct Host : LinkHost {
-    CommSettings* form = nullptr;
-    void Communication() override { form->Communication(); }
-    bool form1_visible() const override { return true; }
-};
 
 // The object of item n as the shipped transfer list names it.
 std::int32_t item_key(const PosFlowCdo& cdo, int n) {
     return cdo.cdo_lines[n].left(6).toInt(nullptr, 16);
 }
 
-struct BulkE2e : ::testing::Test {
-    QTemporaryDir dir;
-    sim::PtyDrive drive;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
-    Host host;
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
+struct BulkE2e : SetupE2e {
     BulkTransfer bulk{link, st};
     PosTable table;
     PosFlowCdo cdo = load_posflow_cdo(TAVRO_SYS_DIR "/PosFlow.cdo");
     PosTableTransfer xfer{table, bulk, refs, cdo};
 
     void SetUp() override {
-        cur_lang = 1;
+        SetupE2e::SetUp();
         ASSERT_FALSE(cdo.cdo_load_failed);
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkdir("sys");
-        drive.seed(drive_source());
         ASSERT_TRUE(drive.set_value(0x641003, encoder));
-        std::string error;
-        ASSERT_TRUE(drive.start(&error)) << error;
-        const QString path = QString::fromStdString(drive.slave_path());
-        form.enumerate_ports = [path] { return QStringList{path}; };
-        host.form = &form;
-        form.set_host(&host);
-        sched.set_host(&host);
         bulk.attach(sched, form);
-        open_port();
-    }
-    void TearDown() override {
-        if (port->is_open()) port->close();
-        drive.stop();
-        set_program_folder({});
+        wait_for_encoder();
     }
     void open_port() {
         form.Form_Load();
         form.Command1_Click();
         ASSERT_FALSE(form.link_closed());
+        wait_for_encoder();
+    }
+    void wait_for_encoder() {
         ASSERT_TRUE(run_until([&] { return refs.is_known(RefToken::ref_64100320); }));
         ASSERT_EQ(refs.get(RefToken::ref_64100320), encoder);
-    }
-    template <class Pred>
-    bool run_until(Pred done, int max_ticks = 20000) {
-        for (int i = 0; i < max_ticks; ++i) {
-            if (done()) return true;
-            sched.cTmr_Timer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
-        }
-        return done();
     }
     bool transfer_done() {
         return run_until([&] { return !xfer.busy(); });
     }
-    // Requests the drive received for `key`, by command byte.
+    // Requests the drive received for `key`.
     int requests_for(std::int32_t key) {
         int n = 0;
         for (const auto& e : drive.frame_log())
