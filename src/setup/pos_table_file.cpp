@@ -96,7 +96,8 @@ PftContent parse_pft(const QByteArray& bytes) {
             pair_part = true;
             continue;
         }
-        const QStringList f = QString::fromUtf8(raw).split(QLatin1Char(','));
+        QStringList f = QString::fromUtf8(raw).split(QLatin1Char(','));
+        for (QString& field : f) field = field.trimmed();
         bool ok = false;
         if (!pair_part && f.size() == segment_fields) {
             PftContent::Segment s;

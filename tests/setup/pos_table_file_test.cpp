@@ -107,6 +107,7 @@ TEST_F(PftFile, BadLinesAreSkippedAndNamed) {
         {"speed not a number", segment_line(2, "abc,6,1,1,1234,3,0"), {}, "1"},
         {"segment after the empty line", "\r\n" + segment_line(2), {}, "2"},
         {"LF line ends", "3,100,5,6,7,1,1234,3,0\n", {4}, nullptr},
+        {"blanks around fields", " 3 , 100 ,5,6,7,1, 1234 ,3,0\r\n", {4}, nullptr},
     };
     for (const Case& c : cases) {
         sink.messages.clear();
