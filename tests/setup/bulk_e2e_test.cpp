@@ -12,6 +12,7 @@
 #include "setup/pos_table_ctl_reg.h"
 #include "setup/pos_table_items.h"
 #include "setup/pos_table_transfer.h"
+#include "sim/sdo_answers.h"
 #include "setup_e2e_fixture.h"
 
 using namespace tavro;
