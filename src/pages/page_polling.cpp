@@ -246,9 +246,10 @@ Take PagePolling::take_upload_answer(PageGrid& g, std::int32_t key) {
         return Take::end_tick;
     }
     if (cmd == sdo_upload_follows) {
+        // Also the drive's late repeat of its answer to the initiate: only the toggle starts
+        // again; what was collected stays until the upload ends or is reset.
         link_.str_read_step = 1;
         link_.seg_pace_count = 0;
-        st_.str_temp_string.clear();
         return Take::end_tick;
     }
     if (cmd == sdo_abort) {

@@ -1,6 +1,7 @@
 #include "shell/mdi_form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QWindow>
 
 #include "dictionary/dictionary.h"
 #include "link/ui/form1_window.h"
@@ -129,6 +131,10 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     comm.set_host(this);
     scheduler.set_host(this);
     connect(&live, &LiveStatus::toolbar_changed, this, &MDIForm1::show_toolbar_pictures);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIForm1::focus_window_changed);
+    // Timer2: the minimised child windows are lined up once a second.
+    Timer2.setInterval(1000);
+    connect(&Timer2, &QTimer::timeout, this, &MDIForm1::arrange_icons);
 }
 
 MDIForm1::~MDIForm1() {
@@ -243,6 +249,7 @@ bool MDIForm1::MDIForm_Load() {
     }
 
     all_forms.build();
+    Timer2.start();
 
     comm.Form_Load();  // reads systick too, with the same fallback
     Init_Communication();
@@ -299,10 +306,21 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* e) {
 
 void MDIForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    // Coming back to the main window hides the oscilloscope.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (const FormRef* scope = all_forms.find("Scope")) scope->frame()->hide();
+}
+
+void MDIForm1::focus_window_changed(QWindow* win) {
+    if (!win) return;  // another program: coming back from it changes nothing
+    // The oscilloscope is hidden when the main window is first shown and on return from the two
+    // list windows, not when a message box or a file dialog goes away.
+    if (win == windowHandle()) {
+        if (!activated_once_ || back_from_list_)
+            if (const FormRef* scope = all_forms.find("Scope")) scope->frame()->hide();
+        activated_once_ = true;
     }
+    back_from_list_ = false;
+    for (const char* list : {"modbus", "Motorcodes"})
+        if (const FormRef* f = all_forms.find(list))
+            back_from_list_ = back_from_list_ || f->window->windowHandle() == win;
 }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {

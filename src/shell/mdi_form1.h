@@ -4,6 +4,7 @@
 // ends the program when it closes.
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ class QMdiSubWindow;
 class QToolBar;
 class QAction;
 class QMenu;
+class QWindow;
 
 namespace tavro {
 
@@ -72,8 +74,11 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     // transfer runs, poll it next.
     void show_page(const QString& name, Placement placement = Placement::restore);
     ParamPageWindow* page_window(const QString& name) const;
-    // A window of all_forms by name, shown with a placement.
-    void show_window(const QString& name, Placement placement);
+    // A window of all_forms by name, shown with a placement; false when the placement only
+    // restored a minimised or maximised window and the entry ends there.
+    bool show_window(const QString& name, Placement placement);
+    // The arrange-icons operation: lines up the minimised child windows that are shown.
+    void arrange_icons();
     PlaceholderWindow* placeholder(const QString& name) const;
 
     // Seams for the start-up's system tests.
@@ -90,6 +95,7 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     std::uint8_t Tavro_Brenla_Other_mode = 0;
     QMdiArea* mdi = nullptr;
     QToolBar* Toolbar1 = nullptr;
+    QTimer Timer2;
     QAction* commx = nullptr;
     QAction* Errorx = nullptr;
     Form1Window* Form1 = nullptr;
@@ -120,11 +126,14 @@ class MDIForm1 : public QMainWindow, public LinkHost {
     void show_toolbar_pictures();
     void apply_menu_captions();
     void switch_language(std::uint8_t lang);
+    void focus_window_changed(QWindow* win);
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QMenu*> submenus_;
     QHash<QString, QAction*> tools_;
     std::vector<PlaceholderWindow*> placeholders_;
+    bool activated_once_ = false;
+    bool back_from_list_ = false;
 };
 
 }  // namespace tavro

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
-
 #include <cmath>
 
 namespace tavro {
@@ -66,7 +65,8 @@ QPixmap glyph(const QString& key) {
         p.drawRoundedRect(3, 5, 26, 22, 3, 3);
         p.setPen(QPen(QColor(60, 230, 90), 2));
         QPolygon wave;
-        for (int x = 6; x <= 26; ++x) wave << QPoint(x, 16 - static_cast<int>(6 * std::sin((x - 6) / 3.2)));
+        for (int x = 6; x <= 26; ++x)
+            wave << QPoint(x, 16 - static_cast<int>(6 * std::sin((x - 6) / 3.2)));
         p.drawPolyline(wave);
     } else {  // importpic: to the drive; exportpic: from it
         const bool to_drive = key == "importpic";

@@ -162,15 +162,34 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
             w->SSTab1_Tab = key == "importx" ? 0 : 1;
         show_window("imexport", Placement::keep);
     } else if (key == "icoarrange") {
-        // Qt places minimised child windows itself; tiling them is the nearest arrangement.
-        for (QMdiSubWindow* s : mdi->subWindowList())
-            if (s->isMinimized()) s->showMinimized();
+        arrange_icons();
     }
 }
 
-void MDIForm1::show_window(const QString& name, Placement placement) {
+void MDIForm1::arrange_icons() {
+    // Left to right along the bottom of the client area, a new row above when one is full. A
+    // window the user closed is hidden and stays so.
+    const QSize area = mdi->viewport()->size();
+    int x = 0;
+    int bottom = area.height();
+    int row_height = 0;
+    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!s->isVisible() || !s->isMinimized()) continue;
+        const QSize size = s->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            bottom -= row_height;
+            row_height = 0;
+        }
+        s->move(x, bottom - size.height());
+        x += size.width();
+        row_height = std::max(row_height, size.height());
+    }
+}
+
+bool MDIForm1::show_window(const QString& name, Placement placement) {
     const FormRef* f = all_forms.find(name);
-    if (!f) return;
+    if (!f) return false;
     QWidget* frame = f->frame();
     switch (placement) {
         case Placement::keep:
@@ -182,6 +201,12 @@ void MDIForm1::show_window(const QString& name, Placement placement) {
             frame->move(0, 0);
             break;
         case Placement::centred: {
+            // A minimised or maximised window is only restored and shown.
+            if (frame->isMinimized() || frame->isMaximized()) {
+                frame->showNormal();
+                frame->show();
+                return false;
+            }
             const QSize area = mdi->viewport()->size();
             frame->move(std::max(0, (area.width() - frame->width()) / 2),
                         std::max(0, (area.height() - frame->height()) / 2));
@@ -197,6 +222,7 @@ void MDIForm1::show_window(const QString& name, Placement placement) {
         mdi->setActiveSubWindow(f->sub);
     else
         frame->activateWindow();
+    return true;
 }
 
 void MDIForm1::show_page(const QString& name, Placement placement) {
@@ -230,15 +256,8 @@ void MDIForm1::menu_click(const QString& entry) {
         }
     }
     if (entry == "IO_Port_settings" || entry == "Scopex") {
-        const FormRef* f = all_forms.find(entry == "Scopex" ? "Scope" : "DigitalIO");
-        QWidget* frame = f->frame();
         // A minimised or maximised window is only restored; polling goes on.
-        if (frame->isMinimized() || frame->isMaximized()) {
-            frame->showNormal();
-            frame->show();
-            return;
-        }
-        show_window(f->name, Placement::centred);
+        if (!show_window(entry == "Scopex" ? "Scope" : "DigitalIO", Placement::centred)) return;
         if (!capture_running() && state.bulk_mode == 0) {
             state.sub_Pointer = 0;
             state.Com_Change = 0;

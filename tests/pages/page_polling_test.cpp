@@ -201,6 +201,25 @@ TEST_F(Polling, ATextRowIsReadBySegmentedUpload) {
     EXPECT_TRUE(st.str_temp_string.isEmpty());
 }
 
+TEST_F(Polling, ALateInitiateAnswerRestartsTheToggleButKeepsTheText) {
+    rows(basic, {0x200005});
+    polling.select_page(4);
+    polling.next_request();
+    auto feed = [&](SdoBytes rx) {
+        link.rx_data = rx;
+        polling.take_answer(link.get_rx_od());
+    };
+    const SdoBytes follows{sdo_upload_follows, 0x00, 0x20, 0x05, 14, 0, 0, 0};
+    feed(follows);
+    feed(follows);  // the answer to the repeated initiate starts the segments
+    feed({0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G'});
+    ASSERT_EQ(link.str_read_step, 2);
+    feed(follows);  // the drive repeats its answer to the initiate late
+    EXPECT_EQ(link.str_read_step, 1);
+    feed({0x01, 'H', 'I', 'J', 'K', 'L', 'M', 'N'});  // last segment, toggle 0, seven bytes
+    EXPECT_EQ(value(basic, 1), "ABCDEFGHIJKLMN");
+}
+
 TEST_F(Polling, AnAbortShowsQuestionMarksAndThePassGoesOn) {
     drive.core.faults().abort_objects[0x200001] = sim::abort_general;
     drive.core.faults().abort_objects[0x200005] = sim::abort_general;

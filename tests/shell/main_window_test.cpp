@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -71,4 +72,32 @@ TEST_F(Shell, ClosingForm1OnlyHidesIt) {
 TEST_F(Shell, ErrorPictureFollowsTheLiveStatus) {
     w->live.set_error_picture(ErrorPicture::errorred);
     EXPECT_EQ(picture(w->Errorx->icon()), picture(toolbar_icon("errorred")));
+}
+
+TEST_F(Shell, TheOscilloscopeIsHiddenOnlyOnReturnFromTheTwoListWindows) {
+    auto activate = [](QWidget* win) {
+        win->activateWindow();
+        for (int i = 0; i < 50 && !win->isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return win->isActiveWindow();
+    };
+    QWidget* scope = w->all_forms.find("Scope")->frame();
+    ASSERT_TRUE(activate(w.get()));
+    w->menu_click("Scopex");
+    ASSERT_TRUE(scope->isVisible());
+    // Another window of the program (a message box, a file dialog) comes and goes.
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(w.get()));
+    EXPECT_TRUE(scope->isVisible());
+    // Back from the ModBus list and from the motor list: the oscilloscope is hidden.
+    for (const char* entry : {"ModBusList", "moremotors"}) {
+        w->menu_click("Scopex");
+        w->menu_click(entry);
+        ASSERT_TRUE(activate(
+            w->all_forms.find(entry == QString("ModBusList") ? "modbus" : "Motorcodes")->window));
+        ASSERT_TRUE(activate(w.get()));
+        EXPECT_FALSE(scope->isVisible()) << entry;
+    }
 }

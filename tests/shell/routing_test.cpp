@@ -167,3 +167,49 @@ TEST_F(Routing, ToolbarButtons) {
     for (int i = 0; i < w->all_forms.size(); ++i)
         EXPECT_FALSE(w->all_forms[i].frame()->isVisible()) << w->all_forms[i].name.toStdString();
 }
+
+TEST_F(Routing, CentredEntriesRestoreAMinimisedOrMaximisedWindowFirst) {
+    struct Case {
+        const char* entry;  // empty: the toolbar's error button
+        const char* window;
+        bool maximise;
+    } cases[] = {
+        {"Real_time_error", "Errors", false},
+        {"PosFlowx", "PosFlow", true},
+        {"Homing2x", "Homing2", false},
+        {"", "Errors", true},
+    };
+    for (const auto& c : cases) {
+        QWidget* frame = w->all_forms.find(c.window)->frame();
+        frame->show();
+        c.maximise ? frame->showMaximized() : frame->showMinimized();
+        if (*c.entry)
+            w->menu(c.entry)->trigger();
+        else
+            w->tool("Errorx")->trigger();
+        EXPECT_TRUE(frame->isVisible()) << c.window;
+        EXPECT_FALSE(frame->isMinimized() || frame->isMaximized()) << c.window;
+    }
+}
+
+TEST_F(Routing, ArrangeIconsLinesUpTheMinimisedWindowsAndShowsNoClosedOne) {
+    QMdiSubWindow* basic = w->all_forms.find("Basic")->sub;
+    QMdiSubWindow* cloop = w->all_forms.find("CLoop")->sub;
+    QMdiSubWindow* vloop = w->all_forms.find("VLoop")->sub;
+    w->menu("Basic_Operation")->trigger();
+    w->menu("CurLoop")->trigger();
+    w->menu("SPDLoop")->trigger();
+    basic->showMinimized();
+    cloop->showMinimized();
+    vloop->showMinimized();
+    vloop->close();  // the user closes it: only hidden, and it stays so
+    basic->move(300, 40);
+    cloop->move(310, 60);
+    w->tool("icoarrange")->trigger();
+    EXPECT_FALSE(vloop->isVisible());
+    EXPECT_TRUE(basic->isMinimized() && cloop->isMinimized());
+    const int bottom = w->mdi->viewport()->height();
+    for (QMdiSubWindow* s : {basic, cloop}) EXPECT_EQ(s->geometry().bottom() + 1, bottom);
+    EXPECT_FALSE(basic->geometry().intersects(cloop->geometry()));
+    EXPECT_EQ(std::min(basic->x(), cloop->x()), 0);
+}

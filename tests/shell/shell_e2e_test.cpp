@@ -40,7 +40,8 @@ struct RunPath : ShellFixture {
     bool run_until(Pred done, int ms) {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return done();
     }
 };
