@@ -25,6 +25,13 @@ QString form1_notice_title() {
 }
 }  // namespace
 
+std::uint8_t sys_tick_value(const QString& systick) {
+    if (systick.isEmpty()) return default_sys_tick;
+    // Out of 1..255 or unreadable falls back to the default period.
+    const double v = round_half_even(val(systick.toStdString()));
+    return v >= 1 && v <= 255 ? static_cast<std::uint8_t>(v) : default_sys_tick;
+}
+
 CommSettings::CommSettings(DriveLink& link, LinkState& state, LiveStatus& live,
                            LinkScheduler& scheduler)
     : link_(link), st_(state), live_(live), scheduler_(scheduler) {
@@ -59,12 +66,7 @@ void CommSettings::Command2_Click() {
     const QString ini = sys_ini_path();
     const QString comid = strip_blanks(get_private_profile_string("com", "comid", "", 4096, ini));
     const QString systick = get_private_profile_string("tick", "systick", "", 6, ini);
-    st_.sys_tick = default_sys_tick;
-    if (!systick.isEmpty()) {
-        // Out of 1..255 or unreadable falls back to the default period.
-        const double v = round_half_even(val(systick.toStdString()));
-        if (v >= 1 && v <= 255) st_.sys_tick = static_cast<std::uint8_t>(v);
-    }
+    st_.sys_tick = sys_tick_value(systick);
     saved_port_found = false;
     if (!comid.isEmpty()) {
         const int i = ports.indexOf(comid);

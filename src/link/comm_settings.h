@@ -15,6 +15,10 @@ class LinkScheduler;
 class LiveStatus;
 struct LinkState;
 
+// The scheduler period from the text of [tick] systick: 3 ms when empty, unreadable or outside
+// 1..255.
+std::uint8_t sys_tick_value(const QString& systick);
+
 class CommSettings : public QObject {
     Q_OBJECT
   public:

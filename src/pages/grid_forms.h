@@ -1,7 +1,8 @@
 #pragma once
 // grid_forms: the 29 poll slots in slot order; poll_page indexes it. Each slot points at the
-// window that fills it (or nothing yet: an empty slot counts as a hidden window). The main window
-// fills it once at start-up and never changes it afterwards. UI-free; user-interface thread.
+// polled contract of the window that fills it (or nothing yet: an empty slot counts as a hidden
+// window). The start-up fills it once from the workspace table and never changes it afterwards.
+// UI-free; user-interface thread.
 #include <array>
 #include <cstdint>
 
@@ -12,11 +13,6 @@ namespace tavro {
 class GridForms {
   public:
     static constexpr int slot_count = 29;
-    // The window name of each slot.
-    static const std::array<const char*, slot_count> slot_names;
-
-    // The slot of a window name, -1 for a window that is no poll slot.
-    static int slot_of(const QString& name);
 
     PolledWindow* at(int slot) const {
         return slot >= 0 && slot < slot_count ? slots_[static_cast<std::size_t>(slot)] : nullptr;

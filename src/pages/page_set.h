@@ -1,7 +1,8 @@
 #pragma once
 // Every page model of the program with its catalogue data: the parameter pages, the tabbed PDO
 // pages and the hidden grids of ErrorHistory and Download. The start-up fills their grids from
-// their key files in a fixed order and puts them into their poll slots.
+// their key files in a fixed order. Their windows' facts (LangTag, meindex, poll slot) are the
+// workspace table's; the windows hand them to the models.
 // UI-free; user-interface thread. Lives as long as the main window.
 #include <QString>
 #include <QStringList>
@@ -13,16 +14,11 @@
 namespace tavro {
 
 class Dictionary;
-class GridForms;
 
 struct PageInfo {
     QString name;            // window name
-    QString tag;             // LangTag, empty for a window without one
     QString design_caption;  // caption of a window without a LangTag
     QStringList key_files;   // one per grid, in the sys folder
-    int slot;                // poll slot in grid_forms
-    int meindex;             // position in all_forms
-    QString menu;            // the main window's menu command that opens it; empty: none
     bool own_window;         // false: the window comes with its own subsystem (hidden grids)
 };
 
@@ -42,9 +38,6 @@ class PageSet {
     // Fills every grid from `sys_folder`/<file> in the start-up's order. Stops at the first
     // missing file ("Missing file " and the path) and gives false: the program then ends.
     bool load_page_grids(const QString& sys_folder, const Dictionary& dict);
-
-    // Puts every page into its slot and sets its meindex.
-    void register_in(GridForms& forms) const;
 
   private:
     std::vector<std::unique_ptr<ParamPage>> pages_;

@@ -1,20 +1,22 @@
 #pragma once
-// all_forms: the 40 windows of the workspace in meindex order. A window's position is its
-// meindex; every one has must_fresh. Built once by the start-up.
+// all_forms: the windows of the workspace in meindex order, one per row of the workspace table.
+// A window's position is its meindex; every one has must_fresh. Built once by the start-up.
 #include <QMdiSubWindow>
 #include <QString>
-#include <array>
-#include <functional>
+#include <optional>
 #include <vector>
+
+#include "platform/workspace_window.h"
+#include "shell/workspace_table.h"
 
 namespace tavro {
 
 struct FormRef {
     QString name;
+    const WindowRow* row = nullptr;
+    WorkspaceWindow* contract = nullptr;
     QWidget* window = nullptr;     // the window's own widget
     QMdiSubWindow* sub = nullptr;  // its frame in the MDI area; null for a top-level window
-    std::function<void(std::uint8_t)> set_meindex;
-    std::function<void(bool)> set_must_fresh;
 
     // The widget that is shown and hidden: the frame, or the window itself.
     QWidget* frame() const { return sub ? static_cast<QWidget*>(sub) : window; }
@@ -22,16 +24,18 @@ struct FormRef {
 
 class AllForms {
   public:
-    static constexpr int count = 40;
-    static const std::array<const char*, count> names;
+    // Takes the windows made for `table`, one per row in row order (null where a factory could
+    // not make one), tells each its meindex and must_fresh. A missing window leaves the list
+    // empty and gives the name of the first one missing: the start-up cannot go on.
+    std::optional<QString> build(const std::vector<WindowRow>& table, std::vector<FormRef> made);
 
-    void add(FormRef f) { forms_.push_back(std::move(f)); }
-    // Orders the windows by the name list and tells each its meindex and must_fresh.
-    void build();
     int size() const { return static_cast<int>(forms_.size()); }
     const FormRef& operator[](int i) const { return forms_[static_cast<std::size_t>(i)]; }
     const FormRef* find(const QString& name) const;
+    const FormRef* at(const WindowRow& row) const;
     void mark_all_must_fresh() const;
+    auto begin() const { return forms_.begin(); }
+    auto end() const { return forms_.end(); }
 
   private:
     std::vector<FormRef> forms_;

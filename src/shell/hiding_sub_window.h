@@ -3,24 +3,28 @@
 // and values; the program's own shutdown really closes it.
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <functional>
 
 namespace tavro {
 
 class HidingSubWindow : public QMdiSubWindow {
   public:
-    using QMdiSubWindow::QMdiSubWindow;
-    // Set by the shutdown before it closes every window.
-    static inline bool quitting = false;
+    // `quitting` tells whether the program is shutting down.
+    explicit HidingSubWindow(std::function<bool()> quitting = {})
+        : quitting_(std::move(quitting)) {}
 
   protected:
     void closeEvent(QCloseEvent* e) override {
-        if (quitting) {
+        if (quitting_ && quitting_()) {
             QMdiSubWindow::closeEvent(e);
             return;
         }
         e->ignore();
         hide();
     }
+
+  private:
+    std::function<bool()> quitting_;
 };
 
 }  // namespace tavro

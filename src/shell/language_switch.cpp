@@ -4,30 +4,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include "link/ui/form1_window.h"
-#include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "platform/program_folder.h"
 #include "shell/mdi_form1.h"
 #include "shell/menu_table.h"
-#include "shell/placeholder_window.h"
 
 namespace tavro {
-namespace {
-
-// The caption half of a window Tag: the part before the first "\", split at "/".
-QString tag_caption(const QString& tag, std::uint8_t lang) {
-    const QString lang_tag = tag.section('\\', 0, 0);
-    if (!lang_tag.contains('/')) return {};
-    return lang_tag.split('/').value(lang == 0 ? 0 : 1);
-}
-
-const char* compact_font_windows[] = {"PosFlow", "ObjectDictionay", "ADVtunner",
-                                      "Errors",  "DigitalIO",       "Homing2",
-                                      "RS485",   "Scope",           "About"};
-
-}  // namespace
 
 void MDIForm1::chinese_Click() {
     switch_language(0);
@@ -64,20 +47,9 @@ void MDIForm1::change_all_language() {
         cur_lang == 0 ? QFont(QString::fromUtf8("宋体"), 11) : QFont("Tahoma", 9);
     QFont compact = cur_lang == 0 ? QFont(QString::fromUtf8("宋体"), 9) : QFont("Tahoma");
     if (cur_lang != 0) compact.setPointSizeF(8.5);
-    for (int i = 0; i < all_forms.size(); ++i) {
-        const FormRef& f = all_forms[i];
-        bool compact_window = false;
-        for (const char* n : compact_font_windows)
-            compact_window = compact_window || f.name == QLatin1String(n);
-        f.window->setFont(compact_window ? compact : main_font);
-        if (ParamPageWindow* w = page_window(f.name)) {
-            w->change_my_language();
-        } else if (f.window == Form1) {
-            Form1->change_my_language();
-        } else {
-            const QString caption = tag_caption(f.window->property("Tag").toString(), cur_lang);
-            if (!caption.isEmpty()) f.window->setWindowTitle(caption);
-        }
+    for (const FormRef& f : all_forms) {
+        f.window->setFont(f.row->font == FontClass::compact ? compact : main_font);
+        f.contract->change_my_language();
         if (f.sub) f.sub->setWindowTitle(f.window->windowTitle());
     }
 }

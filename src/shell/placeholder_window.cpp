@@ -3,18 +3,61 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "pages/param_page.h"
+#include "platform/language.h"
+
 namespace tavro {
 
-PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& tag, QWidget* parent)
-    : QWidget(parent) {
+PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& tag, ParamPage* page,
+                                     QWidget* parent)
+    : QWidget(parent), tag_(tag), page_(page) {
     setObjectName(name);
-    setProperty("Tag", tag);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(name, this);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);
     layout->addWidget(label);
     resize(480, 320);
+    if (page_) page_->visible_query = [this] { return isVisible(); };
+}
+
+void PlaceholderWindow::set_meindex(std::uint8_t i) {
+    meindex_ = i;
+    if (page_) page_->meindex = i;
+}
+
+void PlaceholderWindow::set_must_fresh(bool on) {
+    must_fresh_ = on;
+    if (page_) page_->set_must_fresh(on);
+}
+
+void PlaceholderWindow::change_my_language() {
+    // The caption half of the Tag: the part before the first "\", split at "/".
+    const QString lang_tag = tag_.section('\\', 0, 0);
+    if (lang_tag.contains('/'))
+        setWindowTitle(lang_tag.split('/').value(cur_lang == 0 ? 0 : 1));
+    else if (windowTitle().isEmpty())
+        setWindowTitle(objectName());
+}
+
+void PlaceholderWindow::pre_step(PreStep step) {
+    switch (step) {
+        case PreStep::browse:
+            show_reason = 0;
+            break;
+        case PreStep::tab_write:
+            SSTab1_Tab = 0;
+            break;
+        case PreStep::tab_read:
+            SSTab1_Tab = 1;
+            break;
+        case PreStep::none:
+            break;
+    }
+}
+
+PolledWindow* PlaceholderWindow::polled() {
+    return page_;
 }
 
 }  // namespace tavro

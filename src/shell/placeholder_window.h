@@ -1,21 +1,44 @@
 #pragma once
-// A window of the workspace whose own content comes later: it has its name, its LangTag caption,
-// meindex and must_fresh like every window of all_forms, and the few public members the menus set
-// (show_reason of the dictionary browser, the tab in view of the transfer window).
+// A window of the workspace whose own content comes later. It keeps the window contract like
+// every window of all_forms (its LangTag caption, meindex, must_fresh) and the members its menu
+// entries prepare (show_reason of the dictionary browser, the tab in view of the transfer
+// window). When a page model of its name exists (the hidden grids of the fault history and the
+// firmware download) that page is polled while this window is shown. A built window replaces it
+// by its own factory in the workspace table.
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/workspace_window.h"
+
 namespace tavro {
 
-class PlaceholderWindow : public QWidget {
+class ParamPage;
+
+class PlaceholderWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
   public:
-    PlaceholderWindow(const QString& name, const QString& tag, QWidget* parent = nullptr);
+    PlaceholderWindow(const QString& name, const QString& tag, ParamPage* page = nullptr,
+                      QWidget* parent = nullptr);
 
-    std::uint8_t meindex = 0;
-    bool must_fresh = true;
+    QWidget* widget() override { return this; }
+    std::uint8_t meindex() const override { return meindex_; }
+    void set_meindex(std::uint8_t i) override;
+    bool must_fresh() const override { return must_fresh_; }
+    void set_must_fresh(bool on) override;
+    void change_my_language() override;
+    QString lang_tag() const override { return tag_; }
+    void set_lang_tag(const QString& tag) override { tag_ = tag; }
+    void pre_step(PreStep step) override;
+    PolledWindow* polled() override;
+
     std::uint8_t show_reason = 0;  // ObjectDictionay: 0 browse
     int SSTab1_Tab = 0;            // imexport: 0 write to the drive, 1 read from it
+
+  private:
+    QString tag_;
+    ParamPage* page_;
+    std::uint8_t meindex_ = 0;
+    bool must_fresh_ = true;
 };
 
 }  // namespace tavro

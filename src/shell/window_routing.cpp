@@ -8,71 +8,14 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "link/ui/form1_window.h"
-#include "pages/ui/param_page_window.h"
 #include "platform/program_folder.h"
 #include "shell/hiding_sub_window.h"
 #include "shell/mdi_form1.h"
 #include "shell/menu_table.h"
-#include "shell/placeholder_window.h"
 #include "shell/toolbar_icons.h"
 
 namespace tavro {
 namespace {
-
-struct PageRoute {
-    const char* entry;
-    const char* window;
-    Placement placement;
-};
-// Page entries: each shows its page and makes it the polled page.
-const PageRoute page_routes[] = {
-    {"ANSPD", "AN_SPEED", Placement::restore},
-    {"ANTorque", "AN_Torque", Placement::restore},
-    {"reverse", "Auto_Reverse", Placement::restore},
-    {"autotune", "AutoTuning", Placement::restore},
-    {"Basic_Operation", "Basic", Placement::restore},
-    {"CurLoop", "CLoop", Placement::restore},
-    {"Driver_Configrations", "Driver_CFG", Placement::restore},
-    {"driver_propertyx", "Driver_Property", Placement::restore},
-    {"F002x", "F002", Placement::restore},
-    {"F003x", "F003", Placement::restore},
-    {"F004x", "F004", Placement::restore},
-    {"F005x", "F005", Placement::restore},
-    {"Homingx", "Homing", Placement::restore},
-    {"Motor_Config", "Motor", Placement::keep},
-    {"PDMode", "PD_MODE", Placement::restore},
-    {"PosLoop", "PLoop", Placement::restore},
-    {"Ptable", "Pos_Table", Placement::restore},
-    {"Vtable", "Speed_Table", Placement::restore},
-    {"SPDLoop", "VLoop", Placement::restore},
-    {"ErrHistory1", "ErrorHistory", Placement::restore},
-    {"TPDOx", "TPDOSet", Placement::keep},
-    {"RPDOx", "RPDOSet", Placement::keep},
-    {"Zeln_Other", "ZELNset", Placement::restore},
-    {"RS485X", "RS485", Placement::keep},
-};
-
-struct WindowRoute {
-    const char* entry;
-    const char* window;
-    Placement placement;
-};
-const WindowRoute window_routes[] = {
-    {"Communication_Settings", "Form1", Placement::origin},
-    {"Homing2x", "Homing2", Placement::centred},
-    {"PosFlowx", "PosFlow", Placement::centred},
-    {"Real_time_error", "Errors", Placement::centred},
-    {"ODs", "ObjectDictionay", Placement::origin},
-    {"ODs2", "ObjectDictionay", Placement::origin},
-    {"Initandsave", "InitSave", Placement::top_right},
-    {"tunner", "ADVtunner", Placement::keep},
-    {"Download_Tool", "Download", Placement::keep},
-    {"import_export", "imexport", Placement::keep},
-    {"aboutx", "About", Placement::keep},
-    {"ModBusList", "modbus", Placement::keep},
-    {"moremotors", "Motorcodes", Placement::keep},
-};
 
 constexpr int twips_300_px = 20;  // 300 twips at 96 dots per inch
 
@@ -143,6 +86,10 @@ void MDIForm1::build_toolbar() {
 }
 
 void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
+    if (const auto r = route(key)) {
+        carry_out(*r);
+        return;
+    }
     if (key == "newx")
         menu_click("new1");
     else if (key == "openx")
@@ -150,17 +97,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
     else if (key == "savex")
         menu_click("save1");
     else if (key == "commx") {
-        if (comm.port_index >= 0) Communication();
-    } else if (key == "Errorx")
-        menu_click("Real_time_error");
-    else if (key == "IOx")
-        menu_click("IO_Port_settings");
-    else if (key == "scopex")
-        menu_click("Scopex");
-    else if (key == "importx" || key == "exportx") {
-        if (PlaceholderWindow* w = placeholder("imexport"))
-            w->SSTab1_Tab = key == "importx" ? 0 : 1;
-        show_window("imexport", Placement::keep);
+        if (comm.port_index >= 0) program_->Communication();
     } else if (key == "icoarrange") {
         arrange_icons();
     }
@@ -187,10 +124,8 @@ void MDIForm1::arrange_icons() {
     }
 }
 
-bool MDIForm1::show_window(const QString& name, Placement placement) {
-    const FormRef* f = all_forms.find(name);
-    if (!f) return false;
-    QWidget* frame = f->frame();
+bool MDIForm1::show_window(const FormRef& f, Placement placement) {
+    QWidget* frame = f.frame();
     switch (placement) {
         case Placement::keep:
             break;
@@ -218,50 +153,40 @@ bool MDIForm1::show_window(const QString& name, Placement placement) {
     }
     frame->show();
     frame->raise();
-    if (f->sub)
-        mdi->setActiveSubWindow(f->sub);
+    if (f.sub)
+        mdi->setActiveSubWindow(f.sub);
     else
         frame->activateWindow();
     return true;
 }
 
-void MDIForm1::show_page(const QString& name, Placement placement) {
-    const int slot = GridForms::slot_of(name);
-    const FormRef* f = all_forms.find(name);
-    if (slot < 0 || !f) return;
-    if (page_window(name) && f->sub && !f->sub->property("sized").toBool()) {
-        page_window(name)->size_for_first_show(mdi->size());
+void MDIForm1::carry_out(const Route& r) {
+    const FormRef* f = all_forms.at(*r.window);
+    if (!f) return;
+    f->contract->pre_step(r.pre);
+    // The first time it is shown a window may take a size of its own.
+    if (f->sub && !f->sub->property("sized").toBool()) {
+        f->contract->size_for_first_show(mdi->size());
         f->sub->setProperty("sized", true);
     }
-    show_window(name, placement);
-    if (!capture_running() && state.bulk_mode == 0) page_polling.select_page(slot);
+    if (!show_window(*f, r.placement)) return;
+    // While a capture or a bulk transfer runs the scheduler keeps its activity.
+    if (program_->capture_running() || state.bulk_mode != 0) return;
+    if (r.effect == PollEffect::select_slot) {
+        program_->pages.polling.select_page(r.slot);
+    } else if (r.effect == PollEffect::stop_polling) {
+        state.sub_Pointer = 0;
+        state.Com_Change = 0;
+    }
 }
 
 void MDIForm1::new1_Click() {
-    for (int i = 0; i < all_forms.size(); ++i) all_forms[i].frame()->hide();
+    for (const FormRef& f : all_forms) f.frame()->hide();
 }
 
 void MDIForm1::menu_click(const QString& entry) {
-    for (const PageRoute& r : page_routes) {
-        if (entry == QLatin1String(r.entry)) {
-            show_page(QString::fromUtf8(r.window), r.placement);
-            return;
-        }
-    }
-    for (const WindowRoute& r : window_routes) {
-        if (entry == QLatin1String(r.entry)) {
-            if (entry == "ODs" || entry == "ODs2") placeholder("ObjectDictionay")->show_reason = 0;
-            show_window(QString::fromUtf8(r.window), r.placement);
-            return;
-        }
-    }
-    if (entry == "IO_Port_settings" || entry == "Scopex") {
-        // A minimised or maximised window is only restored; polling goes on.
-        if (!show_window(entry == "Scopex" ? "Scope" : "DigitalIO", Placement::centred)) return;
-        if (!capture_running() && state.bulk_mode == 0) {
-            state.sub_Pointer = 0;
-            state.Com_Change = 0;
-        }
+    if (const auto r = route(entry)) {
+        carry_out(*r);
         return;
     }
     if (entry == "errorcode") {

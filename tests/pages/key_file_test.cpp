@@ -176,14 +176,6 @@ TEST_F(KeyFiles, StartUpLoadsEveryGridInOrderAndStopsAtTheFirstMissingFile) {
     EXPECT_EQ(pages.page("Download")->grid(0).Rows(), 2);
     EXPECT_TRUE(sink.messages.empty());
 
-    GridForms forms;
-    pages.register_in(forms);
-    EXPECT_EQ(forms.at(4), pages.page("Basic"));
-    EXPECT_EQ(forms.at(26), pages.page("ZELNset"));
-    EXPECT_EQ(forms.at(20), nullptr);  // Homing2 comes with its own window
-    EXPECT_EQ(pages.page("PLoop")->meindex, 22);
-    EXPECT_EQ(GridForms::slot_of("PLoop"), 16);
-
     QFile::remove(dir.filePath("F003.ini"));
     QFile::remove(dir.filePath("PulseMode.ini"));
     PageSet again;

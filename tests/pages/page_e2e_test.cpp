@@ -34,6 +34,7 @@
 #include "platform/serial_port.h"
 #include "project_od_source.h"
 #include "pty_link_support.h"
+#include "shell/workspace_table.h"
 #include "sim/pty_drive.h"
 #include "sim/sdo_answers.h"
 
@@ -79,7 +80,7 @@ struct PagesE2e : ::testing::Test {
         ASSERT_FALSE(drive_source().empty());
         load_dictionary(dict, drive_source());
         ASSERT_TRUE(pages.load_page_grids(TAVRO_SYS_DIR, dict));
-        pages.register_in(forms);
+        for (const auto& p : pages.pages()) forms.set(workspace_row(p->Name())->poll_slot, p.get());
         for (const PageInfo& s : page_catalog())
             if (s.own_window)
                 windows[s.name] = std::make_unique<ParamPageWindow>(*pages.page(s.name), writer);
@@ -113,7 +114,7 @@ struct PagesE2e : ::testing::Test {
         for (auto& [n, w] : windows) w->hide();
         ParamPageWindow& w = *windows.at(name);
         w.show();
-        polling.select_page(pages.info(name)->slot);
+        polling.select_page(workspace_row(name)->poll_slot);
         return w;
     }
     static bool filled(PageGrid& g) {
@@ -227,11 +228,11 @@ TEST_F(PagesE2e, TypingIntoAUint16RowWritesItShowsItAndTheNextReadIsFiltered) {
     // the one after that is shown.
     drive.set_value(0x60F601, 99);
     page.set_must_fresh(true);
-    polling.select_page(pages.info("CLoop")->slot);  // a refresh from the first row
+    polling.select_page(workspace_row("CLoop")->poll_slot);  // a refresh from the first row
     ASSERT_TRUE(run_until([&] { return link.last_write_index == -1; }));
     EXPECT_EQ(g.TextMatrix(row, col_value), "1234");
     page.set_must_fresh(true);
-    polling.select_page(pages.info("CLoop")->slot);
+    polling.select_page(workspace_row("CLoop")->poll_slot);
     ASSERT_TRUE(run_until([&] { return g.TextMatrix(row, col_value) == "99"; }));
 }
 

@@ -30,10 +30,17 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     for (QMdiSubWindow* s : w->mdi->subWindowList())
         EXPECT_FALSE(s->isVisible()) << s->widget()->objectName().toStdString();
     ASSERT_EQ(w->all_forms.size(), 40);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(w->all_forms[i].name, QLatin1String(AllForms::names[i]));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(w->all_forms[i].contract->meindex(), i);
+    // The poll slots hold the windows' polled models.
+    GridForms& polled = w->program().pages.grid_forms;
+    EXPECT_EQ(polled.at(4), w->program().pages.pages.page("Basic"));
+    EXPECT_EQ(polled.at(16), w->program().pages.pages.page("PLoop"));
+    EXPECT_EQ(polled.at(26), w->program().pages.pages.page("ZELNset"));
+    EXPECT_EQ(polled.at(22), w->program().pages.pages.page("ErrorHistory"));
+    EXPECT_EQ(polled.at(20), nullptr);  // Homing2 comes with its own window
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
-    EXPECT_EQ(w->placeholder("Scope")->meindex, 26);
-    EXPECT_EQ(w->placeholder("modbus")->meindex, 39);
+    EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
+    EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
     EXPECT_TRUE(w->menu("reverse")->isVisible());
     EXPECT_FALSE(w->menu("F000x")->isVisible());
     EXPECT_TRUE(sink.messages.empty());

@@ -16,6 +16,8 @@
 
 #include "pages/page_editing.h"
 #include "pages/page_window_size.h"
+#include "pages/param_page.h"
+#include "platform/workspace_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,12 +27,21 @@ class QTableWidget;
 namespace tavro {
 
 class PageGrid;
-class ParamPage;
 
-class ParamPageWindow : public QWidget {
+class ParamPageWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
   public:
     ParamPageWindow(ParamPage& page, PageWriter& writer, QWidget* parent = nullptr);
+
+    // The window contract; meindex, must_fresh and the LangTag are the page model's.
+    QWidget* widget() override { return this; }
+    std::uint8_t meindex() const override { return page_.meindex; }
+    void set_meindex(std::uint8_t i) override { page_.meindex = i; }
+    bool must_fresh() const override { return page_.must_fresh(); }
+    void set_must_fresh(bool on) override { page_.set_must_fresh(on); }
+    QString lang_tag() const override { return page_.tag; }
+    void set_lang_tag(const QString& tag) override { page_.tag = tag; }
+    PolledWindow* polled() override { return &page_; }
 
     ParamPage& page() const { return page_; }
 
@@ -53,9 +64,9 @@ class ParamPageWindow : public QWidget {
     void Combobox1_Click(int tab, int index);
 
     void hide_editors(int tab = -1);
-    void Form_Deactivate() { hide_editors(); }
+    void Form_Deactivate() override { hide_editors(); }
     // Caption and Name column in the current language, then the height.
-    void change_my_language();
+    void change_my_language() override;
     // Just tall enough for the rows, at most 29 of them, and never taller than the workspace once
     // that is shown (the grid scrolls then); not on the PDO pages.
     void fit_page_height();
@@ -63,7 +74,7 @@ class ParamPageWindow : public QWidget {
     // 0.45 of its width or wide enough for whole row numbers, indexes, types and names, the fitted
     // height;
     // within the workspace. The PDO pages take 0.45 × 0.51 of it.
-    void size_for_first_show(QSize main);
+    void size_for_first_show(QSize main) override;
 
   signals:
     // A right press on a plain page: popup_page is set; the main window shows its grid popup menu

@@ -1,0 +1,64 @@
+#include "shell/program.h"
+
+#include "shell/workspace_table.h"
+
+namespace tavro {
+
+Program::Program(std::unique_ptr<SerialPort> port)
+    : MSComm1(std::move(port)),
+      link(MSComm1.get()),
+      scheduler(link, state, live),
+      comm(link, state, live, scheduler),
+      pages(link, state, [this] { return comm.link_closed(); }) {
+    scheduler.set_page(&pages.polling);
+    comm.set_host(this);
+    scheduler.set_host(this);
+}
+
+Program::~Program() {
+    shut_down();
+}
+
+void Program::shut_down() {
+    quitting_ = true;
+    scheduler.set_timer_enabled(false);
+    if (MSComm1 && MSComm1->is_open()) MSComm1->close();
+}
+
+void Program::Communication() {
+    comm.Communication();
+}
+
+bool Program::form1_visible() const {
+    const WindowRow* row = workspace_row(QStringLiteral("Form1"));
+    return windows_ && row && windows_->window_shown(*row);
+}
+
+void Program::show_form1(bool show) {
+    if (const WindowRow* row = workspace_row(QStringLiteral("Form1")); windows_ && row)
+        windows_->bring_to_front(*row, show);
+}
+
+bool Program::capture_running() const {
+    return capture_ && capture_->capture_running();
+}
+
+void Program::stop_capture_ui() {
+    if (capture_) capture_->stop_capture_ui();
+}
+
+bool Program::scope_visible() const {
+    const WindowRow* row = workspace_row(QStringLiteral("Scope"));
+    return windows_ && row && windows_->window_shown(*row);
+}
+
+void Program::mark_all_must_fresh() {
+    if (windows_) windows_->mark_all_must_fresh();
+    pages.grid_forms.mark_all_must_fresh();
+}
+
+void Program::port_closed_ui() {
+    for (PortCloseListener* l : port_close_) l->port_closed_ui();
+}
+
+}  // namespace tavro

@@ -1,0 +1,106 @@
+#pragma once
+// The program's subsystems without their frame: the drive link (port, request API, shared link
+// state, live status, scheduler, communication settings) and one module per subsystem (today the
+// parameter pages; later the oscilloscope, the tuner and the setup windows), each owning its
+// models and its scheduler activity. The main window holds a Program and keeps only the frame,
+// menus, toolbar, background, activation and shutdown.
+//
+// The Program is the link's LinkHost and forwards each question to the small interface that
+// answers it: the frame's window services, the capture module, the port-close listeners.
+// User-interface thread only.
+#include <memory>
+#include <vector>
+
+#include "link/comm_settings.h"
+#include "link/drive_link.h"
+#include "link/link_host.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "pages/grid_forms.h"
+#include "pages/page_editing.h"
+#include "pages/page_polling.h"
+#include "pages/page_set.h"
+#include "platform/serial_port.h"
+
+namespace tavro {
+
+struct WindowRow;
+
+// What the link asks of the frame about windows, by their rows in the workspace table.
+class WindowServices {
+  public:
+    virtual ~WindowServices() = default;
+    virtual bool window_shown(const WindowRow& row) const = 0;
+    // Brings the window to the front, showing it first when `show`.
+    virtual void bring_to_front(const WindowRow& row, bool show) = 0;
+    // must_fresh on every window of all_forms.
+    virtual void mark_all_must_fresh() = 0;
+};
+
+// The oscilloscope module's part in the link: whether a capture runs, and its abandonment.
+class CaptureModule {
+  public:
+    virtual ~CaptureModule() = default;
+    virtual bool capture_running() const = 0;
+    virtual void stop_capture_ui() = 0;
+};
+
+// A module that resets its windows when the port closes (the tuner's sweep, the download).
+class PortCloseListener {
+  public:
+    virtual ~PortCloseListener() = default;
+    virtual void port_closed_ui() = 0;
+};
+
+// The parameter pages: their models, poll slots, polling activity and the writer their windows use.
+struct PagesModule {
+    PagesModule(DriveLink& link, LinkState& state, std::function<bool()> link_closed)
+        : polling(link, state, grid_forms), writer(link, std::move(link_closed)) {}
+    PageSet pages;
+    GridForms grid_forms;
+    PagePolling polling;
+    PageWriter writer;
+};
+
+class Program : public LinkHost {
+  public:
+    explicit Program(std::unique_ptr<SerialPort> port);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void set_window_services(WindowServices* w) { windows_ = w; }
+    void set_capture_module(CaptureModule* m) { capture_ = m; }
+    void add_port_close_listener(PortCloseListener* l) { port_close_.push_back(l); }
+
+    // The port, the timer and every long activity end at once; nothing more is sent.
+    void shut_down();
+    bool quitting() const { return quitting_; }
+
+    // LinkHost.
+    void Communication() override;
+    bool form1_visible() const override;
+    void show_form1(bool show) override;
+    bool capture_running() const override;
+    void stop_capture_ui() override;
+    bool scope_visible() const override;
+    void mark_all_must_fresh() override;
+    void port_closed_ui() override;
+
+    std::unique_ptr<SerialPort> MSComm1;
+    DriveLink link;
+    LinkState state;
+    LiveStatus live;
+    LinkScheduler scheduler;
+    CommSettings comm;
+    PagesModule pages;
+
+  private:
+    WindowServices* windows_ = nullptr;
+    CaptureModule* capture_ = nullptr;
+    std::vector<PortCloseListener*> port_close_;
+    bool quitting_ = false;
+};
+
+}  // namespace tavro

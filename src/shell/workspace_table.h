@@ -1,0 +1,79 @@
+#pragma once
+// The workspace table: one row per window of the program, in meindex order, the single source of
+// every window's facts. all_forms, grid_forms, the routing, the font pass, the language pass and
+// the edition pass are built from it. Adding a window means one row here, one class with the
+// window contract (platform/workspace_window.h) and its tests.
+//
+// The rows are constants; route() is UI-free and can be asked without a display.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/workspace_window.h"
+
+namespace tavro {
+
+class Program;
+struct WindowRow;
+
+// How the main window frames a window.
+enum class FrameKind : std::uint8_t {
+    child,        // child window with minimise and maximise buttons
+    child_min,    // child window that can be minimised but not maximised
+    child_fixed,  // child window without minimise and maximise buttons
+    top_level,    // a window of its own beside the main window (the two list windows)
+};
+
+// The font a window takes at every language switch.
+enum class FontClass : std::uint8_t { main, compact };
+
+// Where a menu entry puts its window before showing it.
+enum class Placement : std::uint8_t { keep, restore, origin, centred, top_right };
+
+// Makes the window, hidden, from the program's modules. Null means the window cannot be made:
+// the start-up then stops with a message.
+using WindowFactory = WorkspaceWindow* (*)(Program& program, const WindowRow& row);
+
+struct WindowRow {
+    const char* name;
+    int meindex;
+    int poll_slot;            // slot in grid_forms, -1 for none
+    const char* lang_tag;     // the LangTag the window starts with ("" none)
+    const char* partner_tag;  // the partner edition's LangTag ("" unchanged)
+    FrameKind frame;
+    FontClass font;
+    Placement placement;    // what its menu entries do to it before showing it
+    bool hidden_on_return;  // hidden when the main window is first shown and on return from
+                            // a top-level window of the workspace
+    WindowFactory factory;
+};
+
+const std::vector<WindowRow>& workspace_table();
+// The row of a window name; null for a name that is no window of the workspace.
+const WindowRow* workspace_row(const QString& name);
+// The row of poll slot `slot`; null for a slot no window fills.
+const WindowRow* workspace_slot(int slot);
+
+constexpr int all_forms_count = 40;
+constexpr int grid_forms_count = 29;
+
+// What a menu entry or toolbar button does with its window's polling.
+enum class PollEffect : std::uint8_t {
+    none,
+    select_slot,   // poll the window's slot next, from its start
+    stop_polling,  // back to the background cycle
+};
+
+struct Route {
+    const WindowRow* window;
+    Placement placement;
+    PollEffect effect;
+    int slot;  // the slot selected (select_slot), else -1
+    PreStep pre;
+};
+
+// The route of a menu entry or toolbar button that shows a window; nothing for other entries.
+std::optional<Route> route(const QString& entry);
+
+}  // namespace tavro

@@ -1,0 +1,249 @@
+// The workspace table against the window lists written out here on their own, the routes of the
+// menu entries, the start-up error of a missing window and the start-up plan, all without a
+// display.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <set>
+
+#include "platform/ini_file.h"
+#include "shell/all_forms.h"
+#include "shell/startup_plan.h"
+#include "shell/workspace_table.h"
+
+using namespace tavro;
+
+namespace {
+
+const char* const all_forms_names[] = {"AN_SPEED",
+                                       "AN_Torque",
+                                       "Auto_Reverse",
+                                       "AutoTuning",
+                                       "Basic",
+                                       "CLoop",
+                                       "DigitalIO",
+                                       "Download",
+                                       "Errors",
+                                       "Driver_CFG",
+                                       "Driver_Property",
+                                       "F000",
+                                       "F002",
+                                       "F003",
+                                       "F004",
+                                       "F005",
+                                       "Form1",
+                                       "Homing",
+                                       "InitSave",
+                                       "Motor",
+                                       "ObjectDictionay",
+                                       "PD_MODE",
+                                       "PLoop",
+                                       "Pos_Table",
+                                       "Speed_Table",
+                                       "VLoop",
+                                       "Scope",
+                                       "imexport",
+                                       "PosFlow",
+                                       "Homing2",
+                                       "About",
+                                       "ErrorHistory",
+                                       "TPDOSet",
+                                       "RPDOSet",
+                                       "ZELNset",
+                                       "RS485",
+                                       "ADVtunner",
+                                       "EASY1",
+                                       "Motorcodes",
+                                       "modbus"};
+
+const char* const grid_forms_names[] = {"AN_SPEED", "AN_Torque", "Auto_Reverse", "AutoTuning",
+                                        "Basic",    "CLoop",     "Driver_CFG",   "Driver_Property",
+                                        "F000",     "F002",      "F003",         "F004",
+                                        "F005",     "Homing",    "Motor",        "PD_MODE",
+                                        "PLoop",    "Pos_Table", "Speed_Table",  "VLoop",
+                                        "Homing2",  "PosFlow",   "ErrorHistory", "ObjectDictionay",
+                                        "TPDOSet",  "RPDOSet",   "ZELNset",      "RS485",
+                                        "Download"};
+
+}  // namespace
+
+TEST(Workspace, TheTableHoldsTheFortyWindowsAndTheTwentyNineSlots) {
+    const auto& table = workspace_table();
+    ASSERT_EQ(table.size(), std::size(all_forms_names));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_STREQ(table[i].name, all_forms_names[i]);
+        EXPECT_EQ(table[i].meindex, static_cast<int>(i));
+        EXPECT_NE(table[i].factory, nullptr) << table[i].name;
+    }
+    int filled = 0;
+    for (const WindowRow& r : table) filled += r.poll_slot >= 0;
+    EXPECT_EQ(filled, 29);
+    for (int slot = 0; slot < 29; ++slot) {
+        const WindowRow* r = workspace_slot(slot);
+        ASSERT_NE(r, nullptr) << slot;
+        EXPECT_STREQ(r->name, grid_forms_names[slot]);
+    }
+    EXPECT_EQ(workspace_slot(29), nullptr);
+    // Windows that are no pollable page.
+    for (const char* n : {"DigitalIO", "Errors", "Form1", "InitSave", "Scope", "imexport", "About",
+                          "ADVtunner", "EASY1", "Motorcodes", "modbus"})
+        EXPECT_EQ(workspace_row(n)->poll_slot, -1) << n;
+}
+
+TEST(Workspace, FontsFramesAndTheWindowsHiddenOnReturn) {
+    const std::set<std::string> compact = {"PosFlow", "ObjectDictionay", "ADVtunner",
+                                           "Errors",  "DigitalIO",       "Homing2",
+                                           "RS485",   "Scope",           "About"};
+    for (const WindowRow& r : workspace_table()) {
+        EXPECT_EQ(r.font == FontClass::compact, compact.count(r.name) == 1) << r.name;
+        const bool top_level =
+            std::string(r.name) == "modbus" || std::string(r.name) == "Motorcodes";
+        EXPECT_EQ(r.frame == FrameKind::top_level, top_level) << r.name;
+        EXPECT_EQ(r.hidden_on_return, std::string(r.name) == "Scope") << r.name;
+    }
+    for (const char* n :
+         {"TPDOSet", "RPDOSet", "RS485", "Scope", "ErrorHistory", "Download", "InitSave"})
+        EXPECT_EQ(workspace_row(n)->frame, FrameKind::child_fixed) << n;
+    for (const char* n : {"DigitalIO", "Errors", "Homing2", "PosFlow"})
+        EXPECT_EQ(workspace_row(n)->frame, FrameKind::child_min) << n;
+}
+
+TEST(Workspace, EachEntryRoutesToItsWindowPlacementAndPolling) {
+    struct Case {
+        const char* entry;
+        const char* window;
+        Placement placement;
+        PollEffect effect;
+        int slot;
+        PreStep pre;
+    } cases[] = {
+        {"Homingx", "Homing", Placement::restore, PollEffect::select_slot, 13, PreStep::none},
+        {"PosLoop", "PLoop", Placement::restore, PollEffect::select_slot, 16, PreStep::none},
+        {"Motor_Config", "Motor", Placement::keep, PollEffect::select_slot, 14, PreStep::none},
+        {"TPDOx", "TPDOSet", Placement::keep, PollEffect::select_slot, 24, PreStep::none},
+        {"ErrHistory1", "ErrorHistory", Placement::restore, PollEffect::select_slot, 22,
+         PreStep::none},
+        {"IO_Port_settings", "DigitalIO", Placement::centred, PollEffect::stop_polling, -1,
+         PreStep::none},
+        {"scopex", "Scope", Placement::centred, PollEffect::stop_polling, -1, PreStep::none},
+        {"Errorx", "Errors", Placement::centred, PollEffect::none, -1, PreStep::none},
+        {"ODs2", "ObjectDictionay", Placement::origin, PollEffect::none, -1, PreStep::browse},
+        {"Initandsave", "InitSave", Placement::top_right, PollEffect::none, -1, PreStep::none},
+        {"Communication_Settings", "Form1", Placement::origin, PollEffect::none, -1, PreStep::none},
+        {"importx", "imexport", Placement::keep, PollEffect::none, -1, PreStep::tab_write},
+        {"exportx", "imexport", Placement::keep, PollEffect::none, -1, PreStep::tab_read},
+        {"moremotors", "Motorcodes", Placement::keep, PollEffect::none, -1, PreStep::none},
+    };
+    for (const auto& c : cases) {
+        const auto r = route(c.entry);
+        ASSERT_TRUE(r) << c.entry;
+        EXPECT_STREQ(r->window->name, c.window) << c.entry;
+        EXPECT_EQ(r->placement, c.placement) << c.entry;
+        EXPECT_EQ(r->effect, c.effect) << c.entry;
+        EXPECT_EQ(r->slot, c.slot) << c.entry;
+        EXPECT_EQ(r->pre, c.pre) << c.entry;
+    }
+    for (const char* other : {"new1", "quit1", "errorcode", "F000x", "chinese", "icoarrange", ""})
+        EXPECT_FALSE(route(other)) << other;
+}
+
+namespace {
+struct CountingWindow : WorkspaceWindow {
+    QWidget w;
+    int index = -1;
+    QWidget* widget() override { return &w; }
+    std::uint8_t meindex() const override { return static_cast<std::uint8_t>(index); }
+    void set_meindex(std::uint8_t i) override { index = i; }
+    bool must_fresh() const override { return false; }
+    void set_must_fresh(bool) override {}
+    void change_my_language() override {}
+    QString lang_tag() const override { return {}; }
+    void set_lang_tag(const QString&) override {}
+};
+}  // namespace
+
+TEST(Workspace, AMissingWindowIsAStartUpErrorAndShiftsNoMeindex) {
+    std::vector<std::unique_ptr<CountingWindow>> windows;
+    std::vector<FormRef> made;
+    for (const WindowRow& r : workspace_table()) {
+        windows.push_back(std::make_unique<CountingWindow>());
+        FormRef f;
+        // The oscilloscope's factory could not make it.
+        if (std::string(r.name) != "Scope") {
+            f.contract = windows.back().get();
+            f.window = &windows.back()->w;
+        }
+        made.push_back(f);
+    }
+    AllForms forms;
+    const auto missing = forms.build(workspace_table(), made);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(*missing, "Scope");
+    EXPECT_EQ(forms.size(), 0);
+    EXPECT_EQ(windows[27]->index, -1);  // imexport was told no meindex of another window
+
+    made[26].contract = windows[26].get();
+    made[26].window = &windows[26]->w;
+    EXPECT_FALSE(forms.build(workspace_table(), made));
+    ASSERT_EQ(forms.size(), 40);
+    EXPECT_EQ(windows[27]->index, 27);
+    EXPECT_EQ(forms.find("PLoop")->contract->meindex(), 22);
+}
+
+TEST(StartupPlan, LanguageTickEditionAndFiles) {
+    struct Case {
+        bool locale_2052;
+        bool font;
+        const char* lang;
+        std::uint8_t expect_lang;
+        bool chinese_entry;
+    } cases[] = {
+        {true, true, "1", 1, true},    {true, true, "0", 0, true},  {true, true, "", 0, true},
+        {true, true, "2", 0, true},    {true, false, "0", 0, true}, {false, true, "0", 1, true},
+        {false, false, "0", 1, false},
+    };
+    for (const auto& c : cases) {
+        StartupFacts f;
+        f.lang_text = c.lang;
+        f.locale_2052 = c.locale_2052;
+        f.chinese_font = c.font;
+        const StartupPlan p = plan_startup(f);
+        EXPECT_EQ(p.lang, c.expect_lang) << c.lang << c.locale_2052 << c.font;
+        EXPECT_EQ(p.chinese_entry_enabled, c.chinese_entry);
+        EXPECT_EQ(p.english_only, !c.chinese_entry);
+    }
+    StartupFacts f;
+    f.program_folder = "/opt/tavro";
+    for (const auto& [text, tick] : std::vector<std::pair<const char*, int>>{
+             {"", 3}, {"10", 10}, {"255", 255}, {"300", 3}, {"abc", 3}}) {
+        f.systick_text = text;
+        EXPECT_EQ(plan_startup(f).sys_tick, tick) << text;
+    }
+    EXPECT_FALSE(plan_startup(f).partner);
+    EXPECT_EQ(plan_startup(f).database, "/opt/tavro/tavro.dat");
+    f.servo_dat = true;
+    const StartupPlan p = plan_startup(f);
+    EXPECT_TRUE(p.partner);
+    EXPECT_EQ(p.database, "/opt/tavro/Servo.dat");
+    ASSERT_EQ(p.key_files.size(), 39);
+    EXPECT_EQ(p.key_files.front(), "/opt/tavro/sys/BasicOperate.ini");
+    EXPECT_EQ(p.key_files[21], "/opt/tavro/sys/TPDO1.ini");
+    EXPECT_EQ(p.key_files.back(), "/opt/tavro/sys/download.ini");
+}
+
+TEST(StartupPlan, FactsComeFromTheSettingsFileAndTheProgramFolder) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("sys");
+    write_private_profile_string("sys", "lang", "1", dir.filePath("sys/sys.ini"));
+    write_private_profile_string("tick", "systick", "7", dir.filePath("sys/sys.ini"));
+    QFile servo(dir.filePath("Servo.dat"));
+    ASSERT_TRUE(servo.open(QIODevice::WriteOnly));
+    servo.close();
+    const StartupPlan p = plan_startup(gather_startup_facts(dir.path(), true, true));
+    EXPECT_EQ(p.lang, 1);
+    EXPECT_EQ(p.sys_tick, 7);
+    EXPECT_TRUE(p.partner);
+}
