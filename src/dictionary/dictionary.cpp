@@ -4,19 +4,15 @@
 #include <QFileInfo>
 #include <limits>
 
-#include "link/text_helpers.h"
 #include "platform/gbk_codec.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "platform/program_file.h"
 #include "platform/program_folder.h"
+#include "platform/text_helpers.h"
 
 namespace tavro {
 namespace {
-
-QString pad(const QString& s, int width) {
-    return s.size() >= width ? s.left(width) : s + QString(width - s.size(), u' ');
-}
 
 QString cut_at_nul(const QString& s) {
     const auto n = s.indexOf(QChar(0));

@@ -5,16 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "link/text_helpers.h"
 #include "platform/gbk_codec.h"
 #include "platform/number_rules.h"
+#include "platform/text_helpers.h"
 
 namespace tavro {
 namespace {
-
-QString pad(const QString& s, int width) {
-    return s.size() >= width ? s.left(width) : s + QString(width - s.size(), u' ');
-}
 
 bool is_decimal_format(const QString& unit) {
     return unit == u"DEC" || unit == u"INC" || unit == u"inc";

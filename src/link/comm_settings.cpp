@@ -5,12 +5,12 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/port_list.h"
-#include "link/text_helpers.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "platform/program_folder.h"
+#include "platform/text_helpers.h"
 
 namespace tavro {
 namespace {
@@ -176,9 +176,7 @@ void CommSettings::close_port() {
     }
     set_caption_open_state(false);
     if (host_) host_->mark_all_must_fresh();
-    link_.str_read_step = 0;
-    st_.is_access_str = 0;
-    st_.str_temp_string.clear();
+    link_.reset_upload();
     selection_enabled = true;
     refresh_enabled = true;
     if (live_.link_picture() == LinkPicture::Commerrorpic) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the link needs of the windows around it: the communication settings window, the
-// oscilloscope's Start button, the tuner and download windows, the window list. The main window
-// implements it; tests use the no-op defaults or a recorder. Called on the user-interface thread
+// oscilloscope's Start button, the tuner and download windows, the window list. The Program
+// implements it by forwarding to the module that answers; tests use the no-op defaults or a
+// recorder. Called on the user-interface thread
 // from inside a tick or a click.
 
 namespace tavro {

@@ -165,7 +165,7 @@ void LinkScheduler::receive_half() {
 bool abandon_capture(LinkHost* host, DriveLink& link, LinkState& state) {
     if (!host || !host->capture_running()) return false;
     host->stop_capture_ui();
-    link.str_read_step = 0;
+    link.reset_upload();
     state.scope_phase = 0;
     return true;
 }

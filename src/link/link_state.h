@@ -40,10 +40,6 @@ struct LinkState {
     std::int16_t tuner_active = 0;  // -1 while the sweep runs
     std::uint8_t tuner_step = 0;
     std::uint8_t tuner_rx_grace = 0;
-    // Segmented text upload (str_read_step and seg_pace_count live in DriveLink).
-    std::uint8_t is_access_str = 0;
-    QByteArray str_temp_string;
-    std::int32_t str_read_od = 0;
     // Identity list.
     RefValues& ref_values;
     double fw_crc = 0;

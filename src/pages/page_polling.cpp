@@ -4,10 +4,10 @@
 #include "link/drive_link.h"
 #include "link/link_state.h"
 #include "link/sdo_frame.h"
+#include "link/segmented_upload.h"
 #include "pages/grid_forms.h"
 #include "pages/page_grid.h"
 #include "pages/page_row.h"
-#include "pages/segmented_upload.h"
 #include "platform/gbk_codec.h"
 
 namespace tavro {
@@ -49,16 +49,9 @@ void PagePolling::select_page(int slot) {
     st_.Com_Change = 1;
 }
 
-bool PagePolling::upload_under_way() const {
-    return upload_grid_ != nullptr || st_.is_access_str != 0;
-}
-
 void PagePolling::reset_upload() {
-    if (!upload_under_way()) return;
-    st_.is_access_str = 0;
-    st_.str_temp_string.clear();
-    link_.str_read_step = 0;
-    link_.seg_pace_count = 0;
+    if (!link_.upload_running() && !upload_grid_) return;
+    link_.reset_upload();
     upload_grid_ = nullptr;
     upload_row_ = 0;
 }
@@ -112,7 +105,7 @@ void PagePolling::next_request() {
     if (st_.sub_Pointer == 0) st_.sub_Pointer = 1;
     const int p = st_.sub_Pointer;
     const int rows = g ? g->Rows() : 1;
-    if (upload_under_way() && (g != upload_grid_ || p != upload_row_)) reset_upload();
+    if (link_.upload_running() && (g != upload_grid_ || p != upload_row_)) reset_upload();
     if (g && p <= rows - 1) {
         request_row(*w, *g, p);
     } else if (p <= rows + grid_idle_ticks - 1) {
@@ -129,12 +122,12 @@ void PagePolling::request_row(PolledWindow& w, PageGrid& g, int p) {
     // A row of unknown type has nothing to ask for: it is passed like a row read once already.
     if (!address || !requested) {
         st_.sub_Pointer = static_cast<std::int16_t>(p + 1);
-        st_.is_access_str = 0;
+        link_.is_access_str = 0;
         return;
     }
     if ((*address & 0xFF) == type_text) {
         // The pointer stays on a text row until its upload ends.
-        st_.str_read_od = key_of_address(*address);
+        link_.begin_upload(key_of_address(*address));
         upload_grid_ = &g;
         upload_row_ = p;
         link_.sendata2(*address, 0, 1);
@@ -173,7 +166,7 @@ Take PagePolling::take_answer(std::int32_t key) {
     }
     PageGrid* g = w->MSHFlexGrid1();
     if (!g) return Take::next_stage;
-    if (st_.is_access_str == 1) return take_upload_answer(*g, key);
+    if (link_.is_access_str == 1) return take_upload_answer(*g, key);
     return take_grid_answer(*g, key);
 }
 
@@ -203,7 +196,7 @@ Take PagePolling::take_row_answer(PageGrid& g, int row, std::int32_t) {
     if (type == u"String") {
         if (cmd == sdo_upload_follows) {
             if (!upload_row) return Take::next_stage;
-            st_.is_access_str = 1;
+            link_.is_access_str = 1;
             return Take::end_tick;
         }
         if (is_expedited_value(cmd)) {
@@ -227,10 +220,10 @@ Take PagePolling::take_row_answer(PageGrid& g, int row, std::int32_t) {
 Take PagePolling::take_upload_answer(PageGrid& g, std::int32_t key) {
     const std::uint8_t cmd = link_.rx_data[0];
     // Another object's answer in the middle of the upload still reaches its own row.
-    if (cmd > 0x1F && key != st_.str_read_od) return take_grid_answer(g, key);
+    if (cmd > 0x1F && key != link_.str_read_od) return take_grid_answer(g, key);
     int row = 0;
     for (int i = 1; i < g.Rows(); ++i)
-        if (row_key(g, i) == st_.str_read_od) {
+        if (row_key(g, i) == link_.str_read_od) {
             row = i;
             break;
         }
@@ -239,10 +232,10 @@ Take PagePolling::take_upload_answer(PageGrid& g, std::int32_t key) {
     if (cmd <= 0x1F) {
         const Segment s = decode_segment(link_.rx_data, link_.str_read_step, link_.seg_pace_count);
         if (!s.taken) return Take::next_stage;
-        for (int i = 0; i < s.count && st_.str_temp_string.size() < text_cap; ++i)
-            st_.str_temp_string.append(static_cast<char>(s.bytes[static_cast<std::size_t>(i)]));
-        if (!s.last && st_.str_temp_string.size() < text_cap) return Take::next_stage;
-        finish_upload(g, row, gbk_decode(st_.str_temp_string));
+        for (int i = 0; i < s.count && link_.str_temp_string.size() < text_cap; ++i)
+            link_.str_temp_string.append(static_cast<char>(s.bytes[static_cast<std::size_t>(i)]));
+        if (!s.last && link_.str_temp_string.size() < text_cap) return Take::next_stage;
+        finish_upload(g, row, gbk_decode(link_.str_temp_string));
         return Take::end_tick;
     }
     if (cmd == sdo_upload_follows) {
@@ -265,11 +258,8 @@ Take PagePolling::take_upload_answer(PageGrid& g, std::int32_t key) {
 
 void PagePolling::finish_upload(PageGrid& g, int row, const QString& text) {
     g.set_TextMatrix(row, col_value, text);
-    st_.str_temp_string.clear();
     st_.allow_add_pointer = 1;
-    st_.is_access_str = 0;
-    link_.str_read_step = 0;
-    link_.seg_pace_count = 0;
+    link_.reset_upload();
     upload_grid_ = nullptr;
     upload_row_ = 0;
 }

@@ -42,12 +42,11 @@ class PagePolling : public Activity {
     Take take_row_answer(PageGrid& grid, int row, std::int32_t key);
     void finish_upload(PageGrid& grid, int row, const QString& text);
     void reset_upload();
-    bool upload_under_way() const;
 
     DriveLink& link_;
     LinkState& st_;
     GridForms& forms_;
-    // The row whose text upload page polling runs.
+    // The row whose text upload page polling runs; whether one runs is the link's to say.
     PageGrid* upload_grid_ = nullptr;
     int upload_row_ = 0;
 };

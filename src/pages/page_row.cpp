@@ -2,18 +2,11 @@
 
 #include "dictionary/units.h"
 #include "link/sdo_frame.h"
-#include "link/text_helpers.h"
 #include "pages/page_grid.h"
 #include "platform/number_rules.h"
+#include "platform/text_helpers.h"
 
 namespace tavro {
-namespace {
-
-QString pad(const QString& s, int width) {
-    return s.size() >= width ? s : s + QString(width - s.size(), u' ');
-}
-
-}  // namespace
 
 QString trim_right(const QString& s) {
     qsizetype n = s.size();

@@ -95,12 +95,6 @@ ParamPage* PageSet::page(const QString& name) const {
     return nullptr;
 }
 
-const PageInfo* PageSet::info(const QString& name) const {
-    for (const PageInfo& s : page_catalog())
-        if (s.name == name) return &s;
-    return nullptr;
-}
-
 bool PageSet::load_page_grids(const QString& sys_folder, const Dictionary& dict) {
     const QDir dir(sys_folder);
     for (const QString& file : page_key_file_order()) {

@@ -33,7 +33,6 @@ class PageSet {
 
     const std::vector<std::unique_ptr<ParamPage>>& pages() const { return pages_; }
     ParamPage* page(const QString& name) const;
-    const PageInfo* info(const QString& name) const;
 
     // Fills every grid from `sys_folder`/<file> in the start-up's order. Stops at the first
     // missing file ("Missing file " and the path) and gives false: the program then ends.

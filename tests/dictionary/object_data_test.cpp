@@ -11,8 +11,8 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/units.h"
-#include "link/text_helpers.h"
 #include "platform/message_sink.h"
+#include "platform/text_helpers.h"
 
 namespace tavro {
 namespace {

@@ -107,7 +107,8 @@ TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
     EXPECT_EQ(st.Com_Change, 0);
     EXPECT_EQ(st.no_response_cnts, 0);
     EXPECT_EQ(link.COMM_ID, 127);
-    EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, CommSettings::sys_ini_path()), "/dev/ttyS0");
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, CommSettings::sys_ini_path()),
+              "/dev/ttyS0");
 }
 
 TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
@@ -119,7 +120,7 @@ TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
     st.bulk_pointer = 17;
     host.capture = true;
     link.str_read_step = 2;
-    st.is_access_str = 1;
+    link.is_access_str = 1;
     live.set_error_picture(ErrorPicture::errorred);
     form.Command1_Click();
     EXPECT_FALSE(port.is_open());
@@ -131,7 +132,7 @@ TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
     EXPECT_EQ(st.bulk_pointer, 17);
     EXPECT_FALSE(host.capture);
     EXPECT_EQ(link.str_read_step, 0);
-    EXPECT_EQ(st.is_access_str, 0);
+    EXPECT_EQ(link.is_access_str, 0);
     EXPECT_EQ(host.closed_ui, 1);
     EXPECT_EQ(host.fresh, 1);
     EXPECT_EQ(live.link_picture(), LinkPicture::Commpic);

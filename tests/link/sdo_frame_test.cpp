@@ -6,8 +6,8 @@
 
 #include "fake_serial_port.h"
 #include "link/drive_link.h"
-#include "link/text_helpers.h"
 #include "platform/clock.h"
+#include "platform/text_helpers.h"
 
 using namespace tavro;
 using tavro::testing::FakeSerialPort;

@@ -196,9 +196,9 @@ TEST_F(Polling, ATextRowIsReadBySegmentedUpload) {
         (std::vector<std::uint8_t>{sdo_read, sdo_read, sdo_segment_toggle0, sdo_segment_toggle1}));
     ticks(1);
     EXPECT_EQ(drive.reads().back(), 0x200001);
-    EXPECT_EQ(st.is_access_str, 0);
+    EXPECT_EQ(link.is_access_str, 0);
     EXPECT_EQ(link.str_read_step, 0);
-    EXPECT_TRUE(st.str_temp_string.isEmpty());
+    EXPECT_TRUE(link.str_temp_string.isEmpty());
 }
 
 TEST_F(Polling, ALateInitiateAnswerRestartsTheToggleButKeepsTheText) {
@@ -230,7 +230,7 @@ TEST_F(Polling, AnAbortShowsQuestionMarksAndThePassGoesOn) {
     EXPECT_EQ(value(basic, 2), "?????");
     EXPECT_EQ(drive.reads(), (std::vector<std::int32_t>{0x200001, 0x200005, 0x200003}));
     EXPECT_EQ(value(basic, 3), "00FF");
-    EXPECT_EQ(st.is_access_str, 0);
+    EXPECT_EQ(link.is_access_str, 0);
 }
 
 TEST_F(Polling, AnAbortInTheMiddleOfAnUploadEndsIt) {
@@ -285,22 +285,22 @@ TEST_F(Polling, AChangeOfPageEndsAnUploadUnderWay) {
     cloop.visible = true;
     polling.select_page(4);
     ticks(2);
-    ASSERT_EQ(st.is_access_str, 1);
+    ASSERT_EQ(link.is_access_str, 1);
     polling.select_page(5);
-    EXPECT_EQ(st.is_access_str, 0);
+    EXPECT_EQ(link.is_access_str, 0);
     ticks(2 * 2);
     EXPECT_EQ(value(cloop, 1), "3");
     EXPECT_EQ(value(cloop, 2), "1234");
     // Same by hiding the page in the middle of its upload: the search moves on and starts clean.
     polling.select_page(4);
     ticks(4);
-    ASSERT_NE(link.str_read_step + st.is_access_str, 0);
+    ASSERT_NE(link.str_read_step + link.is_access_str, 0);
     basic.visible = false;
     cloop.grid(0).set_TextMatrix(1, col_value, "");
     ticks(2);
     EXPECT_EQ(st.poll_page, 5);
     EXPECT_EQ(link.str_read_step, 0);
-    EXPECT_EQ(st.is_access_str, 0);
+    EXPECT_EQ(link.is_access_str, 0);
     EXPECT_EQ(value(cloop, 1), "3");
     EXPECT_TRUE(basic.must_fresh());  // its pass was abandoned
 }

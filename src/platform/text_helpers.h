@@ -1,5 +1,5 @@
 #pragma once
-// The two text functions the whole program uses on names, keys and fixed-length text fields.
+// The text functions the whole program uses on names, keys and fixed-length text fields.
 #include <QByteArray>
 #include <QString>
 
@@ -12,5 +12,8 @@ QString strip_blanks(const QString& text);
 // blanks give one blank). CRs and tabs stay. Works on the GBK bytes of the text.
 QString trim_tail(const QString& text);
 QByteArray trim_tail_bytes(const QByteArray& bytes);
+
+// A fixed-length field: the text cut to `width` characters or filled up with blanks.
+QString pad(const QString& text, int width);
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-#include "pages/segmented_upload.h"
+#include "link/segmented_upload.h"
 
 #include "platform/number_rules.h"
 

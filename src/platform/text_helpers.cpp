@@ -1,4 +1,4 @@
-#include "link/text_helpers.h"
+#include "platform/text_helpers.h"
 
 #include "platform/gbk_codec.h"
 
@@ -28,6 +28,10 @@ QByteArray trim_tail_bytes(const QByteArray& bytes) {
 QString trim_tail(const QString& text) {
     if (text.isEmpty()) return text;
     return gbk_decode(trim_tail_bytes(gbk_encode(text)));
+}
+
+QString pad(const QString& text, int width) {
+    return text.size() >= width ? text.left(width) : text + QString(width - text.size(), u' ');
 }
 
 }  // namespace tavro
