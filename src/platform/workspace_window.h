@@ -45,6 +45,9 @@ class WorkspaceWindow {
     virtual void set_lang_tag(const QString& tag) = 0;
     // Edition step: the window's own changes in the partner edition (layout, texts).
     virtual void apply_edition(bool /*partner*/) {}
+    // No Chinese font on a system that is not Chinese: the window's two-state buttons keep their
+    // English captions and are left alone by the language step from now on.
+    virtual void keep_english_captions() {}
 
     // Another child window became the active one.
     virtual void Form_Deactivate() {}

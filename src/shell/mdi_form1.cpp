@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QToolBar>
 #include <QWindow>
 
@@ -192,7 +191,8 @@ bool MDIForm1::MDIForm_Load() {
     cur_lang = plan.lang;
     menu("chinese")->setEnabled(plan.chinese_entry_enabled);
     // Without a Chinese font the two-state buttons keep their English captions.
-    if (plan.english_only) Form1->Command1->setProperty("Tag", QString());
+    if (plan.english_only)
+        for (const FormRef& f : all_forms) f.contract->keep_english_captions();
 
     comm.Form_Load();
     state.sys_tick = plan.sys_tick;

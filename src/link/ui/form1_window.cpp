@@ -87,6 +87,11 @@ void Form1Window::refresh_view() {
     updating_ = false;
 }
 
+void Form1Window::keep_english_captions() {
+    // With its Tag empty the Open/Close button keeps the caption the model gives it.
+    Command1->setProperty("Tag", QString());
+}
+
 void Form1Window::change_my_language() {
     auto half = [](QWidget* w) {
         const QStringList parts = w->property("Tag").toString().split('/');

@@ -28,6 +28,7 @@ class Form1Window : public QWidget, public WorkspaceWindow {
     void set_must_fresh(bool on) override { must_fresh_ = on; }
     QString lang_tag() const override { return property("Tag").toString(); }
     void set_lang_tag(const QString& tag) override { setProperty("Tag", tag); }
+    void keep_english_captions() override;
 
     // Shows the model's fields.
     void refresh_view();
