@@ -318,15 +318,17 @@ TEST_F(BulkE2e, PolledPageShowsTheCurrentSegmentAndRemainingLoopsAndPausesForATr
     ASSERT_TRUE(load_ini_keys(keys, TAVRO_SYS_DIR "/PosFlow.ini"));
     table.set_ods_list(keys);
     ASSERT_EQ(table.get_ODS_Num(), 33);
+    // The position table's poll slot in the workspace.
+    constexpr int posflow_slot = 21;
     GridForms forms;
     PolledTable window{table};
-    forms.set(GridForms::slot_of("PosFlow"), &window);
+    forms.set(posflow_slot, &window);
     PagePolling polling{link, st, forms};
     sched.set_page(&polling);
     ASSERT_TRUE(drive.set_value(0x241002, 5));
     ASSERT_TRUE(drive.set_value(0x240801, 3));
     ASSERT_TRUE(drive.set_value(0x240820, 65535));
-    polling.select_page(GridForms::slot_of("PosFlow"));
+    polling.select_page(posflow_slot);
     ASSERT_TRUE(run_until([&] {
         return table.current_index() == "5" && table.seg(32, PosTable::col_rest) == "65535";
     }));
