@@ -157,8 +157,9 @@ Take PagePolling::take_answer(std::int32_t key) {
     PolledWindow* w = forms_.at(st_.poll_page);
     if (!w) return Take::next_stage;
     if (page_kind(*w) == PageKind::polled_page) {
-        // A refused read is no value: the entry keeps what it shows.
-        if (cmd == sdo_abort) return Take::end_tick;
+        // Only a read answer carries the entry's value: a refused read, a write confirmation or
+        // any other answer leaves the entry as it shows.
+        if (cmd != sdo_value1 && cmd != sdo_value2 && cmd != sdo_value4) return Take::end_tick;
         const int n = w->get_ODS_Num();
         for (int i = 0; i < n; ++i)
             if (w->get_ods(i) == key) w->set_ods(link_.get_rx_data(w->get_odtype(i)), i);

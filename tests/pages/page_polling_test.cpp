@@ -315,7 +315,7 @@ TEST_F(Polling, TwoVisiblePagesAlternate) {
     EXPECT_EQ(value(cloop, 1), "3");
 }
 
-TEST_F(Polling, APolledPageGetsItsValuesButNoAborts) {
+TEST_F(Polling, APolledPageGetsItsReadValuesButNoAbortsOrWriteConfirmations) {
     FakePolledPage homing;
     homing.keys = {0x200001, 0x200006, 0x200009};
     homing.types = {2, 1, 2};
@@ -326,7 +326,13 @@ TEST_F(Polling, APolledPageGetsItsValuesButNoAborts) {
     ticks(2 * 3);
     EXPECT_EQ(drive.reads(), (std::vector<std::int32_t>{0x200001, 0x200006, 0x200009}));
     EXPECT_EQ(homing.taken, (std::vector<std::pair<double, int>>{{1234, 0}, {3, 1}}));
-    ticks(2 * 5);  // idle ticks
+    // A user's write to a listed object: its confirmation is no value to show.
+    PageWriter writer(link);
+    ASSERT_TRUE(writer.write(object_address(0x200001, 2), 4321));
+    ticks(2);  // an idle tick; the receive tick takes the 0x60 answer
+    ASSERT_EQ(drive.sent.back().command, sdo_write2);
+    EXPECT_EQ(homing.taken.size(), 2u);
+    ticks(2 * 4);  // the other idle ticks
     EXPECT_EQ(st.page_rounds, 0);
     ticks(2);  // the end of the pass
     EXPECT_EQ(st.page_rounds, 1);
