@@ -41,13 +41,13 @@ int special_method(const HomingChoice& c) {
 QString description_base(int m) {
     if (!valid_homing_method(m) || m == 0) return {};
     if (m == 1 || m == 2 || m == 35) return QString::number(m);
+    if (m == -17 || m == -18) return QStringLiteral("-17-18");
+    if (m < 0) return QStringLiteral("-20-21");
     if (m <= 4) return QStringLiteral("3-4");
     if (m <= 6) return QStringLiteral("5-6");
     if (m <= 14) return QStringLiteral("7-14");
     if (m <= 30) return QStringLiteral("17-30");
-    if (m <= 34) return QStringLiteral("33-34");
-    if (m == -17 || m == -18) return QStringLiteral("-17-18");
-    return QStringLiteral("-20-21");
+    return QStringLiteral("33-34");
 }
 
 }  // namespace

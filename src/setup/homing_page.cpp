@@ -34,8 +34,7 @@ const std::array<ParamUnits, 7> param_units = {{
     {"rpm", "[DEC rpm]N*1875/512/[64100320]", "[rpm DEC]N/1875*512*[64100320]"},
     {"rpm", "[DEC rpm]N*1875/512/[64100320]", "[rpm DEC]N/1875*512*[64100320]"},
     {"DEC", "[DEC]N*1", nullptr},
-    {"rps/s", "[DEC rps/s]N*1000*4000/65536/[64100320]",
-     "[rps/s DEC]N/1000/4000*65536*[64100320]"},
+    {"rps/s", "[DEC rps/s]N*1000*4000/65536/[64100320]", "[rps/s DEC]N/1000/4000*65536*[64100320]"},
     {"Ap", "[DEC Ap]N/2048*[65100310]/10", "[Ap DEC]N*2048/[65100310]*10"},
 }};
 
@@ -78,10 +77,10 @@ HomingPage::HomingPage(PageWriter& writer, const Controls& c)
     };
     const OdUnit none;
     od_table() = {
-        {&c.Text3, type_i32, unit(0), -1},  {&c.Label3, type_i8, unit(1), -1},
-        {&c.Text2, type_i32, unit(2), -1},  {&c.Text4, type_i32, unit(3), -1},
-        {&c.Check4, type_i8, unit(4), -1},  {&c.Text5, type_i32, unit(5), -1},
-        {&c.Text6, type_i16, unit(6), -1},  {&c.Combo1, type_i8, none, 0},
+        {&c.Text3, type_i32, unit(0), -1}, {&c.Label3, type_i8, unit(1), -1},
+        {&c.Text2, type_i32, unit(2), -1}, {&c.Text4, type_i32, unit(3), -1},
+        {&c.Check4, type_i8, unit(4), -1}, {&c.Text5, type_i32, unit(5), -1},
+        {&c.Text6, type_i16, unit(6), -1}, {&c.Combo1, type_i8, none, 0},
         {&c.Combo2, type_i8, none, 0},
     };
 }
@@ -159,7 +158,8 @@ ParamEntry HomingPage::param_enter(int ix, const QString& text) {
     }
     const int bytes = entry_bytes[static_cast<std::size_t>(ix)];
     // The current object holds 16 bits: a value that does not fit is refused, never cut.
-    const bool fits = bytes == 2 ? to_int16(raw.value).has_value() : to_int32(raw.value).has_value();
+    const bool fits =
+        bytes == 2 ? to_int16(raw.value).has_value() : to_int32(raw.value).has_value();
     if (!fits) {
         msg_box(bytes == 2 ? out_of_range_text(-32768, 32767)
                            : out_of_range_text(-2147483648.0, 2147483647.0),

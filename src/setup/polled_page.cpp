@@ -18,9 +18,10 @@ QString notice_title() {
 }
 
 QString short_key_file_text(const QString& path, int found, int needed) {
-    return lang_text(QString::fromUtf8("键文件 %1 只列出 %2 个对象，本窗口需要 %3 个；窗口不可用。"),
-                     QStringLiteral("The key file %1 lists %2 objects, the window needs %3; the "
-                                    "window stays disabled."))
+    return lang_text(
+               QString::fromUtf8("键文件 %1 只列出 %2 个对象，本窗口需要 %3 个；窗口不可用。"),
+               QStringLiteral("The key file %1 lists %2 objects, the window needs %3; the "
+                              "window stays disabled."))
         .arg(path)
         .arg(found)
         .arg(needed);
@@ -94,8 +95,8 @@ void PolledPage::show_general(std::int32_t DATA, int ix) {
     switch (c.kind()) {
         case Kind::text_box:
         case Kind::label: {
-            const Calc<QString> text = raw_to_display(DATA, e.unit.unit.trimmed(),
-                                                      e.unit.line.trimmed(), e.type);
+            const Calc<QString> text =
+                raw_to_display(DATA, e.unit.unit.trimmed(), e.unit.line.trimmed(), e.type);
             c.show_text(text.ok() ? text.value : not_convertible_text);
             break;
         }

@@ -31,8 +31,8 @@ Rs485Page::Rs485Page(PageWriter& writer, PolledControl& Combo1, PolledControl& C
     : PolledPage(QStringLiteral("RS485"), QString::fromUtf8("RS485配置/RS485 Set"),
                  QString::fromLatin1(key_file_name), writer, false) {
     const OdUnit dec{QStringLiteral("DEC"), QStringLiteral("[DEC]N*1")};
-    od_table() = {{&Combo1, type_i16, dec, -1}, {&Combo4, type_i16, dec, -1},
-                 {&Combo5, type_i8, dec, -1}};
+    od_table() = {
+        {&Combo1, type_i16, dec, -1}, {&Combo4, type_i16, dec, -1}, {&Combo5, type_i8, dec, -1}};
 }
 
 QStringList Rs485Page::items(int ix) {

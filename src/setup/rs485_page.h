@@ -39,7 +39,7 @@ class Rs485Page : public PolledPage {
     static QStringList items(int ix);
     static QStringList Combo2_items() { return {QStringLiteral("8")}; }
     static QStringList Combo3_items() { return {QStringLiteral("NONE")}; }
-    static QString caption();  // from the LangTag
+    static QString caption();           // from the LangTag
     static QString row_label(int row);  // rows 1 to 5
 
     // The object (ObjectKey), its byte count and the value of item `index` of entry ix; nullopt
