@@ -9,6 +9,7 @@
 
 #include "../pages/page_test_support.h"
 #include "dictionary/ref_values.h"
+#include "fake_controls.h"
 #include "link/drive_link.h"
 #include "pages/page_editing.h"
 #include "platform/language.h"
@@ -21,29 +22,6 @@ using namespace tavro;
 using namespace tavro::testing;
 
 namespace {
-
-// A control as the page model sees it; state() tells what it shows.
-struct FakeControl : PolledControl {
-    Kind k;
-    bool focus = false;
-    QString text = "old";
-    bool checked = false;
-    int items = 0;
-    int index = -1;
-    explicit FakeControl(Kind kind, int item_count = 0) : k(kind), items(item_count) {}
-    Kind kind() const override { return k; }
-    bool has_focus() const override { return focus; }
-    void show_text(const QString& t) override { text = t; }
-    void show_checked(bool c) override { checked = c; }
-    int item_count() const override { return items; }
-    int list_index() const override { return index; }
-    void show_list_index(int i) override { index = i; }
-    QString state() const {
-        if (k == Kind::check_box) return checked ? "checked" : "cleared";
-        if (k == Kind::combo_box) return "#" + QString::number(index);
-        return text;
-    }
-};
 
 using Kind = PolledControl::Kind;
 

@@ -60,8 +60,8 @@ inline std::vector<Diagram> diagrams() {
         {14, L::negative, H::middle, true, Stop::none, 80, {{40, true}, {35, false}}, 35},
     };
     // 17 to 30: the same searches ending on the switch edge (overshoot, then back slowly).
-    const std::array<double, 14> edges = {neg_limit_edge, pos_limit_edge, 50, 50, 50, 50, 40,
-                                          40, 60, 60, 60, 60, 40, 40};
+    const std::array<double, 14> edges = {
+        neg_limit_edge, pos_limit_edge, 50, 50, 50, 50, 40, 40, 60, 60, 60, 60, 40, 40};
     for (int i = 0; i < 14; ++i) {
         Diagram t = d[static_cast<std::size_t>(i)];
         t.method += 16;

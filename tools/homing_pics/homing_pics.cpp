@@ -124,9 +124,11 @@ QImage draw(const Diagram& d) {
     if (d.index) {
         label(p, index_row, "Z");
         p.setPen(QPen(signal_colour, 2));
-        p.drawLine(QPointF(px(0), index_row + trace_half), QPointF(px(100), index_row + trace_half));
+        p.drawLine(QPointF(px(0), index_row + trace_half),
+                   QPointF(px(100), index_row + trace_half));
         for (double x = index_first; x < 100; x += index_pitch)
-            p.drawLine(QPointF(px(x), index_row + trace_half), QPointF(px(x), index_row - trace_half));
+            p.drawLine(QPointF(px(x), index_row + trace_half),
+                       QPointF(px(x), index_row - trace_half));
     }
     hard_stop(p, d.stop);
 

@@ -60,8 +60,7 @@ inline constexpr Description descriptions[] = {
      "第一个索引脉冲处为原点。",
      "Methods 33 and 34: index pulse only.\r\nThe motor runs at the back speed in the negative "
      "(33) or positive (34) direction; home is the first index pulse."},
-    {"35",
-     "方式35：当前位置即为原点。\r\n电机不运动。",
+    {"35", "方式35：当前位置即为原点。\r\n电机不运动。",
      "Method 35: the current position is home.\r\nThe motor does not move."},
     {"-17-18",
      "方式-17和-18：机械限位。\r\n电机向负方向（-17）或正方向（-18）运行，直到顶住机械限位"

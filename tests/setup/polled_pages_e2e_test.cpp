@@ -1,0 +1,111 @@
+// The polled setup pages against the simulated drive through a real pty: page polling reads
+// their objects and shows them; a user's pick or Write Down sends exactly one frame.
+#include <QFile>
+
+#include "../pages/page_test_support.h"
+#include "dictionary/ref_values.h"
+#include "fake_controls.h"
+#include "pages/grid_forms.h"
+#include "pages/page_editing.h"
+#include "pages/page_polling.h"
+#include "setup/homing_page.h"
+#include "setup/rs485_page.h"
+#include "setup_e2e_fixture.h"
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+using Kind = PolledControl::Kind;
+
+struct PolledPagesE2e : SetupE2e {
+    PageWriter writer{link, [this] { return form.link_closed(); }};
+    GridForms forms;
+    PagePolling polling{link, st, forms};
+    RefValues saved = ref_values();
+
+    void SetUp() override {
+        SetupE2e::SetUp();
+        for (const char* f : {"RS485.ini", "HomingMode.ini"})
+            ASSERT_TRUE(QFile::copy(QString(TAVRO_SYS_DIR "/") + f, dir.filePath("sys/") + f));
+        sched.set_page(&polling);
+    }
+    void TearDown() override {
+        ref_values() = saved;
+        SetupE2e::TearDown();
+    }
+    // The write frames the drive received since the log was cleared.
+    std::vector<SentFrame> writes() {
+        std::vector<SentFrame> out;
+        for (const SentFrame& f : decode_sent_frames(written()))
+            if (f.command == sdo_write1 || f.command == sdo_write2 || f.command == sdo_write4)
+                out.push_back(f);
+        return out;
+    }
+    // Lets at least `n` more requests reach the drive.
+    bool requests(std::uint64_t n) {
+        const std::uint64_t target = drive.requests_seen() + n;
+        return run_until([&] { return drive.requests_seen() >= target; });
+    }
+};
+
+TEST_F(PolledPagesE2e, Rs485IsPolledAndAPickWritesOneFrame) {
+    FakeControl Combo1{Kind::combo_box, 4}, Combo4{Kind::combo_box, 2}, Combo5{Kind::combo_box, 2};
+    Rs485Page rs485{writer, Combo1, Combo4, Combo5};
+    ASSERT_TRUE(rs485.Form_Load());
+    rs485.set_visible(true);
+    forms.set(GridForms::slot_of("RS485"), &rs485);
+    ASSERT_TRUE(drive.set_value(0x2FE200, 90));
+    ASSERT_TRUE(drive.set_value(0x65100E, 9));
+    ASSERT_TRUE(drive.set_value(0x65100C, 1));
+    polling.select_page(GridForms::slot_of("RS485"));
+    ASSERT_TRUE(run_until([&] {
+        return Combo1.state() == "#3" && Combo4.state() == "#1" && Combo5.state() == "#1";
+    }));
+    EXPECT_TRUE(writes().empty());
+
+    drive.clear_log();
+    ASSERT_TRUE(rs485.Combo1_Click(1));  // "19200"
+    Combo1.index = 1;
+    ASSERT_TRUE(requests(12));  // a few passes of the page
+    EXPECT_EQ(drive.value(0x2FE200), 540);
+    EXPECT_EQ(Combo1.state(), "#1");
+    const auto w = writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].command, sdo_write2);
+    EXPECT_EQ(w[0].key, 0x2FE200);
+    EXPECT_EQ(w[0].data, 540u);
+}
+
+TEST_F(PolledPagesE2e, HomingParametersArePolledAndWriteDownSendsTheMethod) {
+    FakeControl Text3{Kind::text_box}, Label3{Kind::label}, Text2{Kind::text_box},
+        Text4{Kind::text_box}, Check4{Kind::check_box}, Text5{Kind::text_box},
+        Text6{Kind::text_box}, Combo1{Kind::combo_box, 2}, Combo2{Kind::combo_box, 3};
+    HomingPage homing{writer, {Text3, Label3, Text2, Text4, Check4, Text5, Text6, Combo1, Combo2}};
+    ASSERT_TRUE(homing.Form_Load());
+    homing.set_visible(true);
+    forms.set(GridForms::slot_of("Homing2"), &homing);
+    ref_values().store(RefToken::ref_64100320, 1);
+    ASSERT_TRUE(drive.set_value(0x609902, 512));
+    ASSERT_TRUE(drive.set_value(0x607C00, -300));
+    ASSERT_TRUE(drive.set_value(0x210005, -20));
+    ASSERT_TRUE(drive.set_value(0x210002, 1));
+    ASSERT_TRUE(drive.set_value(0x210004, 2));
+    polling.select_page(GridForms::slot_of("Homing2"));
+    ASSERT_TRUE(run_until([&] {
+        return Text2.state() == "1875.00" && Text3.state() == "-300" && Label3.state() == "-20" &&
+               Check4.state() == "checked" && Combo2.state() == "#2";
+    }));
+
+    drive.clear_log();
+    EXPECT_TRUE(homing.Command1_Click("-21").sent);
+    ASSERT_TRUE(requests(12));
+    EXPECT_EQ(drive.value(0x609800), -21);
+    const auto w = writes();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].command, sdo_write1);
+    EXPECT_EQ(w[0].key, 0x609800);
+}
+
+}  // namespace
