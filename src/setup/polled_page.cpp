@@ -75,7 +75,6 @@ void PolledPage::set_ods(double DATA, int ix) {
     if (!enabled_ || ix < 0 || ix >= entry_count()) return;
     const double v = std::trunc(DATA);
     if (!(v >= -2147483648.0 && v <= 2147483647.0)) return;
-    if (!entries_[static_cast<std::size_t>(ix)].control) return;
     show_value(static_cast<std::int32_t>(v), ix);
 }
 
@@ -85,6 +84,7 @@ void PolledPage::show_value(std::int32_t DATA, int ix) {
 
 void PolledPage::show_general(std::int32_t DATA, int ix) {
     PolledEntry& e = entries_[static_cast<std::size_t>(ix)];
+    if (!e.control) return;
     PolledControl& c = *e.control;
     using Kind = PolledControl::Kind;
     if (focus_rule_ && c.has_focus()) {

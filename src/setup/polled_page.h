@@ -63,8 +63,8 @@ class PolledPage : public PolledWindow {
     int get_ODS_Num() override;
     std::int32_t get_ods(int ix) override;
     std::uint8_t get_odtype(int ix) override;
-    // DATA is converted to a signed 32-bit integer; a value that does not fit, an entry without
-    // a control and any value the control cannot show change nothing.
+    // DATA is converted to a signed 32-bit integer; a value that does not fit, an entry beyond
+    // the window's table and any value the control cannot show change nothing.
     void set_ods(double DATA, int ix) override;
 
     int entry_count() const { return static_cast<int>(entries_.size()); }
@@ -73,7 +73,8 @@ class PolledPage : public PolledWindow {
 
   protected:
     std::vector<PolledEntry>& od_table() { return entries_; }
-    // The rule by which a value reaches entry ix; the general rule unless a window has its own.
+    // The rule by which a value reaches entry ix; the general rule unless a window has its own
+    // (an entry without a control, such as a grid cell, is shown by the window's own rule).
     virtual void show_value(std::int32_t DATA, int ix);
     void show_general(std::int32_t DATA, int ix);
     // A combo box of entry ix takes list index `index` when it has that item (-1 clears);

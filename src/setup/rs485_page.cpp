@@ -80,6 +80,7 @@ bool Rs485Page::Combo_Click(int ix, int index) {
 
 void Rs485Page::show_value(std::int32_t DATA, int ix) {
     const PolledEntry& e = entry(ix);
+    if (!e.control) return;
     // A box whose shown item is not the last pick is left to the user.
     if (e.control->list_index() != e.last_pick) return;
     const Rs485Table& t = tables[static_cast<std::size_t>(ix)];

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include "../pages/page_test_support.h"
@@ -316,6 +317,26 @@ TEST(HomingHelpFiles, NamesFollowTheMethodTable) {
     }
 }
 
+// What the build draws into the program folder: a picture for every method that has one and a
+// description for every method but 0, in both languages.
+TEST(HomingHelpFiles, TheProgramFolderHoldsThemForEveryValidMethod) {
+    const QDir pics(TAVRO_PROGRAM_DIR "/HomingPics");
+    for (int m = -40; m <= 40; ++m) {
+        if (!valid_homing_method(m)) continue;
+        for (std::uint8_t lang : {0, 1}) {
+            const QString pic = homing_picture_name(m, lang);
+            if (!pic.isEmpty()) {
+                EXPECT_TRUE(QImageReader(pics.filePath(pic)).canRead()) << m;
+            }
+            const QString txt = homing_description_name(m, lang);
+            if (m != 0) {
+                QFile f(pics.filePath(txt));
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.size() > 20) << txt.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(PolledPages, EnterShowsAValidMethodAndRefusesOthers) {
     put("-20.png", "png");
     put("-20_EN.png", "png");
@@ -349,6 +370,14 @@ TEST_F(PolledPages, EnterShowsAValidMethodAndRefusesOthers) {
     homing.Text1_Enter("15");
     EXPECT_EQ(sink.messages.back().text, QString::fromUtf8("错误的输入!"));
     EXPECT_EQ(sink.messages.back().title, QString::fromUtf8(" 提示"));
+
+    // Key filters of the method box and the parameter boxes.
+    EXPECT_TRUE(HomingPage::method_key_accepted(u'-'));
+    EXPECT_TRUE(HomingPage::method_key_accepted(u'\b'));
+    EXPECT_FALSE(HomingPage::method_key_accepted(u'.'));
+    EXPECT_FALSE(HomingPage::method_key_accepted(u'a'));
+    EXPECT_TRUE(HomingPage::param_key_accepted(u'.', "15"));
+    EXPECT_FALSE(HomingPage::param_key_accepted(u'.', "1.5"));
 
     // A picture that cannot be read leaves picture and description as they were.
     cur_lang = 1;
