@@ -13,10 +13,6 @@
 namespace tavro {
 namespace {
 
-QString notice_title() {
-    return lang_text(QString::fromUtf8("提示"), QStringLiteral("Notice"));
-}
-
 QString short_key_file_text(const QString& path, int found, int needed) {
     return lang_text(
                QString::fromUtf8("键文件 %1 只列出 %2 个对象，本窗口需要 %3 个；窗口不可用。"),
