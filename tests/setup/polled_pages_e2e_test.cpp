@@ -16,6 +16,9 @@ using namespace tavro;
 using namespace tavro::testing;
 
 namespace {
+// The windows' poll slots in the workspace.
+constexpr int rs485_slot = 27;
+constexpr int homing2_slot = 20;
 
 using Kind = PolledControl::Kind;
 
@@ -55,11 +58,11 @@ TEST_F(PolledPagesE2e, Rs485IsPolledAndAPickWritesOneFrame) {
     Rs485Page rs485{writer, Combo1, Combo4, Combo5};
     ASSERT_TRUE(rs485.Form_Load());
     rs485.set_visible(true);
-    forms.set(GridForms::slot_of("RS485"), &rs485);
+    forms.set(rs485_slot, &rs485);
     ASSERT_TRUE(drive.set_value(0x2FE200, 90));
     ASSERT_TRUE(drive.set_value(0x65100E, 9));
     ASSERT_TRUE(drive.set_value(0x65100C, 1));
-    polling.select_page(GridForms::slot_of("RS485"));
+    polling.select_page(rs485_slot);
     ASSERT_TRUE(run_until([&] {
         return Combo1.state() == "#3" && Combo4.state() == "#1" && Combo5.state() == "#1";
     }));
@@ -85,14 +88,14 @@ TEST_F(PolledPagesE2e, HomingParametersArePolledAndWriteDownSendsTheMethod) {
     HomingPage homing{writer, {Text3, Label3, Text2, Text4, Check4, Text5, Text6, Combo1, Combo2}};
     ASSERT_TRUE(homing.Form_Load());
     homing.set_visible(true);
-    forms.set(GridForms::slot_of("Homing2"), &homing);
+    forms.set(homing2_slot, &homing);
     ref_values().store(RefToken::ref_64100320, 1);
     ASSERT_TRUE(drive.set_value(0x609902, 512));
     ASSERT_TRUE(drive.set_value(0x607C00, -300));
     ASSERT_TRUE(drive.set_value(0x210005, -20));
     ASSERT_TRUE(drive.set_value(0x210002, 1));
     ASSERT_TRUE(drive.set_value(0x210004, 2));
-    polling.select_page(GridForms::slot_of("Homing2"));
+    polling.select_page(homing2_slot);
     ASSERT_TRUE(run_until([&] {
         return Text2.state() == "1875.00" && Text3.state() == "-300" && Label3.state() == "-20" &&
                Check4.state() == "checked" && Combo2.state() == "#2";
