@@ -31,6 +31,10 @@ const char* const control_help =
     "sweep [busy N|loop HZ|plant K J B]\n"
     "                             the sweep engine: reads of 3040:01 that show 14, current-loop\n"
     "                             bandwidth in Hz, plant K / (B + j 2 pi f J)\n"
+    "dio in BITS | dio out BITS   the levels at DIN1..DIN8 / the drive's OUT1..OUT8 functions\n"
+    "errors W1 [W2]               the error state words 2601:00 and 2602:00\n"
+    "fault K CODE TIME [DCV RPM CUR TEMP MODE PWM]\n"
+    "                             fault record K (1..8) of the history\n"
     "quit                         stop the drive\n";
 
 namespace {

@@ -1,6 +1,7 @@
 #include "sim/default_engines.h"
 
 #include "sim/boot_loader_engine.h"
+#include "sim/dio_errors_engine.h"
 #include "sim/maintenance_engine.h"
 #include "sim/pty_drive.h"
 #include "sim/sweep_engine.h"
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<DriveEngine>> make_default_engines() {
     engines.push_back(std::make_unique<BootLoaderEngine>());
     engines.push_back(std::make_unique<MaintenanceEngine>());
     engines.push_back(std::make_unique<SweepEngine>());
+    engines.push_back(std::make_unique<DioErrorsEngine>());
     return engines;
 }
 

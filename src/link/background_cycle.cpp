@@ -1,5 +1,7 @@
 #include "link/background_cycle.h"
 
+#include <optional>
+
 #include "link/dio_functions.h"
 #include "link/drive_link.h"
 #include "link/link_host.h"
@@ -204,6 +206,7 @@ Take BackgroundCycle::monitor_take_answer(std::int32_t key) {
     if (key == 0x260501 || key == 0x260504) {
         const int base = key == 0x260501 ? 0 : 16;
         for (int b = 0; b < 16; ++b) live_.mask_boxes[base + b] = (value >> b) & 1;
+        live_.mark_read(st_.background_epoch, base == 0 ? LiveWord::mask1 : LiveWord::mask2);
         live_.notify_errors();
     } else {
         show_io_word(key, value);
@@ -218,14 +221,17 @@ void BackgroundCycle::show_io_word(std::int32_t key, std::uint32_t value) {
     const bool input = sub <= 0x0B;
     bool IoRow::*cell = nullptr;
     std::int32_t* word = nullptr;
+    std::optional<LiveWord> switch_word;
     switch (sub) {
         case 0x01:
             cell = &IoRow::polarity;
             word = &live_.dinPolarity;
+            switch_word = LiveWord::din_polarity;
             break;
         case 0x02:
             cell = &IoRow::simulate;
             word = &live_.dinData;
+            switch_word = LiveWord::din_simulate;
             break;
         case 0x0A:
             cell = &IoRow::real;
@@ -236,10 +242,12 @@ void BackgroundCycle::show_io_word(std::int32_t key, std::uint32_t value) {
         case 0x0D:
             cell = &IoRow::polarity;
             word = &live_.doutPolarity;
+            switch_word = LiveWord::dout_polarity;
             break;
         case 0x0E:
             cell = &IoRow::simulate;
             word = &live_.doutData;
+            switch_word = LiveWord::dout_simulate;
             break;
         case 0x14:
             cell = &IoRow::real;
@@ -253,6 +261,7 @@ void BackgroundCycle::show_io_word(std::int32_t key, std::uint32_t value) {
     const int first_row = input ? 0 : 8;
     for (int b = 0; b < 8; ++b) live_.io_rows[first_row + b].*cell = (value >> b) & 1;
     if (word) *word = static_cast<std::int32_t>(value);
+    if (switch_word) live_.mark_read(st_.background_epoch, *switch_word);
     live_.notify_io();
 }
 
@@ -286,26 +295,6 @@ void BackgroundCycle::show_function_word(std::int32_t key, std::uint32_t value) 
         if (found) live_.io_rows[row].text = text;
     }
     live_.notify_io();
-}
-
-QString function_text(const DioFunctions& f, bool output, std::int32_t w, bool* found) {
-    *found = false;
-    const int n = f.group_count(output);
-    int group = -1;
-    for (int g = 1; g <= n; ++g) {
-        if (w <= (f.group_last_code(output, g) | 0x0FFF)) {
-            group = g - 1;
-            break;
-        }
-    }
-    if (group < 0) return {};
-    *found = true;
-    const std::int32_t mask = w <= 0x8000 ? 0x7FFF : 0x0FFF;
-    QString text;
-    for (int j = f.group_first_entry(output, group); j < f.group_first_entry(output, group + 1);
-         ++j)
-        if ((mask & f.entry_code(output, j) & w) != 0) text += "+" + f.entry_caption(output, j);
-    return text.mid(1);
 }
 
 }  // namespace tavro

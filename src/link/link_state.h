@@ -51,10 +51,14 @@ struct LinkState {
     std::int16_t monitor_repeat = 0;
     // Capture phase of the oscilloscope activity (0 idle, 1 armed ... 6 segments arriving).
     std::int32_t scope_phase = 0;
+    // Counts the fresh starts of the background cycle; words read under an older count are
+    // stale for controls that must wait for the drive's own state (switches, mask boxes).
+    std::uint32_t background_epoch = 0;
 
     // Back to the start of the background cycle with everything read afresh: the port open and
     // close, re_read_reset and the oscilloscope's return to normal mode all begin so.
     void restart_background() {
+        ++background_epoch;
         Com_Change = 0;
         sub_Pointer = 0;
         poll_state = poll_identity;

@@ -14,4 +14,12 @@ void LiveStatus::set_error_picture(ErrorPicture p) {
     emit toolbar_changed();
 }
 
+void LiveStatus::mark_read(std::uint32_t epoch, LiveWord w) {
+    if (read_epoch_ != epoch) {
+        read_epoch_ = epoch;
+        read_words_ = 0;
+    }
+    read_words_ |= static_cast<std::uint8_t>(1u << static_cast<int>(w));
+}
+
 }  // namespace tavro

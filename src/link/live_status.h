@@ -22,6 +22,16 @@ struct IoRow {
     QString text;  // names of the assigned functions
 };
 
+// Monitor words whose first answer after a connection or reset enables controls that write them.
+enum class LiveWord : std::uint8_t {
+    din_polarity,
+    din_simulate,
+    dout_polarity,
+    dout_simulate,
+    mask1,
+    mask2
+};
+
 class LiveStatus : public QObject {
     Q_OBJECT
   public:
@@ -42,6 +52,13 @@ class LiveStatus : public QObject {
     std::array<std::int32_t, 11> din_func_words{};
     std::array<std::int32_t, 11> dout_func_words{};
 
+    // Word `w` was read while the background cycle ran in `epoch` (LinkState::background_epoch);
+    // has_read tells whether it has been read in that epoch.
+    void mark_read(std::uint32_t epoch, LiveWord w);
+    bool has_read(std::uint32_t epoch, LiveWord w) const {
+        return read_epoch_ == epoch && (read_words_ >> static_cast<int>(w)) & 1;
+    }
+
     void notify_errors() { emit errors_changed(); }
     void notify_io() { emit io_changed(); }
     void notify_download() { emit download_changed(); }
@@ -55,6 +72,8 @@ class LiveStatus : public QObject {
   private:
     LinkPicture link_picture_ = LinkPicture::Commpic;
     ErrorPicture error_picture_ = ErrorPicture::errorgray;
+    std::uint32_t read_epoch_ = ~0u;
+    std::uint8_t read_words_ = 0;
 };
 
 }  // namespace tavro
