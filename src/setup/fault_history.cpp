@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "pages/page_grid.h"
 #include "platform/number_rules.h"
 
 namespace tavro {
@@ -52,7 +53,14 @@ float history_time(const QString& value_cell) {
     return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
 }
 
-HistoryTable history_table(const std::array<QString, history_records * history_fields>& values) {
+HistoryValues history_values(const PageGrid& hidden_grid) {
+    HistoryValues v;
+    for (int i = 0; i < static_cast<int>(v.size()); ++i)
+        v[i] = hidden_grid.TextMatrix(i + 1, col_value);
+    return v;
+}
+
+HistoryTable history_table(const HistoryValues& values) {
     auto cell = [&](int k, int f) -> const QString& { return values[8 * k + f - 1]; };
     std::array<float, history_records> times{};
     for (int k = 0; k < history_records; ++k) times[k] = history_time(cell(k, field_time));

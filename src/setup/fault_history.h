@@ -12,6 +12,8 @@
 
 namespace tavro {
 
+class PageGrid;
+
 inline constexpr int history_records = 8;
 inline constexpr int history_fields = 8;
 inline constexpr int history_timer_ms = 500;
@@ -30,7 +32,11 @@ float history_time(const QString& value_cell);
 
 // Visible rows 1..8, columns 1..8, from the 64 Value cells (index 8k + f - 1 for field f of
 // record k). A cell that is not a number ("?????", empty) is shown as it stands.
+using HistoryValues = std::array<QString, history_records * history_fields>;
+// The Value cells of the hidden grid's rows 1..64; rows a short key file left out read empty.
+HistoryValues history_values(const PageGrid& hidden_grid);
+
 using HistoryTable = std::array<std::array<QString, history_fields>, history_records>;
-HistoryTable history_table(const std::array<QString, history_records * history_fields>& values);
+HistoryTable history_table(const HistoryValues& values);
 
 }  // namespace tavro

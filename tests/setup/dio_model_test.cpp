@@ -5,10 +5,7 @@
 #include <QFile>
 #include <algorithm>
 
-#include "fake_serial_port.h"
-#include "link/drive_link.h"
-#include "link/link_state.h"
-#include "link/live_status.h"
+#include "fake_link.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "setup/dio_assignment.h"
@@ -181,38 +178,15 @@ TEST(DioPicker, TicksAndComposedWords) {
     EXPECT_EQ(dio_compose_word(parsed("[DigitIN]\r\nc/9001\r\n"), false, T{false}), 0x9000);
 }
 
-struct Write {
-    std::int32_t key;
-    std::uint32_t value;
-    bool operator==(const Write&) const = default;
-};
-
-class DioModel : public ::testing::Test {
+class DioModel : public ::testing::Test, protected FakeLink {
   protected:
-    FakeSerialPort port;
-    DriveLink link{&port};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
 
     void SetUp() override {
         cur_lang = 1;
-        port.open();
         st.poll_state = poll_monitor;
         st.sub_Pointer = 9;
-    }
-    // Every frame written, as 2-byte writes.
-    std::vector<Write> writes() {
-        std::vector<Write> w;
-        for (int i = 0; i + 10 <= port.tx.size(); i += 10) {
-            const auto* b = reinterpret_cast<const std::uint8_t*>(port.tx.constData() + i);
-            EXPECT_EQ(b[1], 0x2B);
-            w.push_back({b[3] << 16 | b[2] << 8 | b[4],
-                         std::uint32_t(b[5] | b[6] << 8 | b[7] << 16 | b[8] << 24)});
-        }
-        return w;
     }
     bool restarted() const {
         return st.poll_state == poll_identity && st.sub_Pointer == 0 && st.monitor_repeat == -1;

@@ -2,10 +2,8 @@
 // formats.
 #include <gtest/gtest.h>
 
-#include "fake_serial_port.h"
-#include "link/drive_link.h"
-#include "link/link_state.h"
-#include "link/live_status.h"
+#include "fake_link.h"
+#include "pages/page_grid.h"
 #include "platform/language.h"
 #include "setup/error_masks.h"
 #include "setup/fault_history.h"
@@ -53,33 +51,15 @@ TEST(ErrorRows, CaptionsByLanguageAndEdition) {
     }
 }
 
-class MaskBoxes : public ::testing::Test {
+class MaskBoxes : public ::testing::Test, protected FakeLink {
   protected:
-    FakeSerialPort port;
-    DriveLink link{&port};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
     ErrorMasks masks{link, st, live};
 
-    void SetUp() override {
-        port.open();
-        st.restart_background();
-    }
+    void SetUp() override { st.restart_background(); }
     void read_mask(int word, std::uint16_t value) {
         for (int b = 0; b < 16; ++b) live.mask_boxes[word * 16 + b] = (value >> b) & 1;
         live.mark_read(st.background_epoch, word == 0 ? LiveWord::mask1 : LiveWord::mask2);
         live.notify_errors();
-    }
-    // (ObjectKey, value) of each 2-byte write frame.
-    std::vector<std::pair<std::int32_t, std::uint32_t>> writes() {
-        std::vector<std::pair<std::int32_t, std::uint32_t>> w;
-        for (int i = 0; i + 10 <= port.tx.size(); i += 10) {
-            const auto* b = reinterpret_cast<const std::uint8_t*>(port.tx.constData() + i);
-            EXPECT_EQ(b[1], 0x2B);
-            w.push_back({b[3] << 16 | b[2] << 8 | b[4], std::uint32_t(b[5] | b[6] << 8)});
-        }
-        return w;
     }
 };
 
@@ -119,9 +99,7 @@ TEST_F(MaskBoxes, AClickWritesTheWholeWordAsShown) {
         read_mask(0, c.word1);
         read_mask(1, c.word2);
         EXPECT_TRUE(masks.Check1_Click(c.box, c.checked, false));
-        EXPECT_EQ(writes(),
-                  (std::vector<std::pair<std::int32_t, std::uint32_t>>{{c.key, c.written}}))
-            << c.box;
+        EXPECT_EQ(writes(), (std::vector<Write>{{c.key, c.written}})) << c.box;
         EXPECT_EQ(live.mask_boxes[c.box], c.checked);
     }
     port.tx.clear();
@@ -145,7 +123,7 @@ TEST(FaultHistory, NewestFirstAndEveryRecordOnce) {
 }
 
 TEST(FaultHistory, TableFormats) {
-    std::array<QString, 64> v;
+    HistoryValues v;
     auto set = [&](int k, std::array<const char*, 8> fields) {
         for (int f = 0; f < 8; ++f) v[8 * k + f] = fields[f];
     };
@@ -160,6 +138,17 @@ TEST(FaultHistory, TableFormats) {
     // An unread time sorts as 0, after the records with times, before none.
     EXPECT_EQ(t[2], (Row{"9", "1", "2", "3.0", "4", "0", "x", "?????"}));
     EXPECT_EQ(t[3], (Row{"", "", "", "", "", "0", "", ""}));
+}
+
+TEST(FaultHistory, ValuesComeFromTheHiddenGridsValueColumn) {
+    PageGrid grid;
+    for (int r = 1; r <= 10; ++r)  // a short key file
+        grid.AddItem({QString::number(r), "x", "y", "name", "v" + QString::number(r), "unit"});
+    const HistoryValues v = history_values(grid);
+    EXPECT_EQ(v[0], "v1");
+    EXPECT_EQ(v[9], "v10");
+    EXPECT_EQ(v[10], "");
+    EXPECT_EQ(v[63], "");
 }
 
 }  // namespace
