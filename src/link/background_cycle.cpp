@@ -186,7 +186,8 @@ void BackgroundCycle::monitor_pass_over() {
         st_.sub_Pointer = 0;
         return;
     }
-    if (host_ && host_->scope_visible()) {
+    // A capture under way is followed even while the Scope window is hidden.
+    if ((host_ && host_->scope_visible()) || st_.scope_phase != 0) {
         st_.sub_Pointer = 0;
         st_.poll_state = poll_scope;
     } else {

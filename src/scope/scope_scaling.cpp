@@ -1,0 +1,164 @@
+#include "scope/scope_scaling.h"
+
+#include <cmath>
+
+#include "link/text_helpers.h"
+#include "platform/language.h"
+#include "platform/number_rules.h"
+
+namespace tavro {
+namespace {
+constexpr double tick_us = 62.5;
+constexpr int divisions = 10;
+
+QString dec(double v) {
+    return QString::fromStdString(decimal_text(v));
+}
+}  // namespace
+
+std::int32_t scope_read_value(const std::uint8_t* p, const QString& type_name) {
+    const QString t = strip_blanks(type_name);
+    if (t == "int8") return static_cast<std::int8_t>(p[0]);
+    if (t == "uint8") return p[0];
+    const std::uint16_t w = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    if (t == "int16") return static_cast<std::int16_t>(w);
+    if (t == "uint16") return w;
+    const std::uint32_t d = p[0] | p[1] << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
+                            static_cast<std::uint32_t>(p[3]) << 24;
+    return static_cast<std::int32_t>(d);
+}
+
+std::array<int, scope_channel_count> unpack_capture(const std::uint8_t* raw, int count,
+                                                    std::array<ScopeChannel, 5>& channels,
+                                                    bool store) {
+    std::array<int, scope_channel_count> decoded{};
+    int c = -1;
+    for (int i = 0; i < scope_channel_count && c < 0; ++i)
+        if (channels[static_cast<std::size_t>(i)].enabled) c = i;
+    if (c < 0) return decoded;
+    count = std::min(count, scope_buffer_bytes);
+    int at = 0;
+    while (at < count) {
+        ScopeChannel& ch = channels[static_cast<std::size_t>(c)];
+        const int size = ch.value_size();
+        if (size == 0 || at + size > count) break;
+        const int n = decoded[static_cast<std::size_t>(c)];
+        if (n >= scope_max_samples) break;
+        if (store)
+            ch.samples[static_cast<std::size_t>(n)] =
+                scope_read_value(raw + at, ch.shown_entry()->type_name);
+        ++decoded[static_cast<std::size_t>(c)];
+        at += size;
+        do c = (c + 1) % scope_channel_count;
+        while (!channels[static_cast<std::size_t>(c)].enabled);
+    }
+    return decoded;
+}
+
+AutoScale auto_scale(double span) {
+    if (!(span > 0)) span = 1;
+    const double s = span / 6;
+    const std::string f = format_pattern(s, "0E+00");  // e.g. "3E+01"
+    const auto epos = f.find('E');
+    int m = std::stoi(f.substr(0, epos));
+    QString e = QString::fromStdString(f.substr(epos + 1));
+    if (s > m * std::pow(10.0, e.toInt())) {
+        if (m == 1) {
+            m = 2;
+        } else if (m >= 2 && m <= 4) {
+            m = 5;
+        } else {
+            m = 1;
+            e = dec(e.toInt() + 1);
+        }
+    }
+    AutoScale a;
+    a.value = m * std::pow(10.0, e.toInt());
+    a.text = QString::number(m) + ".0E" + e;
+    return a;
+}
+
+std::optional<QString> scale_step(const QString& text, bool up, bool small_scale) {
+    const int epos = text.indexOf('E');
+    if (text.isEmpty() || epos < 0) return std::nullopt;
+    const QString mant = text.left(epos);
+    const int dot = mant.indexOf('.');
+    int a = static_cast<int>(val((dot < 0 ? mant : mant.left(dot)).toStdString()));
+    int b = dot < 0 ? 0 : static_cast<int>(val(mant.mid(dot + 1).toStdString()));
+    int e = static_cast<int>(val(text.mid(epos + 1).toStdString()));
+    auto step_a_up = [&] {
+        if (++a == 10) {
+            a = 1;
+            ++e;
+        }
+    };
+    if (up) {
+        if (small_scale) {
+            if (++b == 10) {
+                b = 0;
+                step_a_up();
+            }
+        } else {
+            step_a_up();
+        }
+    } else if (small_scale) {
+        if (--b < 0) {
+            b = 9;
+            if (--a < 0) {
+                a = 9;
+                --e;
+            }
+        }
+    } else if (a == 0) {
+        // 0.b: written as b.0 one exponent lower, then one step down from there.
+        a = b - 1;
+        b = 0;
+        --e;
+        if (a <= 0) {
+            a = 9;
+            --e;
+        }
+    } else if (--a == 0) {
+        a = 9;
+        --e;
+    }
+    if (a == 0 && b == 0) return std::nullopt;
+    // The exponent as "+00" or "-00": its sign and at least two digits.
+    const QString et = (e >= 0 ? "+" : "-") + QString::number(std::abs(e)).rightJustified(2, '0');
+    return QString::number(a) + "." + QString::number(b) + "E" + et;
+}
+
+QString zoom_caption(int depth, int first, int last, double ticks) {
+    return lang_text(QString::fromUtf8("缩放等级:"), "Zoom Depth:") + QString::number(depth) +
+           lang_text(QString::fromUtf8(";时间栅格:"), ";Time Grid:") +
+           dec(double(last - first) * ticks * tick_us / divisions) + "uS";
+}
+
+QString zoom_caption_idle() {
+    return lang_text(QString::fromUtf8("缩放等级:"), "Zoom Depth:") + "0";
+}
+
+TimeLabels time_labels(int first, int last, double ticks) {
+    std::array<double, 4> ms{};
+    for (int i = 0; i < 4; ++i)
+        ms[static_cast<std::size_t>(i)] =
+            (2 * i + 2) * double(last - first) * ticks * tick_us / 10000;
+    // One unit for all four, decided by the largest: 12.5 ms never reads "12500 (ms)".
+    const double top = ms[3];
+    double factor = 1;
+    TimeLabels t;
+    if (top != std::floor(top)) {
+        factor = 1000;
+        t.unit = "(us)";
+    } else if (top / 1000 != std::floor(top / 1000)) {
+        t.unit = "(ms)";
+    } else {
+        factor = 0.001;
+        t.unit = "(s)";
+    }
+    for (int i = 0; i < 4; ++i)
+        t.text[static_cast<std::size_t>(i)] = dec(ms[static_cast<std::size_t>(i)] * factor);
+    return t;
+}
+
+}  // namespace tavro
