@@ -5,6 +5,7 @@
 #include "sim/maintenance_engine.h"
 #include "sim/pty_drive.h"
 #include "sim/sweep_engine.h"
+#include "sim/scope_engine.h"
 
 namespace tavro::sim {
 
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<DriveEngine>> make_default_engines() {
     engines.push_back(std::make_unique<MaintenanceEngine>());
     engines.push_back(std::make_unique<SweepEngine>());
     engines.push_back(std::make_unique<DioErrorsEngine>());
+    engines.push_back(std::make_unique<ScopeEngine>());
     return engines;
 }
 
