@@ -1,0 +1,269 @@
+// Captures end to end: the scope model and the link scheduler against the simulated drive with
+// its capture engine, through a real pty. Ticks run by hand at about the timer's pace.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
+
+#include "link/comm_settings.h"
+#include "link/drive_link.h"
+#include "link/link_scheduler.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/program_folder.h"
+#include "platform/serial_port.h"
+#include "scope/scope_model.h"
+#include "scope_fixture.h"
+#include "sim/pty_drive.h"
+#include "sim/scope_engine.h"
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+struct Host : LinkHost {
+    CommSettings* form = nullptr;
+    ScopeModel* scope = nullptr;
+    void Communication() override { form->Communication(); }
+    bool form1_visible() const override { return true; }
+    bool capture_running() const override { return scope->acquisition.capture_running(); }
+    void stop_capture_ui() override { scope->acquisition.stop_capture_ui(); }
+    bool scope_visible() const override { return true; }
+};
+
+// Page polling with no page in view: the send half goes straight back to the background cycle.
+struct NoPages : Activity {
+    LinkState& st;
+    explicit NoPages(LinkState& s) : st(s) {}
+    void next_request() override { st.Com_Change = 0; }
+    Take take_answer(std::int32_t) override { return Take::next_stage; }
+};
+
+struct Write {
+    std::int32_t key;
+    std::uint32_t data;
+};
+
+struct ScopeE2e : ::testing::Test {
+    QTemporaryDir dir;
+    sim::PtyDrive drive;
+    sim::ScopeEngine* engine = nullptr;
+    std::unique_ptr<SerialPort> port = make_qt_serial_port();
+    DriveLink link{port.get()};
+    RefValues refs;
+    LinkState st{refs};
+    LiveStatus live;
+    LinkScheduler sched{link, st, live};
+    CommSettings form{link, st, live, sched};
+    Host host;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    ScopeModel scope{link, st, scope_dictionary()};
+    std::vector<int> progress;
+    NoPages no_pages{st};
+
+    void SetUp() override {
+        cur_lang = 1;
+        set_program_folder(dir.path());
+        QDir(dir.path()).mkdir("sys");
+        drive.seed(drive_source());
+        auto e = std::make_unique<sim::ScopeEngine>();
+        engine = e.get();
+        drive.add_engine(std::move(e));
+        // Velocity mode at 1000: the axis is at speed long before a capture starts.
+        drive.set_value(0x606000, 3);
+        drive.set_value(0x60FF00, 1000);
+        std::string error;
+        ASSERT_TRUE(drive.start(&error)) << error;
+        const QString path = QString::fromStdString(drive.slave_path());
+        form.enumerate_ports = [path] { return QStringList{path}; };
+        host.form = &form;
+        host.scope = &scope;
+        form.set_host(&host);
+        sched.set_host(&host);
+        sched.background().set_scope(scope.activity());
+        sched.set_page(&no_pages);
+        scope.acquisition.port_closed = [this] { return form.link_closed(); };
+        scope.acquisition.changed = [this] { progress.push_back(scope.capture.progress); };
+        st.sys_tick = 1;
+        scope.Form_Load();
+        form.Form_Load();
+        form.Command1_Click();
+        ASSERT_FALSE(form.link_closed());
+    }
+    void TearDown() override {
+        if (port->is_open()) port->close();
+        drive.stop();
+        set_program_folder({});
+    }
+    template <class Pred>
+    bool run_until(Pred done, int max_ticks = 20000) {
+        for (int i = 0; i < max_ticks; ++i) {
+            if (done()) return true;
+            sched.cTmr_Timer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
+        }
+        return done();
+    }
+    void type(SetupBox box, QString& text, const QString& value) {
+        text = value;
+        scope.setup.key_press(box, QChar(13));
+    }
+    // CH1 velocity (int32, through 0x2300:05), CH3 current (int16): 6 bytes a sample.
+    void two_channels(int samples) {
+        ScopeSetup& s = scope.setup;
+        s.select_object(0, s.entry_index_or_add(0x606C00, 0) + 1);
+        s.enable_box_pressed(0);
+        s.channels[0].enabled = true;
+        s.select_object(2, s.entry_index_or_add(0x607800, 2) + 1);
+        s.enable_box_pressed(2);
+        s.channels[2].enabled = true;
+        type(SetupBox::period, s.Text1, "1");
+        type(SetupBox::sample_count, s.Text3, QString::number(samples));
+        // The drive holds what was written before anything starts.
+        ASSERT_TRUE(run_until([&] { return drive.value(0x23000A) == samples; }));
+    }
+    std::vector<Write> writes() {
+        std::vector<Write> w;
+        for (const auto& e : drive.frame_log()) {
+            if (e.kind != sim::LogKind::rx || e.bytes.size() != 10) continue;
+            const auto b = [&](int i) {
+                return static_cast<std::uint8_t>(e.bytes[static_cast<std::size_t>(i)]);
+            };
+            if (b(1) != 0x2F && b(1) != 0x2B && b(1) != 0x23) continue;
+            w.push_back({b(3) << 16 | b(2) << 8 | b(4),
+                         static_cast<std::uint32_t>(b(5) | b(6) << 8 | b(7) << 16) |
+                             std::uint32_t{b(8)} << 24});
+        }
+        return w;
+    }
+    int count_writes(std::int32_t key, std::uint32_t data) {
+        int n = 0;
+        for (const Write& w : writes()) n += w.key == key && w.data == data;
+        return n;
+    }
+    bool idle_with(int bytes) {
+        return scope.capture.scope_state == 0 && st.scope_phase == 0 &&
+               scope.capture.scope_raw_count[1] == bytes;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScopeE2e, ACaptureIsArmedFollowedUploadedWithProgressAndStopped) {
+    two_channels(500);
+    EXPECT_EQ(drive.value(0x230005), 0x606C0020);
+    EXPECT_EQ(drive.value(0x230003), 0x60780010);
+    drive.clear_log();
+    scope.acquisition.Command6_Click();
+    EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
+    EXPECT_EQ(scope.capture.bytes_per_sample, 6);
+    ASSERT_TRUE(run_until([&] { return idle_with(3000); }));
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+
+    const auto w = writes();
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_EQ(w.front().key, 0x230007);
+    EXPECT_EQ(w.front().data, 1u);
+    EXPECT_EQ(w.back().key, 0x230007);
+    EXPECT_EQ(w.back().data, 0u);
+    EXPECT_EQ(w.size(), 2u);  // nothing else was written
+
+    // Progress only grows, reaches 100 with the last byte, and the bar is cleared at Stop.
+    ASSERT_FALSE(progress.empty());
+    const auto top = std::max_element(progress.begin(), progress.end());
+    EXPECT_EQ(*top, 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), top));
+    EXPECT_EQ(scope.capture.progress, 0);
+
+    const std::string held = drive.with_core([&](sim::DriveCore&) { return engine->buffer(); });
+    ASSERT_EQ(held.size(), 3000u);
+    EXPECT_TRUE(
+        std::equal(held.begin(), held.end(), scope.capture.scope_raw.begin(),
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+    // Decoded sample by sample as laid out: int32 velocity, then int16 current, low byte first.
+    ASSERT_TRUE(scope.display.valid_data);
+    EXPECT_EQ(scope.display.zoom_ranges[0], (SampleRange{0, 499}));
+    auto byte = [&](int i) { return static_cast<std::uint8_t>(held[static_cast<std::size_t>(i)]); };
+    for (int i = 0; i < 500; ++i) {
+        const int at = 6 * i;
+        const auto velocity =
+            static_cast<std::int32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 |
+                                      static_cast<std::uint32_t>(byte(at + 3)) << 24);
+        const auto current = static_cast<std::int16_t>(byte(at + 4) | byte(at + 5) << 8);
+        ASSERT_EQ(scope.setup.channels[0].samples[static_cast<std::size_t>(i)], velocity) << i;
+        ASSERT_EQ(scope.setup.channels[2].samples[static_cast<std::size_t>(i)], current) << i;
+    }
+    // The axis runs at its target speed, give or take its lag and noise.
+    EXPECT_NEAR(scope.setup.channels[0].samples[499], 1000, 50);
+    EXPECT_EQ(scope.display.Label44, "Zoom Depth:0;Time Grid:3118.75uS");
+}
+
+TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
+    two_channels(100);
+    scope.acquisition.single = false;
+    scope.acquisition.Command6_Click();
+    ASSERT_TRUE(run_until(
+        [&] { return drive.with_core([&](sim::DriveCore&) { return engine->arms; }) >= 3; }));
+    EXPECT_EQ(scope.capture.scope_raw_count[1], 600);
+    EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
+    scope.acquisition.Command6_Click();  // the user stops
+    EXPECT_EQ(scope.capture.scope_state, 0);
+    scope.acquisition.single = true;
+    ASSERT_TRUE(run_until(
+        [&] { return drive.with_core([&](sim::DriveCore&) { return engine->stops; }) >= 3; }));
+    drive.clear_log();
+    scope.capture.scope_raw_count[1] = 0;
+    scope.acquisition.Command7_Click();
+    EXPECT_EQ(st.scope_phase, 5);
+    ASSERT_TRUE(run_until([&] { return idle_with(600); }));
+    EXPECT_EQ(count_writes(0x230007, 1), 0);
+    EXPECT_EQ(count_writes(0x230007, 0), 1);
+}
+
+TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
+    two_channels(500);
+    scope.acquisition.Command6_Click();
+    ASSERT_TRUE(
+        run_until([&] { return st.scope_phase == 6 && scope.capture.scope_raw_count[0] > 100; }));
+    sim::SimFaults f;
+    f.silent = true;
+    drive.set_faults(f);
+    drive.clear_log();
+    ASSERT_TRUE(run_until([&] { return form.link_closed(); }));
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(scope.capture.scope_raw_count[0], 0);
+    EXPECT_TRUE(writes().empty());
+
+    // With the port closed Start only says so.
+    sink.messages.clear();
+    scope.acquisition.Command6_Click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Please Set the Communication first!");
+    EXPECT_EQ(sink.messages[0].title, "Notice");
+    EXPECT_EQ(scope.capture.scope_state, 0);
+}
+
+TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEndsACapture) {
+    two_channels(100);
+    drive.with_core([&](sim::DriveCore&) { engine->never_completes = true; });
+    scope.acquisition.Command6_Click();
+    ASSERT_TRUE(run_until([&] { return st.scope_phase == 2; }));
+    // The state polls come in bursts; pages and the lists run between them.
+    ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
+    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_scope && st.Com_Change == 0; }));
+    EXPECT_EQ(st.scope_phase, 2);
+    form.Command1_Click();  // the user closes the port
+    EXPECT_TRUE(form.link_closed());
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(scope.capture.scope_state, 0);
+}
