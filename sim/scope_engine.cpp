@@ -1,5 +1,6 @@
 #include "sim/scope_engine.h"
 
+#include <sstream>
 #include <vector>
 
 #include "sim/sdo_answers.h"
@@ -119,6 +120,21 @@ std::optional<EngineReply> ScopeEngine::on_read(DriveContext& ctx, std::int32_t 
         }
     }
     return EngineReply::answer(value_answer(key, 1, static_cast<std::uint32_t>(state)));
+}
+
+std::optional<std::string> ScopeEngine::control(std::string_view line) {
+    std::istringstream in{std::string(line)};
+    std::string word, what, value;
+    in >> word >> what >> value;
+    if (word != "scope") return std::nullopt;
+    if (what == "stuck" && (value == "on" || value == "off"))
+        never_completes = value == "on";
+    else if (!what.empty())
+        return "error: scope stuck on|off expected\n";
+    std::ostringstream s;
+    s << "ok scope stuck " << (never_completes ? "on" : "off") << " arms " << arms << " stops "
+      << stops << " bytes " << buffer_.size() << '\n';
+    return s.str();
 }
 
 }  // namespace tavro::sim

@@ -12,6 +12,7 @@
 // its actual values are kept in the store, so pages show them too.
 //
 // Runs on PtyDrive's serving thread under its lock; tests read and switch it through with_core.
+// Control: "scope" commands.
 #include <string>
 
 #include "sim/axis_model.h"
@@ -28,6 +29,8 @@ class ScopeEngine : public DriveEngine {
                                         int size) override;
     std::optional<EngineReply> on_read(DriveContext& ctx, std::int32_t key) override;
     void tick(DriveContext& ctx) override;
+    // "scope stuck on|off": the fault switch below; "scope": the engine's state.
+    std::optional<std::string> control(std::string_view line) override;
 
     // The bytes of the last capture, as the drive serves them.
     const std::string& buffer() const { return buffer_; }

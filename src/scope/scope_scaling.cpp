@@ -17,7 +17,7 @@ QString dec(double v) {
 }  // namespace
 
 std::int32_t scope_read_value(const std::uint8_t* p, const QString& type_name) {
-    const QString t = strip_blanks(type_name);
+    const QString t = type_name.trimmed();
     if (t == "int8") return static_cast<std::int8_t>(p[0]);
     if (t == "uint8") return p[0];
     const std::uint16_t w = static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -32,23 +32,29 @@ std::array<int, scope_channel_count> unpack_capture(const std::uint8_t* raw, int
                                                     std::array<ScopeChannel, 5>& channels,
                                                     bool store) {
     std::array<int, scope_channel_count> decoded{};
+    // Each channel's size and type name, looked up once rather than per value.
+    std::array<int, scope_channel_count> size{};
+    std::array<QString, scope_channel_count> type;
     int c = -1;
-    for (int i = 0; i < scope_channel_count && c < 0; ++i)
-        if (channels[static_cast<std::size_t>(i)].enabled) c = i;
+    for (int i = 0; i < scope_channel_count; ++i) {
+        const ScopeChannel& ch = channels[static_cast<std::size_t>(i)];
+        if (!ch.enabled) continue;
+        if (c < 0) c = i;
+        size[static_cast<std::size_t>(i)] = ch.value_size();
+        if (const OdEntry* e = ch.shown_entry()) type[static_cast<std::size_t>(i)] = e->type_name;
+    }
     if (c < 0) return decoded;
     count = std::min(count, scope_buffer_bytes);
     int at = 0;
     while (at < count) {
-        ScopeChannel& ch = channels[static_cast<std::size_t>(c)];
-        const int size = ch.value_size();
-        if (size == 0 || at + size > count) break;
-        const int n = decoded[static_cast<std::size_t>(c)];
+        const auto k = static_cast<std::size_t>(c);
+        if (size[k] == 0 || at + size[k] > count) break;
+        const int n = decoded[k];
         if (n >= scope_max_samples) break;
         if (store)
-            ch.samples[static_cast<std::size_t>(n)] =
-                scope_read_value(raw + at, ch.shown_entry()->type_name);
-        ++decoded[static_cast<std::size_t>(c)];
-        at += size;
+            channels[k].samples[static_cast<std::size_t>(n)] = scope_read_value(raw + at, type[k]);
+        ++decoded[k];
+        at += size[k];
         do c = (c + 1) % scope_channel_count;
         while (!channels[static_cast<std::size_t>(c)].enabled);
     }

@@ -97,8 +97,12 @@ TEST(SimScopeEngine, ACaptureGoesThroughItsStatesAndIsServedBySegments) {
     EXPECT_EQ(headers, (std::vector<std::uint8_t>{0x00, 0x10, 0x0D}));
     EXPECT_EQ(got, b);
 
-    // Never completing: the state stays at 1 until stopped.
-    engine.never_completes = true;
+    // Never completing (the control line's fault switch): the state stays at 1 until stopped.
+    EXPECT_EQ(engine.control("scope stuck on").value_or(""),
+              "ok scope stuck on arms 1 stops 0 bytes 15\n");
+    EXPECT_EQ(engine.control("scope stuck maybe").value_or(""),
+              "error: scope stuck on|off expected\n");
+    EXPECT_FALSE(engine.control("sweep busy 3"));
     ask("2F00230701000000");
     for (int i = 0; i < 4; ++i) {
         core.tick(now += 10000);
