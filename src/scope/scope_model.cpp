@@ -1,6 +1,5 @@
 #include "scope/scope_model.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "dictionary/dictionary.h"
@@ -9,6 +8,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
+#include "platform/program_file.h"
 #include "scope/scope_notice.h"
 #include "scope/scope_scaling.h"
 
@@ -88,18 +88,15 @@ bool ScopeModel::export_to(QString path) {
 
 bool ScopeModel::import_from(const QString& path) {
     if (path.isEmpty()) return false;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // Only a regular file of a size a capture can have is read: a FIFO, a device or a huge file
+    // is refused without blocking.
+    constexpr qint64 longest = 4 * 1024 * 1024;
+    const ProgramFile f = read_program_file(path, longest);
+    if (!f.ok()) {
         scope_notice(bad_scope_file_cn, bad_scope_file_en, path);
         return false;
     }
-    // A file longer than any valid one is not read into memory.
-    constexpr qint64 longest = 8 * 1024 * 1024;
-    if (in.size() > longest) {
-        scope_notice(bad_scope_file_cn, bad_scope_file_en, path);
-        return false;
-    }
-    return import_bytes(in.readAll());
+    return import_bytes(f.data);
 }
 
 bool ScopeModel::import_bytes(const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 // clipboard text.
 #include <QTemporaryDir>
 
+#include "bad_files.h"
 #include "platform/number_rules.h"
 #include "scope/scope_scaling.h"
 #include "scope_fixture.h"
@@ -357,6 +358,22 @@ TEST_F(ScopeView, ABadFileChangesNothingAndSaysWhy) {
         EXPECT_EQ(scope.setup.Text3, text3) << c.name;
         EXPECT_EQ(disp().refs->get(RefToken::ref_30400710), 7) << c.name;
     }
+}
+
+TEST_F(ScopeView, WhatIsNoRegularFileIsRefusedWithoutBlocking) {
+    QTemporaryDir dir;
+    for (BadFile kind : all_bad_files) {
+        const QString path = dir.filePath(bad_file_name(kind));
+        ASSERT_TRUE(make_bad_file(path, kind, qint64{1} << 33)) << bad_file_name(kind);
+        sink.messages.clear();
+        EXPECT_FALSE(scope.import_from(path)) << bad_file_name(kind);
+        EXPECT_EQ(sink.messages.size(), 1u) << bad_file_name(kind);
+        EXPECT_TRUE(scope.import_mode());
+        EXPECT_EQ(ch(1).samples[999], 999);
+    }
+    sink.messages.clear();
+    EXPECT_FALSE(scope.import_from(""));  // a cancelled dialog says nothing
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(ScopeFixture, ExportWritesTheExpectedTextAndImportReadsItBack) {

@@ -13,10 +13,12 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "no_page_open.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
+#include "pty_link_support.h"
 #include "scope/scope_model.h"
 #include "scope_fixture.h"
 #include "sim/pty_drive.h"
@@ -35,14 +37,6 @@ struct Host : LinkHost {
     bool capture_running() const override { return scope->acquisition.capture_running(); }
     void stop_capture_ui() override { scope->acquisition.stop_capture_ui(); }
     bool scope_visible() const override { return true; }
-};
-
-// Page polling with no page in view: the send half goes straight back to the background cycle.
-struct NoPages : Activity {
-    LinkState& st;
-    explicit NoPages(LinkState& s) : st(s) {}
-    void next_request() override { st.Com_Change = 0; }
-    Take take_answer(std::int32_t) override { return Take::next_stage; }
 };
 
 struct Write {
@@ -66,7 +60,7 @@ struct ScopeE2e : ::testing::Test {
     ScopedMessageSink scoped{sink};
     ScopeModel scope{link, st, scope_dictionary()};
     std::vector<int> progress;
-    NoPages no_pages{st};
+    NoPageOpen no_pages{st};
 
     void SetUp() override {
         cur_lang = 1;
@@ -79,10 +73,6 @@ struct ScopeE2e : ::testing::Test {
         // Velocity mode at 1000: the axis is at speed long before a capture starts.
         drive.set_value(0x606000, 3);
         drive.set_value(0x60FF00, 1000);
-        std::string error;
-        ASSERT_TRUE(drive.start(&error)) << error;
-        const QString path = QString::fromStdString(drive.slave_path());
-        form.enumerate_ports = [path] { return QStringList{path}; };
         host.form = &form;
         host.scope = &scope;
         form.set_host(&host);
@@ -93,9 +83,7 @@ struct ScopeE2e : ::testing::Test {
         scope.acquisition.changed = [this] { progress.push_back(scope.capture.progress); };
         st.sys_tick = 1;
         scope.Form_Load();
-        form.Form_Load();
-        form.Command1_Click();
-        ASSERT_FALSE(form.link_closed());
+        open_on_pty(drive, form);
     }
     void TearDown() override {
         if (port->is_open()) port->close();
@@ -104,12 +92,7 @@ struct ScopeE2e : ::testing::Test {
     }
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 20000) {
-        for (int i = 0; i < max_ticks; ++i) {
-            if (done()) return true;
-            sched.cTmr_Timer();
-            std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
-        }
-        return done();
+        return run_ticks_until(sched, st, done, max_ticks);
     }
     void type(SetupBox box, QString& text, const QString& value) {
         text = value;
