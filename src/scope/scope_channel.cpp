@@ -2,7 +2,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/units.h"
-#include "link/text_helpers.h"
+#include "platform/text_helpers.h"
 
 namespace tavro {
 

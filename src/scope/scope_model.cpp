@@ -4,7 +4,7 @@
 
 #include "dictionary/dictionary.h"
 #include "link/link_state.h"
-#include "link/text_helpers.h"
+#include "platform/text_helpers.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "link/text_helpers.h"
+#include "platform/text_helpers.h"
 #include "platform/language.h"
 #include "platform/number_rules.h"
 

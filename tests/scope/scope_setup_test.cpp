@@ -1,6 +1,6 @@
 // Channel and trigger set-up: the recent-object lists, the frames each choice writes to 0x2300,
 // the boxes' key filters and range checks, and the settings read-back.
-#include "link/text_helpers.h"
+#include "platform/text_helpers.h"
 #include "scope_fixture.h"
 
 using namespace tavro;
