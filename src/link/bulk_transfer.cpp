@@ -59,10 +59,6 @@ QString bulk_no_link_text() {
     return lang_text(QString::fromUtf8("请先打开通信连接!"), "Please Set the Communication first!");
 }
 
-QString bulk_notice_title() {
-    return lang_text(QString::fromUtf8(" 提示"), " Notice");
-}
-
 BulkTransfer::BulkTransfer(DriveLink& link, LinkState& state) : link_(link), st_(state) {}
 
 void BulkTransfer::attach(LinkScheduler& scheduler, CommSettings& form) {
@@ -87,7 +83,7 @@ QString BulkTransfer::refusal() const {
 bool BulkTransfer::start(BulkMode mode, BulkRows& rows) {
     const QString why = refusal();
     if (!why.isEmpty()) {
-        msg_box(why, bulk_notice_title());
+        msg_box(why, spaced_notice_title());
         return false;
     }
     rows_ = &rows;

@@ -66,6 +66,5 @@ class BulkTransfer : public QObject, public Activity {
 // Message texts of the refusals, titled " Notice" / " 提示".
 QString bulk_busy_text();
 QString bulk_no_link_text();
-QString bulk_notice_title();
 
 }  // namespace tavro

@@ -18,11 +18,6 @@ const QString caption_open_zh = QString::fromUtf8("打开");
 const QString caption_close_zh = QString::fromUtf8("关闭");
 constexpr std::uint8_t default_sys_tick = 3;
 
-// The selection checks and the save failure carry the title with a leading blank; the open
-// failures the usual one.
-QString form1_notice_title() {
-    return lang_text(QString::fromUtf8(" 提示"), " Notice");
-}
 }  // namespace
 
 std::uint8_t sys_tick_value(const QString& systick) {
@@ -88,7 +83,7 @@ void CommSettings::Command1_Click() {
         baud_index >= bauds.size()) {
         msg_box(lang_text(QString::fromUtf8("请检查串口设置!"),
                           "Please check the Settings of the COM Port!"),
-                form1_notice_title());
+                spaced_notice_title());
         emit changed();
         return;
     }
@@ -99,7 +94,7 @@ void CommSettings::Command1_Click() {
         if (!id_ok) {
             msg_box(lang_text(QString::fromUtf8("通信ID必须是0到255之间的数!"),
                               "The COM ID must be a number from 0 to 255!"),
-                    form1_notice_title());
+                    spaced_notice_title());
             emit changed();
             return;
         }
@@ -157,7 +152,7 @@ void CommSettings::remember_port(const QString& name) {
                 "The port could not be saved in %1. The link is open, but the port will not "
                 "be remembered at the next start.")
                 .arg(ini),
-            form1_notice_title());
+            spaced_notice_title());
 }
 
 void CommSettings::close_port() {

@@ -26,6 +26,10 @@ void set_message_sink(MessageSink* sink);
 inline QString notice_title() {
     return lang_text(QString::fromUtf8("提示"), QStringLiteral("Notice"));
 }
+// The same title after a blank: the port check and the setup windows use this one.
+inline QString spaced_notice_title() {
+    return lang_text(QString::fromUtf8(" 提示"), QStringLiteral(" Notice"));
+}
 
 inline MsgResult msg_box(const QString& text, const QString& title,
                          MsgButtons buttons = MsgButtons::Ok) {

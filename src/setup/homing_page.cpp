@@ -219,7 +219,7 @@ QString HomingPage::wrong_input_text() {
 }
 
 QString HomingPage::notice_title() {
-    return lang_text(QString::fromUtf8(" 提示"), QStringLiteral(" Notice"));
+    return spaced_notice_title();
 }
 
 int HomingPage::write_bytes(int ix) {

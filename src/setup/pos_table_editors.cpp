@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/language.h"
+#include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "setup/pos_table.h"
 
@@ -113,7 +114,7 @@ QString wrong_setting_text() {
 }
 
 QString wrong_setting_title() {
-    return lang_text(QString::fromUtf8(" 提示"), " Notice");
+    return spaced_notice_title();
 }
 
 }  // namespace tavro

@@ -136,7 +136,7 @@ bool export_pft(const PosTable& table, const QString& path) {
     if (!f.open(QIODevice::WriteOnly) || f.write(pft_text(table)) < 0 || !f.commit()) {
         msg_box(
             lang_text(QString::fromUtf8("无法保存文件 %1!"), "Cannot save the file %1!").arg(path),
-            bulk_notice_title());
+            spaced_notice_title());
         return false;
     }
     return true;
@@ -150,7 +150,7 @@ bool import_pft(PosTable& table, const QString& path) {
     if (!readable) {
         msg_box(
             lang_text(QString::fromUtf8("无法读取文件 %1!"), "Cannot read the file %1!").arg(path),
-            bulk_notice_title());
+            spaced_notice_title());
         return false;
     }
     const PftContent content = parse_pft(bytes);
@@ -158,7 +158,7 @@ bool import_pft(PosTable& table, const QString& path) {
         msg_box(lang_text(QString::fromUtf8("%1 不是位置表文件，未做任何更改!"),
                           "%1 is not a position table file; nothing was changed!")
                     .arg(path),
-                bulk_notice_title());
+                spaced_notice_title());
         return false;
     }
     apply_pft(table, content);
@@ -168,7 +168,7 @@ bool import_pft(PosTable& table, const QString& path) {
         msg_box(lang_text(QString::fromUtf8("文件 %2 的第 %1 行无效，已跳过。"),
                           "Lines %1 of %2 are not valid and were skipped.")
                     .arg(numbers.join(QStringLiteral(", ")), path),
-                bulk_notice_title());
+                spaced_notice_title());
     }
     return true;
 }

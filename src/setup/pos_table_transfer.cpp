@@ -30,12 +30,12 @@ PosTableTransfer::PosTableTransfer(PosTable& table, BulkTransfer& bulk, const Re
 
 bool PosTableTransfer::may_start() const {
     if (cdo_.cdo_load_failed) {
-        msg_box(cdo_failed_text(), bulk_notice_title());
+        msg_box(cdo_failed_text(), spaced_notice_title());
         return false;
     }
     // R scales every speed and acceleration; 0 or less would divide by nothing sensible.
     if (!refs_.is_known(RefToken::ref_64100320) || refs_.get(RefToken::ref_64100320) <= 0) {
-        msg_box(encoder_unknown_text(), bulk_notice_title());
+        msg_box(encoder_unknown_text(), spaced_notice_title());
         return false;
     }
     return true;
@@ -64,7 +64,7 @@ bool PosTableTransfer::Command2_Click() {
     R_ = refs_.get(RefToken::ref_64100320);
     for (int n = 0; n < pos_item_count; ++n) {
         if (!write_value(n)) {
-            msg_box(item_does_not_fit_text(n), bulk_notice_title());
+            msg_box(item_does_not_fit_text(n), spaced_notice_title());
             return false;
         }
     }
@@ -113,7 +113,7 @@ void PosTableTransfer::ended(BulkEnd how) {
     if (mode == bulk_table_read && how == BulkEnd::finished) table_.refresh_selected();
     notify();
     if (how == BulkEnd::bad_request && refused_item_ >= 0)
-        msg_box(item_does_not_fit_text(refused_item_), bulk_notice_title());
+        msg_box(item_does_not_fit_text(refused_item_), spaced_notice_title());
 }
 
 }  // namespace tavro
