@@ -108,6 +108,8 @@ MDIForm1::~MDIForm1() {
     program_->set_window_services(nullptr);
     // The child windows go before the program does: nothing may reach them on the way.
     mdi->disconnect(this);
+    // The area's own destructor would otherwise call back into eventFilter half-destroyed.
+    mdi->viewport()->removeEventFilter(this);
     for (const FormRef& f : all_forms)
         if (!f.sub) delete f.window;
     delete mdi;
