@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <limits>
+#include <string>
 
 #include "platform/gbk_codec.h"
 #include "platform/message_sink.h"
@@ -19,7 +20,7 @@ QString cut_at_nul(const QString& s) {
     return n < 0 ? s : s.left(n);
 }
 
-QString trimmed_field(const OdRecord& r, OdField f) {
+QString trimmed_field(const OdRecordView& r, OdField f) {
     return gbk_decode(trim_tail_bytes(r.field(f)));
 }
 
@@ -43,27 +44,56 @@ QString value_list(const QString& desc) {
 
 }  // namespace
 
+OdRecordView Dictionary::empty_record() {
+    static const char nuls[od_record_size] = {};
+    return OdRecordView(nuls);
+}
+
 void Dictionary::load_bytes(const QByteArray& data) {
     const qsizetype whole = data.size() / od_record_size;
     const auto count = static_cast<std::int16_t>(whole > std::numeric_limits<std::int16_t>::max()
                                                      ? std::numeric_limits<std::int16_t>::max()
                                                      : whole);
+    bytes_ = data;  // shared, not copied: the database runs to tens of megabytes
     od_table_.clear();
     first_record_.clear();
     browser_rows_.clear();
     modbus_rows_.clear();
+    rows_built_ = false;
     od_table_.reserve(static_cast<std::size_t>(count) + 1);
     first_record_.reserve(static_cast<std::size_t>(count));
+    std::string key_text;
     for (int i = 0; i < count; ++i) {
-        od_table_.push_back(
-            OdRecord::from_bytes(data.constData() + static_cast<qsizetype>(i) * od_record_size));
-        const OdRecord& r = od_table_.back();  // reserved: stays put while the table grows
+        const OdRecordView r(bytes_.constData() + static_cast<qsizetype>(i) * od_record_size);
+        od_table_.push_back(r);
         // The key as the lookup reads it: "&H" followed by index and subindex.
-        const QByteArray key_text = "&H" + r.field(od_field::index) + r.field(od_field::subindex);
+        key_text.assign("&H");
+        key_text.append(r.data() + od_field::index.offset, od_field::index.width);
+        key_text.append(r.data() + od_field::subindex.offset, od_field::subindex.width);
         // emplace keeps the earlier record of a repeated key.
-        first_record_.emplace(static_cast<std::int32_t>(val(key_text.toStdString())),
+        first_record_.emplace(static_cast<std::int32_t>(val(key_text)),
                               static_cast<std::size_t>(i));
+    }
+    od_table_.push_back(empty_record());
+    od_count_ = count;
+}
 
+const std::vector<QStringList>& Dictionary::browser_rows() const {
+    build_rows();
+    return browser_rows_;
+}
+
+const std::vector<QStringList>& Dictionary::modbus_rows() const {
+    build_rows();
+    return modbus_rows_;
+}
+
+void Dictionary::build_rows() const {
+    if (rows_built_) return;
+    rows_built_ = true;
+    browser_rows_.reserve(static_cast<std::size_t>(od_count_));
+    for (int i = 0; i < od_count_; ++i) {
+        const OdRecordView& r = od_table_[static_cast<std::size_t>(i)];
         const QString index = r.field_text(od_field::index);
         const QString sub = r.field_text(od_field::subindex);
         const QString cn = trimmed_field(r, od_field::cn_name);
@@ -77,15 +107,13 @@ void Dictionary::load_bytes(const QByteArray& data) {
         if (modbus.at(0) != 'N')
             modbus_rows_.push_back({gbk_decode(modbus), index, sub, cn, en, access, type});
     }
-    od_table_.push_back(OdRecord());
-    od_count_ = count;
 }
 
 OdEntry Dictionary::get_od_entry(std::int32_t key) const {
     OdEntry e;
     const auto found = first_record_.find(key);
     if (found == first_record_.end()) return e;
-    const OdRecord& r = od_table_[found->second];
+    const OdRecordView& r = od_table_[found->second];
     e.key = key;
     e.cn_name = pad(cut_at_nul(r.field_text(od_field::cn_name)), od_entry_name_width);
     e.en_name = pad(cut_at_nul(r.field_text(od_field::en_name)), od_entry_name_width);

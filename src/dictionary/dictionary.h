@@ -26,11 +26,13 @@ inline constexpr qint64 max_database_bytes = (32767LL + 1) * od_record_size;
 class Dictionary {
   public:
     // Takes every whole record of `data`; a trailing part shorter than a record is ignored.
-    // At most 32767 records (od_count is a signed 16-bit count).
+    // At most 32767 records (od_count is a signed 16-bit count). The records are read in place
+    // from a shared copy of `data` (no deep copy), so `data` must own its bytes (not
+    // QByteArray::fromRawData).
     void load_bytes(const QByteArray& data);
 
     // od_count + 1 elements: the file's records, then one empty record.
-    const std::vector<OdRecord>& od_table() const { return od_table_; }
+    const std::vector<OdRecordView>& od_table() const { return od_table_; }
     std::int16_t od_count() const { return od_count_; }
 
     // The first record whose index and subindex read as hexadecimal equal `key`; the all-empty
@@ -39,18 +41,26 @@ class Dictionary {
 
     // Dictionary browser list, one row per record: index, subindex, CN name, EN name, access,
     // type word, CN description, EN description, UnitText.
-    const std::vector<QStringList>& browser_rows() const { return browser_rows_; }
+    // Decoded at the first call, not at load: start-up needs none of them.
+    const std::vector<QStringList>& browser_rows() const;
     // ModBus list, one row per record whose ModBus field does not start with "N": ModBus field,
-    // index, subindex, CN name, EN name, access, type word.
-    const std::vector<QStringList>& modbus_rows() const { return modbus_rows_; }
+    // index, subindex, CN name, EN name, access, type word. Decoded at the first call.
+    const std::vector<QStringList>& modbus_rows() const;
 
   private:
-    std::vector<OdRecord> od_table_{OdRecord()};
+    void build_rows() const;
+
+    QByteArray bytes_;  // the database's bytes; od_table_ points into them
+    std::vector<OdRecordView> od_table_{empty_record()};
     // ObjectKey -> position in od_table of the first record carrying it.
     std::unordered_map<std::int32_t, std::size_t> first_record_;
     std::int16_t od_count_ = 0;
-    std::vector<QStringList> browser_rows_;
-    std::vector<QStringList> modbus_rows_;
+    // Filled together on the first call of browser_rows or modbus_rows (user-interface thread).
+    mutable bool rows_built_ = false;
+    mutable std::vector<QStringList> browser_rows_;
+    mutable std::vector<QStringList> modbus_rows_;
+
+    static OdRecordView empty_record();
 };
 
 // The program's dictionary.

@@ -18,6 +18,10 @@ QString OdRecord::field_text(OdField f) const {
     return gbk_decode(field(f));
 }
 
+QString OdRecordView::field_text(OdField f) const {
+    return gbk_decode(field(f));
+}
+
 bool OdRecord::set_field(OdField f, const QByteArray& bytes) {
     if (bytes.size() > f.width) return false;
     std::memset(bytes_.data() + f.offset, 0, static_cast<std::size_t>(f.width));

@@ -31,6 +31,23 @@ inline constexpr OdField unit_text{8350, 200};
 inline constexpr OdField modbus{8550, 4};
 }  // namespace od_field
 
+// A record read in place from the loaded database's bytes: no copy of the 8554 bytes. Valid while
+// those bytes live.
+class OdRecordView {
+  public:
+    explicit OdRecordView(const char* data) : data_(data) {}
+
+    // The field's full fixed-width bytes, trailing NULs included.
+    QByteArray field(OdField f) const { return QByteArray(data_ + f.offset, f.width); }
+    // The field decoded from GBK, full width (NULs included).
+    QString field_text(OdField f) const;
+
+    const char* data() const { return data_; }
+
+  private:
+    const char* data_;
+};
+
 class OdRecord {
   public:
     OdRecord() { bytes_.fill('\0'); }  // the empty record: every field NUL
