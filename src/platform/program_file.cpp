@@ -1,12 +1,14 @@
 #include "platform/program_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace tavro {
 namespace {
@@ -17,6 +19,18 @@ ProgramFile result(Status s) {
     ProgramFile f;
     f.status = s;
     return f;
+}
+
+// Asks for huge pages under a large buffer not yet touched: the database runs to tens of
+// megabytes, and faulting it in 4 KiB pages cost more than reading it. Only advice; a kernel
+// that ignores it reads the file all the same.
+void advise_huge_pages(char* data, qsizetype size) {
+    constexpr std::uintptr_t huge = 2 * 1024 * 1024;
+    if (size < static_cast<qsizetype>(2 * huge)) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) &
+                    ~(huge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -41,6 +55,7 @@ ProgramFile read_program_file(const QString& path, qint64 max_bytes) {
         // Read straight into the result: the database runs to tens of megabytes.
         out.status = Status::ok;
         out.data.resize(static_cast<qsizetype>(st.st_size));
+        advise_huge_pages(out.data.data(), out.data.size());
         qsizetype got = 0;
         for (;;) {
             if (got == out.data.size()) {  // full: the file may have grown since fstat
