@@ -99,11 +99,11 @@ class FdTickTimer : public GridTimer {
 
   protected:
     void arm() override {
-        itimerspec spec{};
+        itimerspec due_at{};
         const std::int64_t due = grid_.next_due_ns();
-        spec.it_value.tv_sec = static_cast<time_t>(due / 1'000'000'000);
-        spec.it_value.tv_nsec = static_cast<long>(due % 1'000'000'000);
-        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+        due_at.it_value.tv_sec = static_cast<time_t>(due / 1'000'000'000);
+        due_at.it_value.tv_nsec = static_cast<long>(due % 1'000'000'000);
+        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &due_at, nullptr);
         notifier_.setEnabled(true);
     }
     void disarm() override {
