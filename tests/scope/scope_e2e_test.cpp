@@ -18,7 +18,7 @@
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
-#include "pty_link_support.h"
+#include "pty_link_test.h"
 #include "scope/scope_model.h"
 #include "scope_fixture.h"
 #include "sim/pty_drive.h"
@@ -44,29 +44,15 @@ struct Write {
     std::uint32_t data;
 };
 
-struct ScopeE2e : ::testing::Test {
-    QTemporaryDir dir;
-    sim::PtyDrive drive;
+struct ScopeE2e : PtyLinkTest {
     sim::ScopeEngine* engine = nullptr;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
     Host host;
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
     ScopeModel scope{link, st, scope_dictionary()};
     std::vector<int> progress;
     NoPageOpen no_pages{st};
 
     void SetUp() override {
-        cur_lang = 1;
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkdir("sys");
-        drive.seed(drive_source());
+        seed_drive();
         auto e = std::make_unique<sim::ScopeEngine>();
         engine = e.get();
         drive.add_engine(std::move(e));
@@ -84,11 +70,6 @@ struct ScopeE2e : ::testing::Test {
         st.sys_tick = 1;
         scope.Form_Load();
         open_on_pty(drive, form);
-    }
-    void TearDown() override {
-        if (port->is_open()) port->close();
-        drive.stop();
-        set_program_folder({});
     }
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 20000) {

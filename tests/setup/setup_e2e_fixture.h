@@ -20,6 +20,7 @@
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
 #include "project_od_source.h"
+#include "pty_link_test.h"
 #include "sim/boot_loader_engine.h"
 #include "sim/maintenance_engine.h"
 #include "sim/pty_drive.h"
@@ -38,54 +39,28 @@ struct SetupHost : LinkHost {
     }
 };
 
-class SetupE2e : public ::testing::Test {
+class SetupE2e : public PtyLinkTest {
   protected:
     // Ticks follow each other at this pace whatever the timer's period: the steps count ticks,
     // and the simulated drive answers in far less than a step's allowance.
     static constexpr int pace_ms = 4;
 
-    QTemporaryDir dir;
-    sim::PtyDrive drive;
     sim::BootLoaderEngine* boot = nullptr;
     sim::MaintenanceEngine* maintenance = nullptr;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
     SetupHost host;
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
 
     void SetUp() override {
-        cur_lang = 1;
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkdir("sys");
-        ASSERT_FALSE(drive_source().empty());
-        drive.seed(drive_source());
+        seed_drive();
         auto b = std::make_unique<sim::BootLoaderEngine>();
         boot = b.get();
         drive.add_engine(std::move(b));
         auto m = std::make_unique<sim::MaintenanceEngine>();
         maintenance = m.get();
         drive.add_engine(std::move(m));
-        std::string error;
-        ASSERT_TRUE(drive.start(&error)) << error;
-        const QString path = QString::fromStdString(drive.slave_path());
-        form.enumerate_ports = [path] { return QStringList{path}; };
         host.form = &form;
         form.set_host(&host);
         sched.set_host(&host);
-        form.Form_Load();
-        form.Command1_Click();
-        ASSERT_FALSE(form.link_closed());
-    }
-    void TearDown() override {
-        if (port->is_open()) port->close();
-        drive.stop();
-        set_program_folder({});
+        open_on_pty(drive, form);
     }
 
     template <class Pred>

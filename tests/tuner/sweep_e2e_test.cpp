@@ -23,7 +23,7 @@
 #include "platform/program_folder.h"
 #include "platform/serial_port.h"
 #include "project_od_source.h"
-#include "pty_link_support.h"
+#include "pty_link_test.h"
 #include "sim/control_commands.h"
 #include "sim/default_engines.h"
 #include "sim/motion_model.h"
@@ -54,28 +54,13 @@ std::ostream& operator<<(std::ostream& os, const Request& r) {
     return os << std::hex << int{r.command} << " " << r.key << " " << std::dec << r.value;
 }
 
-struct SweepE2e : ::testing::Test {
-    QTemporaryDir dir;
-    sim::PtyDrive drive;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
+struct SweepE2e : PtyLinkTest {
     TunerModel tuner{link, st};
     Host host;
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
     int analyses = 0;
 
     void SetUp() override {
-        cur_lang = 1;
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkdir("sys");
-        ASSERT_FALSE(drive_source().empty());
-        drive.seed(drive_source());
+        seed_drive();
         sim::add_default_engines(drive);
         host.form = &form;
         host.tuner = &tuner;
@@ -86,11 +71,6 @@ struct SweepE2e : ::testing::Test {
         QObject::connect(&tuner, &TunerModel::analysed, [this] { ++analyses; });
         QObject::connect(&sched, &LinkScheduler::link_lost, &tuner, &TunerModel::link_lost);
         open_on_pty(drive, form);
-    }
-    void TearDown() override {
-        if (port->is_open()) port->close();
-        drive.stop();
-        set_program_folder({});
     }
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 20000) {
