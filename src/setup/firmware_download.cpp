@@ -1,12 +1,13 @@
 #include "setup/firmware_download.h"
 
-#include <QFile>
 #include <QFileInfo>
+
 
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
+#include "platform/program_file.h"
 #include "setup/download_exchange.h"
 #include "setup/drive_keys.h"
 
@@ -31,9 +32,9 @@ FirmwareDownload::FirmwareDownload(DownloadExchange& exchange, LinkState& state,
 
 bool FirmwareDownload::load(const QString& path) {
     std::optional<FirmwareImage> image;
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= max_file_bytes)
-        image = parse_firmware(file.readAll(), partner);
+    ProgramFile file;
+    if (!path.isEmpty()) file = read_program_file(path, max_file_bytes);
+    if (file.ok()) image = parse_firmware(file.data, partner);
     if (!image) {
         msg_box(lang_text(QString::fromUtf8("错误的文件格式!"), "Wrong File Format!"),
                 notice_title());
@@ -41,7 +42,7 @@ bool FirmwareDownload::load(const QString& path) {
     }
     image_ = std::move(image);
     fw_file_path_ = path;
-    fw_file_time_ = QFileInfo(path).lastModified();
+    fw_file_bytes_ = file.data;
     Label1 = image_->label;
     Text5 = path;
     Command4_enabled = true;
@@ -96,7 +97,10 @@ void FirmwareDownload::Command4_Click() {
     if (exchange_.running() || st_.download_active != 0) return;
     if (refused_to_arm()) return;
     // Rewritten on disk since it was loaded: load it again; if that fails, arm nothing.
-    if (QFileInfo(fw_file_path_).lastModified() != fw_file_time_ && !load(fw_file_path_)) {
+    // The bytes are compared, not the time stamp: a rewrite within the file system's time
+    // resolution would otherwise go unnoticed.
+    if (read_program_file(fw_file_path_, max_file_bytes).data != fw_file_bytes_ &&
+        !load(fw_file_path_)) {
         image_.reset();
         Command4_enabled = false;
         emit changed();

@@ -12,7 +12,7 @@
 // (told when the drive already runs a firmware with that checksum).
 //
 // Threading: user-interface thread.
-#include <QDateTime>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -72,7 +72,7 @@ class FirmwareDownload : public QObject {
     std::function<bool()> capture_running_;
     std::optional<FirmwareImage> image_;
     QString fw_file_path_;
-    QDateTime fw_file_time_;
+    QByteArray fw_file_bytes_;  // as loaded, to notice a rewrite before arming
 };
 
 }  // namespace tavro
