@@ -18,6 +18,7 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "pages/grid_forms.h"
+#include "pages/object_picker.h"
 #include "pages/page_editing.h"
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
@@ -73,6 +74,9 @@ class Program : public LinkHost {
     void set_window_services(WindowServices* w) { windows_ = w; }
     void set_capture_module(CaptureModule* m) { capture_ = m; }
     void add_port_close_listener(PortCloseListener* l) { port_close_.push_back(l); }
+    // The dictionary browser registers itself when it is made; null before.
+    void set_object_picker(ObjectPicker* p) { picker_ = p; }
+    ObjectPicker* object_picker() const { return picker_; }
 
     // The port, the timer and every long activity end at once; nothing more is sent.
     void shut_down();
@@ -99,6 +103,7 @@ class Program : public LinkHost {
   private:
     WindowServices* windows_ = nullptr;
     CaptureModule* capture_ = nullptr;
+    ObjectPicker* picker_ = nullptr;
     std::vector<PortCloseListener*> port_close_;
     bool quitting_ = false;
 };
