@@ -186,6 +186,9 @@ void LinkScheduler::on_device_error() {
     // The port stays open; the next click on OPEN closes it before opening it again.
     live_.set_link_picture(LinkPicture::Commerrorpic);
     set_timer_enabled(false);
+    // A capture cannot go on without the port: it ends now, as at a link loss, instead of
+    // showing itself running and picking up again once the port is reopened.
+    if (abandon_capture(host_, link_, st_)) st_.sub_Pointer = 0;
     emit device_error();
     emit device_error_handled();
 }
