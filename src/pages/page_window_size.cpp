@@ -38,4 +38,12 @@ QSize initial_main_window_size(QSize available) {
     return {available.width() * 9 / 10, available.height() * 9 / 10};
 }
 
+int pdo_window_height(const QString& name, int lang) {
+    constexpr int twips_per_pixel = 15;
+    // Chinese first, English second.
+    if (name == u"TPDOSet") return (lang == 0 ? 5350 : 4650) / twips_per_pixel;
+    if (name == u"RPDOSet") return (lang == 0 ? 5000 : 4350) / twips_per_pixel;
+    return 0;
+}
+
 }  // namespace tavro

@@ -6,6 +6,7 @@
 // or a name, and
 // never wider than the workspace. UI-free.
 #include <QSize>
+#include <QString>
 #include <array>
 
 namespace tavro {
@@ -34,6 +35,11 @@ int page_width_for(const std::array<int, 4>& needed, const PageMeasures& m);
 // First show: 0.45 of the main window's width or `needed_width` when more, and `fitted_height`;
 // each at most the workspace's when that is known (above 0).
 QSize first_show_page_size(int main_width, int needed_width, int fitted_height, QSize workspace);
+
+// The outer height in pixels that the language gives the PDO pages ("TPDOSet", "RPDOSet"; `lang`
+// 0 Chinese, 1 English): their designed heights in twips at 15 twips a pixel. 0 for any other
+// window, whose height follows its rows.
+int pdo_window_height(const QString& name, int lang);
 
 // The main window's first size on a screen with `available` room: most of it. The program then
 // maximises it where the window system allows.

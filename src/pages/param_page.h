@@ -43,6 +43,11 @@ class ParamPage : public PolledWindow {
     // Whether the window is shown: asked of the window when set, else the flag.
     std::function<bool()> visible_query;
     bool visible = false;
+    // Rows may not be added or deleted through the popup menu (the dictionary browser's value
+    // grid, whose row 1 is where a shown object goes).
+    bool fixed_rows = false;
+    // Fits the window's height to the rows after rows were added or deleted; set by the window.
+    std::function<void()> fit_height;
 
   private:
     QString name_;

@@ -4,12 +4,13 @@
 #include <QVBoxLayout>
 
 #include "pages/param_page.h"
+#include "pages/ui/param_page_window.h"
 #include "platform/language.h"
 
 namespace tavro {
 
 PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& tag, ParamPage* page,
-                                     QWidget* parent)
+                                     PageWriter* writer, QWidget* parent)
     : QWidget(parent), tag_(tag), page_(page) {
     setObjectName(name);
     auto* layout = new QVBoxLayout(this);
@@ -18,7 +19,7 @@ PlaceholderWindow::PlaceholderWindow(const QString& name, const QString& tag, Pa
     label->setEnabled(false);
     layout->addWidget(label);
     resize(480, 320);
-    if (page_) page_->visible_query = [this] { return isVisible(); };
+    if (page_ && writer) ParamPageWindow::embed_hidden(*page_, *writer, this);
 }
 
 void PlaceholderWindow::set_meindex(std::uint8_t i) {
@@ -42,15 +43,13 @@ void PlaceholderWindow::change_my_language() {
 
 void PlaceholderWindow::pre_step(PreStep step) {
     switch (step) {
-        case PreStep::browse:
-            show_reason = 0;
-            break;
         case PreStep::tab_write:
             SSTab1_Tab = 0;
             break;
         case PreStep::tab_read:
             SSTab1_Tab = 1;
             break;
+        case PreStep::browse:
         case PreStep::none:
             break;
     }

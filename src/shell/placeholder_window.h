@@ -1,9 +1,9 @@
 #pragma once
 // A window of the workspace whose own content comes later. It keeps the window contract like
 // every window of all_forms (its LangTag caption, meindex, must_fresh) and the members its menu
-// entries prepare (show_reason of the dictionary browser, the tab in view of the transfer
-// window). When a page model of its name exists (the hidden grids of the fault history and the
-// firmware download) that page is polled while this window is shown. A built window replaces it
+// entries prepare (the tab in view of the transfer window). When a page model of its name exists
+// (the hidden grids of the fault history and the firmware download) it carries that page's
+// hidden grid, polled while this window is shown. A built window replaces it
 // by its own factory in the workspace table.
 #include <QWidget>
 #include <cstdint>
@@ -12,13 +12,15 @@
 
 namespace tavro {
 
+class PageWriter;
 class ParamPage;
 
 class PlaceholderWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
   public:
+    // With a page, its hidden page grid is made over it with `writer` (both live longer).
     PlaceholderWindow(const QString& name, const QString& tag, ParamPage* page = nullptr,
-                      QWidget* parent = nullptr);
+                      PageWriter* writer = nullptr, QWidget* parent = nullptr);
 
     QWidget* widget() override { return this; }
     std::uint8_t meindex() const override { return meindex_; }
@@ -31,8 +33,7 @@ class PlaceholderWindow : public QWidget, public WorkspaceWindow {
     void pre_step(PreStep step) override;
     PolledWindow* polled() override;
 
-    std::uint8_t show_reason = 0;  // ObjectDictionay: 0 browse
-    int SSTab1_Tab = 0;            // imexport: 0 write to the drive, 1 read from it
+    int SSTab1_Tab = 0;  // imexport: 0 write to the drive, 1 read from it
 
   private:
     QString tag_;

@@ -1,6 +1,8 @@
 #include "shell/window_factories.h"
 
+#include "dictionary/dictionary.h"
 #include "link/ui/form1_window.h"
+#include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
@@ -12,13 +14,26 @@ WorkspaceWindow* make_page_window(Program& program, const WindowRow& row) {
     return page ? new ParamPageWindow(*page, program.pages.writer) : nullptr;
 }
 
+WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
+    const PageSet& pages = program.pages.pages;
+    auto* w = new ObjectDictionaryWindow(od_dictionary(), program.link, program.pages.writer,
+                                         [&pages](std::uint8_t meindex) -> ParamPage* {
+                                             for (const auto& p : pages.pages())
+                                                 if (p->meindex == meindex) return p.get();
+                                             return nullptr;
+                                         });
+    program.set_object_picker(w);
+    return w;
+}
+
 WorkspaceWindow* make_form1(Program& program, const WindowRow&) {
     return new Form1Window(program.comm);
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {
     const QString name = QString::fromUtf8(row.name);
-    return new PlaceholderWindow(name, QString(), program.pages.pages.page(name));
+    return new PlaceholderWindow(name, QString(), program.pages.pages.page(name),
+                                 &program.pages.writer);
 }
 
 }  // namespace tavro

@@ -7,6 +7,8 @@ namespace tavro {
 
 // A parameter page window over the page model of the row's name.
 WorkspaceWindow* make_page_window(Program& program, const WindowRow& row);
+// ObjectDictionay, the dictionary browser; it becomes the program's object picker.
+WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow& row);
 // Form1, the communication settings window.
 WorkspaceWindow* make_form1(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one

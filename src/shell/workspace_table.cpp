@@ -33,7 +33,7 @@ const std::vector<WindowRow> rows = {
     {"Homing",         17, 13, "原点模式设置/Homing Mode",                   "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"InitSave",       18, -1, "初始化 保存 重启/Init Save Reboot",          "",                                    F::child_fixed, main_font, P::top_right, false, make_placeholder},
     {"Motor",          19, 14, "电机配置/Motor Settings",                    "",                                    F::child,       main_font, P::keep,      false, make_page_window},
-    {"ObjectDictionay",20, 23, "对象字典/Object Dictionary",                 "",                                    F::child,       compact,   P::origin,    false, make_placeholder},
+    {"ObjectDictionay",20, 23, "对象字典/Object Dictionary",                 "",                                    F::child_fixed, compact,   P::origin,    false, make_object_dictionary},
     {"PD_MODE",        21, 15, "脉冲模式/Pulse Mode",                        "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"PLoop",          22, 16, "位置环/Position Loop",                       "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"Pos_Table",      23, 17, "DIN位置模式/DIN Position Mode",              "",                                    F::child,       main_font, P::restore,   false, make_page_window},

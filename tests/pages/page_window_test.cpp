@@ -19,10 +19,12 @@
 #include "page_test_support.h"
 #include "pages/page_editing.h"
 #include "pages/page_row.h"
+#include "pages/page_window_size.h"
 #include "pages/param_page.h"
 #include "pages/ui/cell_textbox.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/clock.h"
+#include "platform/grid_wheel.h"
 #include "platform/language.h"
 #include "shell/hiding_sub_window.h"
 
@@ -280,6 +282,99 @@ TEST_F(PageWindow, ARightPressAsksForThePopupMenu) {
     EXPECT_EQ(page.grid(0).Row(), 2);
     w->grid_mouse_down(Qt::RightButton, 0, col_name);
     EXPECT_FALSE(spy[1][3].toBool());
+}
+
+// One wheel event over the grid's rows.
+void wheel(QAbstractItemView* grid, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF at(5, 5);
+    QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &e);
+}
+
+TEST(GridWheel, ANotchOverTheFocusedGridMovesItsRowByOne) {
+    struct Case {
+        int delta;
+        Qt::KeyboardModifiers mods;
+        bool focused;
+        int row_after;  // from row 5
+    };
+    const Case cases[] = {
+        {-120, Qt::NoModifier, true, 6},      {120, Qt::NoModifier, true, 4},
+        {-120, Qt::ControlModifier, true, 5}, {-120, Qt::ShiftModifier, true, 5},
+        {-240, Qt::NoModifier, true, 5},      {-60, Qt::NoModifier, true, 5},
+        {-120, Qt::NoModifier, false, 5},
+    };
+    QWidget top;
+    auto* grid = new QTableWidget(40, 3, &top);
+    auto* other = new QLineEdit(&top);
+    other->move(0, 300);
+    keep_wheel_contract(grid);
+    top.resize(300, 340);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    for (const Case& c : cases) {
+        grid->setCurrentCell(5, 1);
+        (c.focused ? static_cast<QWidget*>(grid) : other)->setFocus();
+        ASSERT_EQ(grid->hasFocus(), c.focused);
+        const int top_row = grid->rowAt(0);
+        wheel(grid, c.delta, c.mods);
+        EXPECT_EQ(grid->currentRow(), c.row_after) << c.delta << " " << c.mods.toInt();
+        if (c.row_after == 5) EXPECT_EQ(grid->rowAt(0), top_row) << "the view scrolled";
+    }
+}
+
+TEST_F(PageWindow, APageGridMovesItsRowWithTheWheel) {
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    QTableWidget* t = w->MSHFlexGrid1();
+    t->setCurrentCell(1, col_name);
+    t->setFocus();
+    wheel(t, -120);
+    EXPECT_EQ(page.grid(0).Row(), 3);
+    wheel(t, 120);
+    wheel(t, 120);
+    EXPECT_EQ(page.grid(0).Row(), 1);
+}
+
+TEST(TabbedPageWindow, HeightsFollowTheLanguageAndAValueListPickWritesFourBytes) {
+    FakeSerialPort port;
+    DriveLink link{&port};
+    ManualClock mc;
+    ScopedClock scoped{mc};
+    PageWriter writer{link};
+    port.open();
+    Dictionary dict;
+    load_dictionary(dict, source_objects({{0x1A00, 1, "Unsigned32", "RW", "[HEX]N*1", "0",
+                                           "|60410010:Status|60640020:Position"}}));
+    ParamPage page{"RPDOSet", "", "RPDOSet", 8};
+    append_page_row(page.grid(2), dict.get_od_entry(0x1A0001), 0x1A0001, 1);
+    QMdiArea area;
+    ParamPageWindow* w = new ParamPageWindow(page, writer);
+    auto* sub = new HidingSubWindow;
+    sub->setWidget(w);
+    area.addSubWindow(sub);
+    area.resize(900, 700);
+    area.show();
+    sub->show();
+    for (std::uint8_t lang : {0, 1}) {
+        cur_lang = lang;
+        w->change_my_language();
+        EXPECT_EQ(sub->height(), (lang == 0 ? 5000 : 4350) / 15);
+    }
+    EXPECT_EQ(pdo_window_height("TPDOSet", 0), 5350 / 15);
+    EXPECT_EQ(pdo_window_height("TPDOSet", 1), 4650 / 15);
+
+    w->SSTab1->setCurrentIndex(2);
+    w->grid_mouse_down(Qt::LeftButton, 1, col_value);
+    ASSERT_TRUE(w->Combobox1()->isVisible());
+    w->Combobox1_Click(2, 1);
+    const auto frames = decode_sent_frames(port.tx);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].command, 0x23);
+    EXPECT_EQ(frames[0].key, 0x1A0001);
+    EXPECT_EQ(frames[0].data, 0x60640020u);
 }
 
 TEST(TabbedPageWindow, EachTabHasItsGridAndTheTabInViewIsPolled) {

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
@@ -160,9 +161,11 @@ TEST_F(Routing, ToolbarButtons) {
     EXPECT_TRUE(shown("DigitalIO"));
     w->tool("scopex")->trigger();
     EXPECT_TRUE(shown("Scope"));
-    w->placeholder("ObjectDictionay")->show_reason = 1;
+    auto* od = dynamic_cast<ObjectDictionaryWindow*>(w->all_forms.find("ObjectDictionay")->window);
+    ASSERT_NE(od, nullptr);
+    od->browser().show_reason = 1;
     w->menu("ODs")->trigger();
-    EXPECT_EQ(w->placeholder("ObjectDictionay")->show_reason, 0);
+    EXPECT_EQ(od->show_reason(), 0);
     w->tool("newx")->trigger();  // File/New hides every window
     for (int i = 0; i < w->all_forms.size(); ++i)
         EXPECT_FALSE(w->all_forms[i].frame()->isVisible()) << w->all_forms[i].name.toStdString();

@@ -19,6 +19,7 @@
 #include "pages/page_row.h"
 #include "pages/param_page.h"
 #include "pages/popup_page.h"
+#include "platform/grid_wheel.h"
 #include "platform/language.h"
 
 namespace tavro {
@@ -117,6 +118,34 @@ ParamPageWindow::ParamPageWindow(ParamPage& page, PageWriter& writer, QWidget* p
     }
     // Shown: the child window that carries this page is not hidden.
     page_.visible_query = [this] { return !container()->isHidden(); };
+    page_.fit_height = [this] { fit_page_height(); };
+}
+
+ParamPageWindow::~ParamPageWindow() {
+    // The page outlives its window (it is the program's); nothing may reach back into it.
+    page_.visible_query = [] { return false; };
+    page_.fit_height = nullptr;
+}
+
+ParamPageWindow* ParamPageWindow::embed_hidden(ParamPage& page, PageWriter& writer, QWidget* host) {
+    auto* w = new ParamPageWindow(page, writer, host);
+    w->hide();
+    w->plain_ = false;  // never reached by the user: no popup, no fitting
+    page.visible_query = [host] { return host->isVisible(); };
+    page.fit_height = nullptr;
+    return w;
+}
+
+void ParamPageWindow::show_value_and_unit_only() {
+    value_only_ = true;
+    Tab& t = tab(0);
+    for (int c = col_n; c < col_value; ++c) t.table->setColumnHidden(c, true);
+    t.table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    for (int r = 0; r < t.table->rowCount(); ++r)
+        for (int c = col_value; c <= col_unit; ++c)
+            if (auto* item = t.table->item(r, c)) item->setTextAlignment(Qt::AlignCenter);
+    page_.fit_height = nullptr;
+    lay_out_columns(0);
 }
 
 QWidget* ParamPageWindow::container() const {
@@ -161,6 +190,7 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
     t.table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t.table->viewport()->installEventFilter(this);
     t.table->installEventFilter(this);
+    keep_wheel_contract(t.table);
 
     t.text = new QLineEdit(t.table->viewport());
     t.text->setObjectName("textbox1");
@@ -228,7 +258,9 @@ void ParamPageWindow::fill_row(int i, int row) {
     Tab& t = tab(i);
     for (int c = 0; c < page_cols; ++c) {
         auto* item = new QTableWidgetItem(trim_right(t.grid->TextMatrix(row, c)));
-        if (c == col_index || c == col_unit)
+        if (value_only_)
+            item->setTextAlignment(Qt::AlignCenter);
+        else if (c == col_index || c == col_unit)
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         else if (c == col_value)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -246,6 +278,12 @@ void ParamPageWindow::show_row_color(int i, int row) {
 
 void ParamPageWindow::lay_out_columns(int i) {
     Tab& t = tab(i);
+    if (value_only_) {
+        const int half = t.table->viewport()->width() / 2;
+        t.table->setColumnWidth(col_value, std::max(8, half));
+        t.table->setColumnWidth(col_unit, std::max(8, half));
+        return;
+    }
     const auto widths = page_column_widths(t.table->viewport()->width());
     for (int c = 0; c < static_cast<int>(widths.size()); ++c)
         t.table->setColumnWidth(c, std::max(8, widths[static_cast<std::size_t>(c)]));
@@ -505,6 +543,10 @@ void ParamPageWindow::change_my_language() {
     setWindowTitle(page_.caption());
     container()->setWindowTitle(page_.caption());
     for (int i = 0; i < page_.grid_count(); ++i) apply_language_to_grid(page_.grid(i), cur_lang);
+    if (const int h = pdo_window_height(page_.Name(), cur_lang); h > 0) {
+        container()->resize(container()->width(), h);
+        return;
+    }
     fit_page_height();
 }
 
@@ -547,13 +589,14 @@ std::array<int, 4> ParamPageWindow::widest_texts() const {
 
 void ParamPageWindow::fit_page_height() {
     // A grid of only its title row has no row height to fit to: the window keeps its height.
-    if (!plain_ || tab(0).grid->Rows() < 2) return;
+    if (!plain_ || value_only_ || tab(0).grid->Rows() < 2) return;
     QWidget* c = container();
     c->resize(c->width(),
               fitted_page_height(tab(0).grid->Rows(), measures(), workspace().height()));
 }
 
 void ParamPageWindow::size_for_first_show(QSize main) {
+    if (value_only_) return;
     QWidget* c = container();
     const QSize area = workspace();
     if (!plain_) {

@@ -32,6 +32,14 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
   public:
     ParamPageWindow(ParamPage& page, PageWriter& writer, QWidget* parent = nullptr);
+    ~ParamPageWindow() override;
+
+    // A page grid inside another window: the hidden grid of a window that shows its values its
+    // own way (ErrorHistory, Download), polled while `host` is shown.
+    static ParamPageWindow* embed_hidden(ParamPage& page, PageWriter& writer, QWidget* host);
+    // The dictionary browser's value grid: only the Value and Unit columns show, half the width
+    // each; the window keeps the size its host gives it.
+    void show_value_and_unit_only();
 
     // The window contract; meindex, must_fresh and the LangTag are the page model's.
     QWidget* widget() override { return this; }
@@ -65,7 +73,8 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
 
     void hide_editors(int tab = -1);
     void Form_Deactivate() override { hide_editors(); }
-    // Caption and Name column in the current language, then the height.
+    // Caption and Name column in the current language, then the height (on the PDO pages the
+    // height of the language).
     void change_my_language() override;
     // Just tall enough for the rows, at most 29 of them, and never taller than the workspace once
     // that is shown (the grid scrolls then); not on the PDO pages.
@@ -122,6 +131,7 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
     PageWriter& writer_;
     std::vector<Tab> tabs_;
     bool plain_ = true;  // a plain page: popup menu and list typing; not on the PDO pages
+    bool value_only_ = false;
 };
 
 }  // namespace tavro

@@ -1,0 +1,249 @@
+#include "pages/ui/object_dictionary_window.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <cmath>
+
+#include "dictionary/dictionary.h"
+#include "pages/page_row.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/grid_wheel.h"
+#include "platform/language.h"
+
+namespace tavro {
+namespace {
+
+// Places in twips as the window was designed (left, top, width, height); 15 twips a pixel.
+QRect twips(int left, int top, int width, int height) {
+    constexpr int per_pixel = 15;
+    return {left / per_pixel, top / per_pixel, width / per_pixel, height / per_pixel};
+}
+
+// The half of a LangTag ("中文/English") for the current language.
+QString tag_text(const QString& tag) {
+    const QString lang_part = tag.section(u'\\', 0, 0);
+    const qsizetype slash = lang_part.indexOf(u'/');
+    if (slash < 0) return lang_part;
+    return cur_lang == 0 ? lang_part.left(slash) : lang_part.mid(slash + 1);
+}
+
+QLabel* boxed_label(QWidget* parent, const QRect& place) {
+    auto* l = new QLabel(parent);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setBackgroundRole(QPalette::Base);
+    l->setForegroundRole(QPalette::Text);
+    l->setGeometry(place);
+    return l;
+}
+
+}  // namespace
+
+ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink& link,
+                                               PageWriter& writer,
+                                               std::function<ParamPage*(std::uint8_t)> page_of,
+                                               QWidget* parent)
+    : QWidget(parent), browser_(dict, link, writer, std::move(page_of)) {
+    setObjectName(QStringLiteral("ObjectDictionay"));
+    // The designed outer height less the caption: room for the list's 6675 twips.
+    setFixedSize(twips(0, 0, 9765, 6780).size());
+
+    MSHFlexGrid2 = new QTableWidget(this);
+    MSHFlexGrid2->setObjectName(QStringLiteral("MSHFlexGrid2"));
+    MSHFlexGrid2->setGeometry(twips(60, 60, 3375, 6675));
+    MSHFlexGrid2->setColumnCount(browser_cols);
+    MSHFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSHFlexGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MSHFlexGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSHFlexGrid2->verticalHeader()->hide();
+    MSHFlexGrid2->setWordWrap(false);
+    MSHFlexGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSHFlexGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = od_col_access; c < browser_cols; ++c) MSHFlexGrid2->setColumnHidden(c, true);
+    keep_wheel_contract(MSHFlexGrid2);
+
+    auto* label1 = boxed_label(this, twips(3510, 60, 1000, 280));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setAlignment(Qt::AlignCenter);
+    Text2->setGeometry(twips(4590, 60, 3930, 280));
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twips(8640, 60, 1065, 300));
+    tagged_ = {{label1, QStringLiteral("搜索/Search")}, {Command1, QStringLiteral("搜索/Search")}};
+
+    struct Pair {
+        int left, width;
+        const char* tag;
+    };
+    const Pair pairs[] = {{3510, 1000, "索引/Index"},
+                          {4590, 800, "子索引/Sub."},
+                          {5460, 1690, "名称/Name"},
+                          {7260, 1275, "数据类型/Data Type"},
+                          {8640, 1065, "属性/Attribute"}};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Pair& p = pairs[i];
+        tagged_.emplace_back(boxed_label(this, twips(p.left, 390, p.width, 285)),
+                             QString::fromUtf8(p.tag));
+        values[i] = boxed_label(this, twips(p.left, 720, p.width, 285));
+    }
+
+    MSHFlexGrid1 = new ParamPageWindow(browser_.value_page, writer, this);
+    MSHFlexGrid1->setGeometry(twips(3480, 1050, 6195, 600));
+    MSHFlexGrid1->show_value_and_unit_only();
+    // Polled only while the browser itself is shown.
+    browser_.value_page.visible_query = [this] { return !container()->isHidden(); };
+    connect(MSHFlexGrid1, &ParamPageWindow::popup_requested, this,
+            &ObjectDictionaryWindow::popup_requested);
+
+    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setReadOnly(true);
+    RichTextBox1->setGeometry(twips(3510, 1680, 6195, 5055));
+
+    for (QWidget* w : {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1),
+                       static_cast<QWidget*>(RichTextBox1), static_cast<QWidget*>(MSHFlexGrid2)})
+        w->installEventFilter(this);
+
+    connect(Command1, &QPushButton::clicked, this, &ObjectDictionaryWindow::Command1_Click);
+    connect(Text2, &QLineEdit::textChanged, this, [this] { browser_.search_text_changed(); });
+    connect(Text2, &QLineEdit::returnPressed, this, &ObjectDictionaryWindow::Command1_Click);
+    connect(MSHFlexGrid2, &QTableWidget::cellClicked, this,
+            &ObjectDictionaryWindow::MSHFlexGrid2_Click);
+    connect(MSHFlexGrid2, &QTableWidget::currentCellChanged, this,
+            [this](int r) { list_row_changed(r); });
+    connect(MSHFlexGrid2, &QTableWidget::cellDoubleClicked, this,
+            &ObjectDictionaryWindow::MSHFlexGrid2_DblClick);
+    connect(MSHFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ObjectDictionaryWindow::follow_scroll);
+}
+
+ObjectDictionaryWindow::~ObjectDictionaryWindow() {
+    browser_.value_page.visible_query = [] { return false; };
+}
+
+QWidget* ObjectDictionaryWindow::container() const {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : const_cast<ObjectDictionaryWindow*>(this);
+}
+
+void ObjectDictionaryWindow::fill_list() {
+    filled_ = true;
+    const int rows = browser_.Rows() - 1;
+    MSHFlexGrid2->setRowCount(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < browser_cols; ++c)
+            MSHFlexGrid2->setItem(r - 1, c, new QTableWidgetItem(browser_.TextMatrix(r, c)));
+    if (rows > 0) MSHFlexGrid2->setCurrentCell(0, 0);
+}
+
+int ObjectDictionaryWindow::current_row() const {
+    return MSHFlexGrid2->currentRow() + 1;
+}
+
+void ObjectDictionaryWindow::change_my_language() {
+    const QString caption = tag_text(tag_);
+    setWindowTitle(caption);
+    container()->setWindowTitle(caption);
+    for (const auto& [w, tag] : tagged_) {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(tag_text(tag));
+        else if (auto* b = qobject_cast<QPushButton*>(w))
+            b->setText(tag_text(tag));
+    }
+    apply_language_to_grid(browser_.value_page.grid(0), cur_lang);
+    // The database is loaded before the first language step.
+    if (!filled_ && browser_.Rows() > 1) fill_list();
+    Init_OD_Grid();
+}
+
+void ObjectDictionaryWindow::Init_OD_Grid() {
+    const int width = MSHFlexGrid2->viewport()->width();
+    const int key_width = static_cast<int>(std::lround(width * 1.7 / 10));
+    MSHFlexGrid2->setColumnWidth(od_col_index, key_width);
+    MSHFlexGrid2->setColumnWidth(od_col_sub, key_width);
+    const int name_col = cur_lang == 0 ? od_col_name_cn : od_col_name_en;
+    MSHFlexGrid2->setColumnHidden(od_col_name_cn, name_col != od_col_name_cn);
+    MSHFlexGrid2->setColumnHidden(od_col_name_en, name_col != od_col_name_en);
+    MSHFlexGrid2->setColumnWidth(name_col, static_cast<int>(std::lround(width * 5.5 / 10)));
+    MSHFlexGrid2->setHorizontalHeaderLabels(ObjectBrowser::list_titles(cur_lang));
+    Command1_Click();
+}
+
+void ObjectDictionaryWindow::Command1_Click() {
+    MSHFlexGrid1->hide_editors();
+    if (const auto hit = browser_.search(Text2->text())) {
+        MSHFlexGrid2->setCurrentCell(*hit - 1, 0);
+        MSHFlexGrid2->selectRow(*hit - 1);
+        MSHFlexGrid2->scrollToItem(MSHFlexGrid2->item(*hit - 1, 0),
+                                   QAbstractItemView::PositionAtTop);
+    }
+    MSHFlexGrid2_Click();
+}
+
+void ObjectDictionaryWindow::MSHFlexGrid2_Click() {
+    const int row = current_row();
+    if (row < 1) return;
+    const ObjectInfo info = browser_.info(row, cur_lang);
+    const QString texts[] = {info.index, info.sub, info.name, info.type_word, info.access};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i]->setText(texts[i]);
+    RichTextBox1->setPlainText(info.help);
+    browser_.show_value_row(row, cur_lang);
+}
+
+void ObjectDictionaryWindow::list_row_changed(int table_row) {
+    const int row = table_row + 1;
+    if (row < 1 || row == browser_.shown_row) return;
+    browser_.row_changed(row, cur_lang);
+    MSHFlexGrid2_Click();
+}
+
+void ObjectDictionaryWindow::follow_scroll() {
+    const int top = MSHFlexGrid2->rowAt(0);
+    if (top >= 0 && MSHFlexGrid2->currentRow() < top) MSHFlexGrid2->setCurrentCell(top, 0);
+}
+
+void ObjectDictionaryWindow::MSHFlexGrid2_DblClick() {
+    browser_.pick(current_row(), cur_lang);
+    container()->hide();
+}
+
+void ObjectDictionaryWindow::pre_step(PreStep step) {
+    if (step == PreStep::browse) browser_.show_reason = tavro::show_reason::browse;
+}
+
+void ObjectDictionaryWindow::Form_Deactivate() {
+    MSHFlexGrid1->hide_editors();
+}
+
+void ObjectDictionaryWindow::show_picker(std::uint8_t reason) {
+    browser_.show_reason = reason;
+    QWidget* c = container();
+    c->show();
+    c->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(c); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+}
+
+void ObjectDictionaryWindow::browse_and_search(const QString& text) {
+    show_picker(tavro::show_reason::browse);
+    // The same text again continues after the last hit, as a second Search would.
+    if (Text2->text() != text) Text2->setText(text);
+    Command1_Click();
+}
+
+bool ObjectDictionaryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) MSHFlexGrid1->hide_editors();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tavro

@@ -1,0 +1,107 @@
+// The dictionary browser window offscreen: the list fills at the language step, a search shows
+// its hit in the labels, the help box and the value grid, the value grid is polled only while the
+// browser is shown, and a double-click picks and hides.
+#include "pages/ui/object_dictionary_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "link/drive_link.h"
+#include "page_test_support.h"
+#include "pages/page_editing.h"
+#include "pages/page_row.h"
+#include "pages/popup_page.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/clock.h"
+#include "platform/language.h"
+#include "shell/hiding_sub_window.h"
+
+using namespace tavro;
+using namespace tavro::testing;
+
+namespace {
+
+struct BrowserWindow : ::testing::Test {
+    FakeSerialPort port;
+    DriveLink link{&port};
+    ManualClock mc;
+    ScopedClock scoped{mc};
+    PageWriter writer{link};
+    Dictionary dict;
+    ParamPage basic{"Basic", "", "Basic Operation"};
+    QMdiArea area;
+    HidingSubWindow* sub = nullptr;
+    ObjectDictionaryWindow* w = nullptr;
+
+    void SetUp() override {
+        cur_lang = 1;
+        port.open();
+        load_dictionary(dict, source_objects({
+                                  {0x2000, 1, "Integer32", "RW", "[DEC]N*1", "0", "", "", "Alpha"},
+                                  {0x2000, 2, "Unsigned16", "R", "[HEX]N*1", "0", "", "", "Beta"},
+                                  {0x2000, 3, "Unsigned8", "RW", "[DEC]N*1", "0", "", "", "Gamma"},
+                              }));
+        basic.meindex = 4;
+        w = new ObjectDictionaryWindow(
+            dict, link, writer, [this](std::uint8_t m) { return m == 4 ? &basic : nullptr; });
+        w->set_lang_tag(QString::fromUtf8("对象字典/Object Dictionary"));
+        sub = new HidingSubWindow;
+        sub->setWidget(w);
+        area.addSubWindow(sub);
+        area.resize(900, 700);
+        area.show();
+        sub->hide();
+        w->change_my_language();  // after the database is loaded, as at start-up
+    }
+};
+
+TEST_F(BrowserWindow, ASearchShowsItsHitAndTheValueGridIsPolledOnlyWhileShown) {
+    ASSERT_EQ(w->MSHFlexGrid2->rowCount(), 3);
+    EXPECT_EQ(w->MSHFlexGrid2->horizontalHeaderItem(0)->text(), "Index");
+    EXPECT_FALSE(w->polled()->Visible());
+    w->show_picker(show_reason::browse);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(w->polled()->Visible());
+
+    w->Text2->setText("beta");
+    QTest::keyClick(w->Text2, Qt::Key_Return);
+    EXPECT_EQ(w->MSHFlexGrid2->currentRow(), 1);
+    EXPECT_EQ(w->values[0]->text(), "2000");
+    EXPECT_EQ(w->values[1]->text(), "02");
+    EXPECT_EQ(w->values[2]->text(), "Beta");
+    EXPECT_EQ(w->RichTextBox1->toPlainText(), "Help Information of:Beta\nHelp");
+    QTableWidget* value = w->MSHFlexGrid1->MSHFlexGrid1();
+    EXPECT_TRUE(value->isColumnHidden(col_name));
+    EXPECT_FALSE(value->isColumnHidden(col_value));
+    EXPECT_EQ(w->browser().value_page.grid(0).TextMatrix(1, col_index), "200002");
+
+    cur_lang = 0;
+    w->change_my_language();
+    EXPECT_EQ(w->MSHFlexGrid2->horizontalHeaderItem(0)->text(), QString::fromUtf8("索引1"));
+    EXPECT_EQ(sub->windowTitle(), QString::fromUtf8("对象字典"));
+    cur_lang = 1;
+
+    sub->close();  // hides
+    EXPECT_FALSE(w->polled()->Visible());
+}
+
+TEST_F(BrowserWindow, ADoubleClickPicksAndHides) {
+    append_page_row(basic.grid(0), dict.get_od_entry(0x200001), 0x200001, 1);
+    popup_page = {4, 1};
+    w->show_picker(show_reason::insert_row);
+    w->MSHFlexGrid2->setCurrentCell(2, 0);
+    w->MSHFlexGrid2_DblClick();
+    EXPECT_FALSE(sub->isVisible());
+    ASSERT_EQ(basic.grid(0).Rows(), 3);
+    EXPECT_EQ(basic.grid(0).TextMatrix(2, col_index), "200003");
+    EXPECT_EQ(w->show_reason(), show_reason::insert_row);  // kept until an opener sets another
+    EXPECT_TRUE(port.tx.isEmpty());
+}
+
+}  // namespace
