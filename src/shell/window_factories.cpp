@@ -23,6 +23,8 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
                                              return nullptr;
                                          });
     program.set_object_picker(w);
+    // The windows go before the Program does; nobody may ask a browser that is gone.
+    QObject::connect(w, &QObject::destroyed, [&program] { program.set_object_picker(nullptr); });
     return w;
 }
 

@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 
 #include "dictionary/od_source.h"
+#include "pages/object_picker.h"
+#include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "shell_fixture.h"
@@ -35,6 +38,13 @@ struct RunPath : ShellFixture {
         drive.stop();
         ShellFixture::TearDown();
     }
+    // The real port on the simulator's pty in place of the memory one, saved as the last port.
+    void use_pty() {
+        w->MSComm1 = make_qt_serial_port();
+        w->link.set_port(w->MSComm1.get());
+        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
+        w->comm.Command2_Click();
+    }
     // Lets the scheduler's timer run until `done`, at most `ms`.
     template <class Pred>
     bool run_until(Pred done, int ms) {
@@ -49,11 +59,7 @@ struct RunPath : ShellFixture {
 
 TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     ASSERT_TRUE(start());
-    // The real port on the simulator's pty in place of the memory one.
-    w->MSComm1 = make_qt_serial_port();
-    w->link.set_port(w->MSComm1.get());
-    w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-    w->comm.Command2_Click();
+    use_pty();
     ASSERT_TRUE(w->comm.saved_port_found);
 
     w->commx->trigger();
@@ -72,4 +78,32 @@ TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     EXPECT_EQ(w->state.no_response_cnts, 0);
     w->close();
     EXPECT_FALSE(w->MSComm1->is_open());
+}
+
+TEST_F(RunPath, TheBrowserShowsATextObjectLiveAndItsPickerMapsAChannel) {
+    ASSERT_TRUE(start());
+    use_pty();
+    w->commx->trigger();
+    ASSERT_TRUE(w->MSComm1->is_open());
+
+    w->menu("ODs")->trigger();
+    auto* od = dynamic_cast<ObjectDictionaryWindow*>(w->all_forms.find("ObjectDictionay")->window);
+    ASSERT_NE(od, nullptr);
+    ASSERT_EQ(w->program().object_picker(), od);
+    od->browse_and_search("100800");  // the device name, read by segmented upload
+    PageGrid& value = od->browser().value_page.grid(0);
+    ASSERT_EQ(value.TextMatrix(1, 1), "100800");
+    const auto expected =
+        drive.with_core([](sim::DriveCore& c) { return *c.store().text(0x100800); });
+    EXPECT_TRUE(run_until([&] { return !value.TextMatrix(1, 4).isEmpty(); }, 15000));
+    EXPECT_EQ(value.TextMatrix(1, 4), QString::fromStdString(expected));
+
+    // The channel-1 button's pick of a 16-bit object.
+    w->program().object_picker()->show_picker(show_reason::scope_ch1);
+    od->Text2->setText("604100");
+    od->Command1_Click();
+    od->MSHFlexGrid2_DblClick();
+    EXPECT_FALSE(w->all_forms.find("ObjectDictionay")->frame()->isVisible());
+    EXPECT_TRUE(run_until([&] { return drive.value(0x230001) == 0x60410010; }, 15000));
+    w->close();
 }
