@@ -227,6 +227,10 @@ TEST_F(Editing, APickWritesTheValueAndAFilledCellShowsTheItem) {
     EXPECT_EQ(pick_value_item(grid, b, "1.5:half", writer), EditResult::written);
     EXPECT_EQ(frames().at(0).data, 2u);
     EXPECT_EQ(pick_value_item(grid, b, ":empty", writer), EditResult::refused_value);
+    // A String row has no size code: an item picked for it writes nothing.
+    const CellBinding text_row{5, col_value, grid.TextMatrix(5, col_index)};
+    EXPECT_EQ(pick_value_item(grid, text_row, "1:x", writer), EditResult::refused_row);
+    EXPECT_TRUE(frames().empty());
     closed = true;
     EXPECT_EQ(pick_value_item(grid, b, "1F:x", writer), EditResult::refused_closed);
     EXPECT_TRUE(frames().empty());
