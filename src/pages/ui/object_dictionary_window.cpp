@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "dictionary/dictionary.h"
@@ -98,8 +99,16 @@ ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink
     }
 
     MSHFlexGrid1 = new ParamPageWindow(browser_.value_page, writer, this);
-    MSHFlexGrid1->setGeometry(twips(3480, 1050, 6195, 600));
     MSHFlexGrid1->show_value_and_unit_only();
+    {
+        // Tall enough for the title row and the one object row, whatever the font.
+        QTableWidget* t = MSHFlexGrid1->MSHFlexGrid1();
+        const QRect place = twips(3480, 1050, 6195, 600);
+        const int rows = t->horizontalHeader()->sizeHint().height() +
+                         t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth() + 2;
+        MSHFlexGrid1->setGeometry(place.x(), place.y(), place.width(),
+                                  std::max(place.height(), rows));
+    }
     // Polled only while the browser itself is shown.
     browser_.value_page.visible_query = [this] { return !container()->isHidden(); };
     connect(MSHFlexGrid1, &ParamPageWindow::popup_requested, this,
@@ -108,7 +117,9 @@ ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink
     RichTextBox1 = new QTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setReadOnly(true);
-    RichTextBox1->setGeometry(twips(3510, 1680, 6195, 5055));
+    const QRect help = twips(3510, 1680, 6195, 5055);
+    const int help_top = std::max(help.top(), MSHFlexGrid1->geometry().bottom() + 3);
+    RichTextBox1->setGeometry(help.x(), help_top, help.width(), help.bottom() - help_top + 1);
 
     for (QWidget* w : {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1),
                        static_cast<QWidget*>(RichTextBox1), static_cast<QWidget*>(MSHFlexGrid2)})
@@ -128,6 +139,8 @@ ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink
 }
 
 ObjectDictionaryWindow::~ObjectDictionaryWindow() {
+    // The value grid reaches into the value page, which goes with browser_ before the children.
+    delete MSHFlexGrid1;
     browser_.value_page.visible_query = [] { return false; };
 }
 
