@@ -18,6 +18,7 @@
 // writes on user events between ticks.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "pages/polled_window.h"
@@ -54,7 +55,10 @@ class PolledPage : public PolledWindow {
     bool enabled() const { return enabled_; }
 
     void set_visible(bool v) { visible_ = v; }
-    bool Visible() const override { return visible_; }
+    // The window's own answer when it gives one (a minimised window counts as shown), else the
+    // flag of set_visible.
+    std::function<bool()> visible_query;
+    bool Visible() const override { return visible_query ? visible_query() : visible_; }
     QString Tag() const override { return lang_tag_ + QStringLiteral("\\\\"); }
     QString Name() const override { return name_; }
     QString key_file() const { return key_file_; }

@@ -35,6 +35,10 @@ Rs485Page::Rs485Page(PageWriter& writer, PolledControl& Combo1, PolledControl& C
         {&Combo1, type_i16, dec, -1}, {&Combo4, type_i16, dec, -1}, {&Combo5, type_i8, dec, -1}};
 }
 
+void Rs485Page::Form_Unload() {
+    for (int ix = 0; ix < entries; ++ix) select(ix, -1);
+}
+
 QStringList Rs485Page::items(int ix) {
     QStringList out;
     if (ix < 0 || ix >= entries) return out;

@@ -34,6 +34,9 @@ class Rs485Page : public PolledPage {
 
     // The window's load: the key file; nothing is selected or written.
     bool Form_Load() { return load_keys(); }
+    // The window's close discards it: no box shows an item and every last_pick is -1 until its
+    // entries are polled again after the next Form_Load.
+    void Form_Unload();
 
     // Items of the combo box of entry ix, the same in both languages; of the fixed boxes.
     static QStringList items(int ix);

@@ -9,7 +9,8 @@ Program::Program(std::unique_ptr<SerialPort> port)
       link(MSComm1.get()),
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
-      pages(link, state, [this] { return comm.link_closed(); }) {
+      pages(link, state, [this] { return comm.link_closed(); }),
+      setup(pages.writer) {
     scheduler.set_page(&pages.polling);
     comm.set_host(this);
     scheduler.set_host(this);

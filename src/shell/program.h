@@ -1,7 +1,7 @@
 #pragma once
 // The program's subsystems without their frame: the drive link (port, request API, shared link
 // state, live status, scheduler, communication settings) and one module per subsystem (today the
-// parameter pages; later the oscilloscope, the tuner and the setup windows), each owning its
+// parameter pages, the setup windows; later the oscilloscope and the tuner), each owning its
 // models and its scheduler activity. The main window holds a Program and keeps only the frame,
 // menus, toolbar, background, activation and shutdown.
 //
@@ -23,6 +23,7 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "shell/setup_module.h"
 
 namespace tavro {
 
@@ -99,6 +100,7 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    SetupModule setup;
 
   private:
     WindowServices* windows_ = nullptr;

@@ -4,6 +4,8 @@
 #include "link/ui/form1_window.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
+#include "setup/ui/homing2_window.h"
+#include "setup/ui/rs485_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -30,6 +32,14 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_form1(Program& program, const WindowRow&) {
     return new Form1Window(program.comm);
+}
+
+WorkspaceWindow* make_rs485_window(Program& program, const WindowRow&) {
+    return new Rs485Window(program.setup.writer);
+}
+
+WorkspaceWindow* make_homing2_window(Program& program, const WindowRow&) {
+    return new Homing2Window(program.setup.writer);
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {
