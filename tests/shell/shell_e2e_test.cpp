@@ -11,59 +11,14 @@
 #include "pages/object_picker.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
-#include "platform/ini_file.h"
-#include "shell_fixture.h"
-#include "sim/pty_drive.h"
+#include "run_path_fixture.h"
 
 using namespace tavro;
-using tavro::testing::ShellFixture;
-
-namespace {
-struct RunPath : ShellFixture {
-    sim::PtyDrive drive;
-    QString pty;
-
-    void SetUp() override {
-        ShellFixture::SetUp();
-        std::vector<OdSourceObject> source;
-        std::string error;
-        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
-        drive.seed(source);
-        ASSERT_TRUE(drive.start(&error)) << error;
-        pty = QString::fromStdString(drive.slave_path());
-        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
-    }
-    void TearDown() override {
-        w.reset();
-        drive.stop();
-        ShellFixture::TearDown();
-    }
-    // The real port on the simulator's pty in place of the memory one, saved as the last port.
-    void use_pty() {
-        w->MSComm1 = make_qt_serial_port();
-        w->link.set_port(w->MSComm1.get());
-        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-        w->comm.Command2_Click();
-    }
-    // Lets the scheduler's timer run until `done`, at most `ms`.
-    template <class Pred>
-    bool run_until(Pred done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-};
-}  // namespace
+using tavro::testing::RunPath;
 
 TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     ASSERT_TRUE(start());
-    use_pty();
-    ASSERT_TRUE(w->comm.saved_port_found);
-
-    w->commx->trigger();
-    ASSERT_TRUE(w->MSComm1->is_open());
+    ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
     EXPECT_FALSE(w->form1_visible());  // connected without showing the settings window
     w->menu("Basic_Operation")->trigger();
     PageGrid* grid = w->page_window("Basic")->page().MSHFlexGrid1();
@@ -82,9 +37,7 @@ TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
 
 TEST_F(RunPath, TheBrowserShowsATextObjectLiveAndItsPickerMapsAChannel) {
     ASSERT_TRUE(start());
-    use_pty();
-    w->commx->trigger();
-    ASSERT_TRUE(w->MSComm1->is_open());
+    ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
 
     w->menu("ODs")->trigger();
     auto* od = dynamic_cast<ObjectDictionaryWindow*>(w->all_forms.find("ObjectDictionay")->window);

@@ -21,6 +21,9 @@ inline void copy_program_folder(const QString& to) {
     QDir(to).mkdir("sys");
     for (const QString& f : QDir(from.filePath("sys")).entryList(QDir::Files))
         if (f != "sys.ini") QFile::copy(from.filePath("sys/" + f), to + "/sys/" + f);
+    QDir(to).mkdir("HomingPics");
+    for (const QString& f : QDir(from.filePath("HomingPics")).entryList(QDir::Files))
+        QFile::copy(from.filePath("HomingPics/" + f), to + "/HomingPics/" + f);
 }
 
 struct ShellFixture : ::testing::Test {

@@ -37,7 +37,9 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_EQ(polled.at(16), w->program().pages.pages.page("PLoop"));
     EXPECT_EQ(polled.at(26), w->program().pages.pages.page("ZELNset"));
     EXPECT_EQ(polled.at(22), w->program().pages.pages.page("ErrorHistory"));
-    EXPECT_EQ(polled.at(20), nullptr);  // Homing2 comes with its own window
+    EXPECT_EQ(polled.at(20), w->all_forms.find("Homing2")->contract->polled());  // its own model
+    EXPECT_EQ(polled.at(20)->Name(), "Homing2");
+    EXPECT_EQ(polled.at(27)->Name(), "RS485");
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
     EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
     EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
