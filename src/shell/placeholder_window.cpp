@@ -33,10 +33,8 @@ void PlaceholderWindow::set_must_fresh(bool on) {
 }
 
 void PlaceholderWindow::change_my_language() {
-    // The caption half of the Tag: the part before the first "\", split at "/".
-    const QString lang_tag = tag_.section('\\', 0, 0);
-    if (lang_tag.contains('/'))
-        setWindowTitle(lang_tag.split('/').value(cur_lang == 0 ? 0 : 1));
+    if (tag_.section(u'\\', 0, 0).contains(u'/'))
+        setWindowTitle(lang_tag_text(tag_));
     else if (windowTitle().isEmpty())
         setWindowTitle(objectName());
 }

@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "../pages/page_test_support.h"
 #include "dictionary/ref_values.h"
 #include "fake_controls.h"
 #include "link/drive_link.h"
@@ -16,6 +15,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
+#include "polled_pages_fixture.h"
 #include "setup/homing_page.h"
 #include "setup/rs485_page.h"
 
@@ -26,15 +26,7 @@ namespace {
 
 using Kind = PolledControl::Kind;
 
-struct PolledPages : ::testing::Test {
-    QTemporaryDir dir;
-    FakeSerialPort port;
-    DriveLink link{&port};
-    PageWriter writer{link};
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
-    RefValues saved = ref_values();
-
+struct PolledPages : PolledPagesFixture {
     FakeControl Combo1{Kind::combo_box, 4}, Combo4{Kind::combo_box, 2}, Combo5{Kind::combo_box, 2};
     FakeControl Text3{Kind::text_box}, Label3{Kind::label}, Text2{Kind::text_box},
         Text4{Kind::text_box}, Check4{Kind::check_box}, Text5{Kind::text_box},
@@ -44,28 +36,9 @@ struct PolledPages : ::testing::Test {
                       {Text3, Label3, Text2, Text4, Check4, Text5, Text6, HCombo1, HCombo2}};
 
     void SetUp() override {
-        cur_lang = 1;
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkpath("sys");
-        QDir(dir.path()).mkpath(homing_pics_folder);
-        for (const char* f : {"RS485.ini", "HomingMode.ini"})
-            ASSERT_TRUE(QFile::copy(QString(TAVRO_SYS_DIR "/") + f, dir.filePath("sys/") + f));
-        port.open();
+        PolledPagesFixture::SetUp();
         ASSERT_TRUE(rs485.Form_Load());
         ASSERT_TRUE(homing.Form_Load());
-        ref_values().store(RefToken::ref_64100320, 1);
-        ref_values().store(RefToken::ref_65100310, 100);
-    }
-    void TearDown() override {
-        ref_values() = saved;
-        set_program_folder({});
-        cur_lang = 1;
-    }
-    // The frames written since the last call.
-    std::vector<SentFrame> sent() {
-        auto frames = decode_sent_frames(port.tx);
-        port.tx.clear();
-        return frames;
     }
     void put(const QString& name, const QByteArray& bytes) {
         QFile f(dir.filePath(homing_pics_folder + "/" + name));

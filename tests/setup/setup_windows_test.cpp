@@ -6,24 +6,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
-#include "../pages/page_test_support.h"
-#include "dictionary/ref_values.h"
-#include "link/drive_link.h"
-#include "pages/page_editing.h"
-#include "platform/language.h"
-#include "platform/message_sink.h"
-#include "platform/program_folder.h"
+#include "polled_pages_fixture.h"
 #include "setup/ui/homing2_window.h"
 #include "setup/ui/rs485_window.h"
 
@@ -34,39 +25,13 @@ namespace {
 
 constexpr std::uint8_t write1 = 0x2F, write2 = 0x2B, write4 = 0x23;
 
-struct SetupWindows : ::testing::Test {
-    QTemporaryDir dir;
-    FakeSerialPort port;
-    DriveLink link{&port};
-    PageWriter writer{link};
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{sink};
-    RefValues saved = ref_values();
-
+struct SetupWindows : PolledPagesFixture {
     void SetUp() override {
-        cur_lang = 1;
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkpath("sys");
-        for (const char* f : {"RS485.ini", "HomingMode.ini"})
-            ASSERT_TRUE(QFile::copy(QString(TAVRO_SYS_DIR "/") + f, dir.filePath("sys/") + f));
+        PolledPagesFixture::SetUp();
         // The pictures and descriptions as the build draws them into the program folder.
         const QDir pics(QStringLiteral(TAVRO_PROGRAM_DIR "/HomingPics"));
-        QDir(dir.path()).mkpath(homing_pics_folder);
         for (const QString& f : pics.entryList(QDir::Files))
             QFile::copy(pics.filePath(f), dir.filePath(homing_pics_folder + "/" + f));
-        port.open();
-        ref_values().store(RefToken::ref_64100320, 1);
-        ref_values().store(RefToken::ref_65100310, 100);
-    }
-    void TearDown() override {
-        ref_values() = saved;
-        set_program_folder({});
-        cur_lang = 1;
-    }
-    std::vector<SentFrame> sent() {
-        auto frames = decode_sent_frames(port.tx);
-        port.tx.clear();
-        return frames;
     }
     // A description file's text as the description box shows it.
     QString pics_file(const QString& name) {
@@ -268,7 +233,7 @@ TEST_F(SetupWindows, Homing2ParametersWriteOnUserActionsOnly) {
     EXPECT_EQ(f[0].command, write4);
     EXPECT_EQ(f[0].key, m.get_ods(2));
     EXPECT_EQ(f[0].data, 512u);
-    EXPECT_FALSE(w.Text2->hasFocus());
+    EXPECT_EQ(w.focusWidget(), w.RichTextBox1);
 
     // A current whose raw value needs more than 16 bits is refused and the box keeps it.
     w.Text6->setFocus();
@@ -285,6 +250,15 @@ TEST_F(SetupWindows, Homing2ParametersWriteOnUserActionsOnly) {
     EXPECT_EQ(w.Text6->text(), "200");
     EXPECT_FALSE(sink.messages.empty());
 
+    // A box the user is typing in keeps the text while polled values arrive.
+    w.Text3->setFocus();
+    w.Text3->setText("12");
+    w.polled()->set_ods(7, 0);
+    EXPECT_EQ(w.Text3->text(), "12");
+    w.RichTextBox1->setFocus();
+    w.polled()->set_ods(7, 0);
+    EXPECT_EQ(w.Text3->text(), "7");
+
     // Tick and picks.
     w.Check4->click();
     key(w.Combo2, Qt::Key_Down);
@@ -298,6 +272,23 @@ TEST_F(SetupWindows, Homing2ParametersWriteOnUserActionsOnly) {
     EXPECT_EQ(f[2].key, m.get_ods(7));
     EXPECT_EQ(f[2].data, 0u);
     for (const SentFrame& s : f) EXPECT_EQ(s.command, write1);
+}
+
+TEST_F(SetupWindows, Homing2WithoutItsKeyFileKeepsTheComposerAndDisablesTheParameters) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("sys/HomingMode.ini")));
+    Homing2Window w(writer);
+    w.show();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].text.contains("HomingMode.ini"));
+    EXPECT_FALSE(w.Text2->isEnabled());
+    EXPECT_FALSE(w.Combo2->isEnabled());
+    EXPECT_EQ(w.polled()->get_ODS_Num(), 0);
+    w.Option1[1]->click();
+    w.Option[9]->click();
+    EXPECT_EQ(w.Text1->text(), "17");
+    EXPECT_TRUE(w.Option[10]->isChecked());
+    w.Check4->click();  // disabled: no write
+    EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace

@@ -59,12 +59,12 @@ Homing2Window::Homing2Window(PageWriter& writer, QWidget* parent)
     setFixedSize(tw(9975), tw(8235));
 
     auto text = [this](QLineEdit& w) {
-        return controls_.emplace_back(std::make_unique<LineEditControl>(w)).get();
+        return controls_.emplace_back(std::make_unique<LineEditControl>(w, this)).get();
     };
-    auto* c_Label3 = controls_.emplace_back(std::make_unique<LabelControl>(*Label3)).get();
-    auto* c_Check4 = controls_.emplace_back(std::make_unique<CheckBoxControl>(*Check4)).get();
-    auto* c_Combo1 = controls_.emplace_back(std::make_unique<ComboBoxControl>(*Combo1)).get();
-    auto* c_Combo2 = controls_.emplace_back(std::make_unique<ComboBoxControl>(*Combo2)).get();
+    auto* c_Label3 = controls_.emplace_back(std::make_unique<LabelControl>(*Label3, this)).get();
+    auto* c_Check4 = controls_.emplace_back(std::make_unique<CheckBoxControl>(*Check4, this)).get();
+    auto* c_Combo1 = controls_.emplace_back(std::make_unique<ComboBoxControl>(*Combo1, this)).get();
+    auto* c_Combo2 = controls_.emplace_back(std::make_unique<ComboBoxControl>(*Combo2, this)).get();
     model_ = std::make_unique<HomingPage>(
         writer,
         HomingPage::Controls{*text(*Text3), *c_Label3, *text(*Text2), *text(*Text4), *c_Check4,

@@ -14,11 +14,15 @@
 
 namespace tavro {
 
+inline bool holds_focus(const QWidget& w, const QWidget* form) {
+    return form ? form->focusWidget() == &w : w.hasFocus();
+}
+
 class LineEditControl : public PolledControl {
   public:
-    explicit LineEditControl(QLineEdit& w) : w_(w) {}
+    explicit LineEditControl(QLineEdit& w, const QWidget* form = nullptr) : w_(w), form_(form) {}
     Kind kind() const override { return Kind::text_box; }
-    bool has_focus() const override { return w_.hasFocus(); }
+    bool has_focus() const override { return holds_focus(w_, form_); }
     void show_text(const QString& text) override {
         const QSignalBlocker block(&w_);
         w_.setText(text);
@@ -26,24 +30,26 @@ class LineEditControl : public PolledControl {
 
   private:
     QLineEdit& w_;
+    const QWidget* form_;
 };
 
 class LabelControl : public PolledControl {
   public:
-    explicit LabelControl(QLabel& w) : w_(w) {}
+    explicit LabelControl(QLabel& w, const QWidget* form = nullptr) : w_(w), form_(form) {}
     Kind kind() const override { return Kind::label; }
-    bool has_focus() const override { return w_.hasFocus(); }
+    bool has_focus() const override { return holds_focus(w_, form_); }
     void show_text(const QString& text) override { w_.setText(text); }
 
   private:
     QLabel& w_;
+    const QWidget* form_;
 };
 
 class CheckBoxControl : public PolledControl {
   public:
-    explicit CheckBoxControl(QCheckBox& w) : w_(w) {}
+    explicit CheckBoxControl(QCheckBox& w, const QWidget* form = nullptr) : w_(w), form_(form) {}
     Kind kind() const override { return Kind::check_box; }
-    bool has_focus() const override { return w_.hasFocus(); }
+    bool has_focus() const override { return holds_focus(w_, form_); }
     void show_checked(bool checked) override {
         const QSignalBlocker block(&w_);
         w_.setChecked(checked);
@@ -51,13 +57,14 @@ class CheckBoxControl : public PolledControl {
 
   private:
     QCheckBox& w_;
+    const QWidget* form_;
 };
 
 class ComboBoxControl : public PolledControl {
   public:
-    explicit ComboBoxControl(QComboBox& w) : w_(w) {}
+    explicit ComboBoxControl(QComboBox& w, const QWidget* form = nullptr) : w_(w), form_(form) {}
     Kind kind() const override { return Kind::combo_box; }
-    bool has_focus() const override { return w_.hasFocus(); }
+    bool has_focus() const override { return holds_focus(w_, form_); }
     int item_count() const override { return w_.count(); }
     int list_index() const override { return w_.currentIndex(); }
     void show_list_index(int index) override {
@@ -67,6 +74,7 @@ class ComboBoxControl : public PolledControl {
 
   private:
     QComboBox& w_;
+    const QWidget* form_;
 };
 
 }  // namespace tavro
