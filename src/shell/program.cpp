@@ -1,16 +1,24 @@
 #include "shell/program.h"
 
+#include "setup/pos_flow_model.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
+
+SetupModule::SetupModule(DriveLink& link, LinkState& state) : bulk(link, state) {}
+SetupModule::~SetupModule() = default;
 
 Program::Program(std::unique_ptr<SerialPort> port)
     : MSComm1(std::move(port)),
       link(MSComm1.get()),
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
-      pages(link, state, [this] { return comm.link_closed(); }) {
+      pages(link, state, [this] { return comm.link_closed(); }),
+      setup(link, state) {
     scheduler.set_page(&pages.polling);
+    // The one bulk activity: it ends its run on link loss, port failure and close.
+    setup.bulk.attach(scheduler, comm);
+    setup.bulk.set_host(this);
     comm.set_host(this);
     scheduler.set_host(this);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/bulk_transfer.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_host.h"
@@ -64,6 +65,18 @@ struct PagesModule {
     PageWriter writer;
 };
 
+struct PosFlowModel;
+
+// The setup and service windows: their models and the scheduler's bulk activity, owned once here
+// and shared by the position table and the configuration transfer. The window factories make the
+// models; they live as long as the program.
+struct SetupModule {
+    SetupModule(DriveLink& link, LinkState& state);
+    ~SetupModule();
+    BulkTransfer bulk;
+    std::unique_ptr<PosFlowModel> pos_flow;
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -99,6 +112,7 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    SetupModule setup;
 
   private:
     WindowServices* windows_ = nullptr;

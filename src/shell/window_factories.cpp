@@ -4,6 +4,8 @@
 #include "link/ui/form1_window.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
+#include "setup/pos_flow_model.h"
+#include "setup/ui/pos_flow_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -30,6 +32,12 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_form1(Program& program, const WindowRow&) {
     return new Form1Window(program.comm);
+}
+
+WorkspaceWindow* make_pos_flow(Program& program, const WindowRow&) {
+    program.setup.pos_flow = std::make_unique<PosFlowModel>(
+        program.setup.bulk, program.state.ref_values, program.pages.writer, load_posflow_cdo());
+    return new PosFlowWindow(*program.setup.pos_flow);
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {
