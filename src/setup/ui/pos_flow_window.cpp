@@ -254,6 +254,10 @@ void PosFlowWindow::lay_out() {
                               PosTable::pair_rows * row_height + 2 * MSHFlexGrid1->frameWidth());
     const QRect window = twips(0, 0, 10965, 9345);
     setFixedSize(window.width(), std::max(window.height(), MSHFlexGrid2->geometry().bottom() + 4));
+    lay_out_columns();
+}
+
+void PosFlowWindow::lay_out_columns() {
     set_widths(MSHFlexGrid2, seg_widths, PosTable::seg_cols);
     set_widths(MSHFlexGrid1, pair_widths, PosTable::pair_cols);
     set_widths(MSHFlexGrid3, field_widths, ctl_field_count);
@@ -552,6 +556,8 @@ bool PosFlowWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (!Combo1 || !Text4) return QWidget::eventFilter(watched, event);  // still being built
     for (QTableWidget* g : {MSHFlexGrid1, MSHFlexGrid2, MSHFlexGrid3}) {
+        // The columns share the grid's width, known only once the grid itself is laid out.
+        if (watched == g->viewport() && type == QEvent::Resize) lay_out_columns();
         if (watched == g->viewport() &&
             (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
             auto* m = static_cast<QMouseEvent*>(event);

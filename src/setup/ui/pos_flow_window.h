@@ -118,6 +118,7 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     void build_grids();
     void build_controls();
     void lay_out();
+    void lay_out_columns();
     void open_list(QComboBox* list, int row, int col);
     void hide_editors();
     bool editor_key(PosEditor editor, QKeyEvent* e);
