@@ -13,6 +13,7 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "setup/pos_flow_model.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
@@ -38,6 +39,9 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_EQ(polled.at(26), w->program().pages.pages.page("ZELNset"));
     EXPECT_EQ(polled.at(22), w->program().pages.pages.page("ErrorHistory"));
     EXPECT_EQ(polled.at(20), nullptr);  // Homing2 comes with its own window
+    ASSERT_TRUE(w->program().setup.pos_flow);
+    EXPECT_EQ(polled.at(21), &w->program().setup.pos_flow->page);
+    EXPECT_FALSE(w->program().setup.pos_flow->transfer.cdo().cdo_load_failed);
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
     EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
     EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
