@@ -80,7 +80,7 @@ EditCheck check_edit(PosEditor editor, int column, const QString& text) {
 }
 
 PosEditResult store_edit(PosTable& table, PosEditor editor, int column, const QString& text,
-                      int pair_row) {
+                         int pair_row) {
     const EditCheck check = check_edit(editor, column, text);
     if (!check.accepted) return PosEditResult::refused;
     bool changed = false;

@@ -42,7 +42,7 @@ enum class PosEditResult {
 // refreshes the bit-field row and a bit field recomposes the CTL Reg, whether or not the text
 // changed.
 PosEditResult store_edit(PosTable& table, PosEditor editor, int column, const QString& text,
-                      int pair_row = 0);
+                         int pair_row = 0);
 
 // The bit-field editor's refusal.
 QString wrong_setting_text();

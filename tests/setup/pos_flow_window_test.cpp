@@ -2,6 +2,8 @@
 // edit goes to the selected segment wherever the grid's current cell went, paste refreshes the
 // bit-field row and never reaches the heading row, the files go through the dialogs, both
 // languages; and the table read and written from the window against the simulated drive.
+#include "setup/ui/pos_flow_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,7 +29,6 @@
 #include "setup/pos_flow_model.h"
 #include "setup/pos_table_cdo.h"
 #include "setup/pos_table_items.h"
-#include "setup/ui/pos_flow_window.h"
 #include "setup_e2e_fixture.h"
 
 using namespace tavro;

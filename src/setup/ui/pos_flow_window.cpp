@@ -35,10 +35,10 @@ const QColor selected_color(100, 149, 237);
 const QColor plain_color(255, 255, 255);
 
 // Column widths as fractions of the grid's width.
-constexpr double seg_widths[PosTable::seg_cols] = {0.04,  0.069, 0.108, 0.12, 0.11,  0.106,
-                                                   0.09,  0.09,  0.122, 0.0705, 0.0705};
+constexpr double seg_widths[PosTable::seg_cols] = {0.04, 0.069, 0.108, 0.12,   0.11,  0.106,
+                                                   0.09, 0.09,  0.122, 0.0705, 0.0705};
 constexpr double pair_widths[PosTable::pair_cols] = {0.097, 0.439, 0.439};
-constexpr double field_widths[ctl_field_count] = {0.135, 0.05, 0.05,  0.05,  0.125,
+constexpr double field_widths[ctl_field_count] = {0.135, 0.05,  0.05,  0.05, 0.125,
                                                   0.11,  0.105, 0.105, 0.12, 0.145};
 
 constexpr int field_caption_row = 0;
@@ -225,7 +225,6 @@ void PosFlowWindow::build_controls() {
 
 void PosFlowWindow::lay_out() {
     MSHFlexGrid3->setGeometry(twips(0, 30, 10955, 810));
-    MSHFlexGrid1->setGeometry(twips(8535, 870, 2415, 2385));
     Label1->setGeometry(twips(8580, 3570, 1400, 315));
     Text1->setGeometry(twips(10020, 3510, 855, 315));
     Command1->setGeometry(twips(8580, 4020, 1330, 405));
@@ -269,7 +268,8 @@ QString PosFlowWindow::tag_caption(const QString& tag) const {
 
 void PosFlowWindow::change_my_language() {
     setWindowTitle(tag_caption(tag_));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(windowTitle());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowTitle(windowTitle());
     Label1->setText(half(Label1_tag));
     Command1->setText(half(Command1_tag));
     Command2->setText(half(Command2_tag));
@@ -307,7 +307,7 @@ void PosFlowWindow::show_segment_row(int row) {
     for (int c = 0; c < PosTable::seg_cols; ++c) {
         QTableWidgetItem* item = MSHFlexGrid2->item(row - 1, c);
         if (!item) continue;
-        item->setBackground(selected               ? selected_color
+        item->setBackground(selected                 ? selected_color
                             : c == PosTable::col_idx ? fixed_color(this)
                                                      : plain_color);
     }
@@ -318,7 +318,8 @@ void PosFlowWindow::refresh_view() {
     for (int r = 1; r < PosTable::seg_rows; ++r)
         for (int c = 0; c < PosTable::seg_cols; ++c) set_text(MSHFlexGrid2, r - 1, c, t.seg(r, c));
     for (int r = 1; r < PosTable::pair_rows; ++r)
-        for (int c = 0; c < PosTable::pair_cols; ++c) set_text(MSHFlexGrid1, r - 1, c, t.pair(r, c));
+        for (int c = 0; c < PosTable::pair_cols; ++c)
+            set_text(MSHFlexGrid1, r - 1, c, t.pair(r, c));
     for (int i = 0; i < ctl_field_count; ++i) {
         set_text(MSHFlexGrid3, field_caption_row, i, t.bit_caption());
         set_text(MSHFlexGrid3, field_value_row, i, t.field(i));
@@ -415,40 +416,26 @@ void PosFlowWindow::grid_enter(QTableWidget* grid) {
         MSHFlexGrid3_MouseDown(Qt::LeftButton, r, c);
 }
 
+PosFlowWindow::EditorParts PosFlowWindow::parts(PosEditor editor) const {
+    switch (editor) {
+        case PosEditor::segment:
+            return {Text2, MSHFlexGrid2, text2_col_};
+        case PosEditor::bit_field:
+            return {Text3, MSHFlexGrid3, text3_field_};
+        case PosEditor::pair:
+            break;
+    }
+    return {Text4, MSHFlexGrid1, text4_col_};
+}
+
 QLineEdit* PosFlowWindow::editor_widget(PosEditor editor) const {
-    switch (editor) {
-        case PosEditor::segment:
-            return Text2;
-        case PosEditor::bit_field:
-            return Text3;
-        case PosEditor::pair:
-            break;
-    }
-    return Text4;
+    return parts(editor).edit;
 }
-
 QTableWidget* PosFlowWindow::editor_grid(PosEditor editor) const {
-    switch (editor) {
-        case PosEditor::segment:
-            return MSHFlexGrid2;
-        case PosEditor::bit_field:
-            return MSHFlexGrid3;
-        case PosEditor::pair:
-            break;
-    }
-    return MSHFlexGrid1;
+    return parts(editor).grid;
 }
-
 int PosFlowWindow::editor_column(PosEditor editor) const {
-    switch (editor) {
-        case PosEditor::segment:
-            return text2_col_;
-        case PosEditor::bit_field:
-            return text3_field_;
-        case PosEditor::pair:
-            break;
-    }
-    return text4_col_;
+    return parts(editor).column;
 }
 
 void PosFlowWindow::commit(PosEditor editor) {
@@ -457,7 +444,8 @@ void PosFlowWindow::commit(PosEditor editor) {
     switch (store_edit(model_.table, editor, editor_column(editor), edit->text(), text4_row_)) {
         case PosEditResult::refused:
             edit->clear();
-            if (editor == PosEditor::bit_field) msg_box(wrong_setting_text(), wrong_setting_title());
+            if (editor == PosEditor::bit_field)
+                msg_box(wrong_setting_text(), wrong_setting_title());
             edit->setFocus();
             return;
         case PosEditResult::changed:

@@ -123,6 +123,13 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     void hide_editors();
     bool editor_key(PosEditor editor, QKeyEvent* e);
     void keep_filtered(PosEditor editor);
+    // An editor, the grid it lies over and the column (or field) it was opened on.
+    struct EditorParts {
+        QLineEdit* edit;
+        QTableWidget* grid;
+        int column;
+    };
+    EditorParts parts(PosEditor editor) const;
     int editor_column(PosEditor editor) const;
     QLineEdit* editor_widget(PosEditor editor) const;
     QTableWidget* editor_grid(PosEditor editor) const;
