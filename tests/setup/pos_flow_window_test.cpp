@@ -22,7 +22,9 @@
 
 #include "fake_link.h"
 #include "link/bulk_transfer.h"
+#include "pages/grid_forms.h"
 #include "pages/page_editing.h"
+#include "pages/page_polling.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -369,7 +371,7 @@ TEST_F(PosFlowE2e, WriteThenReadTheTableFromTheWindow) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
-TEST_F(PosFlowE2e, APortCloseEndsTheReadWithFailedAndItStaysEnded) {
+TEST_F(PosFlowE2e, APortCloseEndsTheReadWithFailed) {
     w->Command1->click();
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 50; }));
     EXPECT_GT(w->ProgressBar1->value(), 0);
@@ -378,6 +380,23 @@ TEST_F(PosFlowE2e, APortCloseEndsTheReadWithFailedAndItStaysEnded) {
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_EQ(st.bulk_mode, bulk_none);
+}
+
+TEST_F(PosFlowE2e, WhileShownItShowsTheCurrentSegmentAndTheRemainingLoops) {
+    constexpr int posflow_slot = 21;
+    GridForms forms;
+    forms.set(posflow_slot, w->polled());
+    PagePolling polling{link, st, forms};
+    sched.set_page(&polling);
+    ASSERT_TRUE(drive.set_value(0x241002, 5));
+    ASSERT_TRUE(drive.set_value(0x240801, 3));
+    ASSERT_TRUE(drive.set_value(0x240820, 65535));
+    polling.select_page(posflow_slot);
+    ASSERT_TRUE(run_until([&] {
+        return w->Text1->text() == "5" && cell(w->MSHFlexGrid2, 31, PosTable::col_rest) == "65535";
+    }));
+    EXPECT_EQ(cell(w->MSHFlexGrid2, 0, PosTable::col_rest), "3");
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 }  // namespace
