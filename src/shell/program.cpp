@@ -1,12 +1,8 @@
 #include "shell/program.h"
 
-#include "setup/pos_flow_model.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
-
-SetupModule::SetupModule(DriveLink& link, LinkState& state) : bulk(link, state) {}
-SetupModule::~SetupModule() = default;
 
 Program::Program(std::unique_ptr<SerialPort> port)
     : MSComm1(std::move(port)),
@@ -14,11 +10,11 @@ Program::Program(std::unique_ptr<SerialPort> port)
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
       pages(link, state, [this] { return comm.link_closed(); }),
-      setup(link, state) {
+      bulk(link, state),
+      setup(pages.writer) {
     scheduler.set_page(&pages.polling);
-    // The one bulk activity: it ends its run on link loss, port failure and close.
-    setup.bulk.attach(scheduler, comm);
-    setup.bulk.set_host(this);
+    bulk.attach(scheduler, comm);
+    bulk.set_host(this);
     comm.set_host(this);
     scheduler.set_host(this);
 }

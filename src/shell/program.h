@@ -1,7 +1,7 @@
 #pragma once
 // The program's subsystems without their frame: the drive link (port, request API, shared link
 // state, live status, scheduler, communication settings) and one module per subsystem (today the
-// parameter pages; later the oscilloscope, the tuner and the setup windows), each owning its
+// parameter pages, the setup windows; later the oscilloscope and the tuner), each owning its
 // models and its scheduler activity. The main window holds a Program and keeps only the frame,
 // menus, toolbar, background, activation and shutdown.
 //
@@ -24,6 +24,7 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "shell/setup_module.h"
 
 namespace tavro {
 
@@ -65,18 +66,6 @@ struct PagesModule {
     PageWriter writer;
 };
 
-struct PosFlowModel;
-
-// The setup and service windows: their models and the scheduler's bulk activity, owned once here
-// and shared by the position table and the configuration transfer. The window factories make the
-// models; they live as long as the program.
-struct SetupModule {
-    SetupModule(DriveLink& link, LinkState& state);
-    ~SetupModule();
-    BulkTransfer bulk;
-    std::unique_ptr<PosFlowModel> pos_flow;
-};
-
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -112,6 +101,9 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    // The one bulk transfer (configuration lists and the position table), the scheduler's bulk
+    // activity.
+    BulkTransfer bulk;
     SetupModule setup;
 
   private:

@@ -4,7 +4,6 @@
 #include "link/ui/form1_window.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
-#include "setup/pos_flow_model.h"
 #include "setup/ui/pos_flow_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
@@ -36,7 +35,7 @@ WorkspaceWindow* make_form1(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_pos_flow(Program& program, const WindowRow&) {
     program.setup.pos_flow = std::make_unique<PosFlowModel>(
-        program.setup.bulk, program.state.ref_values, program.pages.writer, load_posflow_cdo());
+        program.bulk, program.state.ref_values, program.setup.writer, load_posflow_cdo());
     return new PosFlowWindow(*program.setup.pos_flow);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// The setup and service windows' share of the program: what their models need from the link
+// side. A window's model that only its window uses lives in the window; a model the link or
+// another window must reach (a scheduler activity, a port-close listener) becomes a member here,
+// one per window. User-interface thread only.
+#include <memory>
+
+#include "setup/pos_flow_model.h"
+
+namespace tavro {
+
+class PageWriter;
+
+struct SetupModule {
+    explicit SetupModule(PageWriter& writer) : writer(writer) {}
+    // The request API's write path shared with the parameter pages: one write per user action,
+    // nothing sent while the port is closed.
+    PageWriter& writer;
+    // The position table: made with its window (which reads the transfer list then) and kept
+    // here, since a run of the program's bulk transfer moves its rows.
+    std::unique_ptr<PosFlowModel> pos_flow;
+};
+
+}  // namespace tavro
