@@ -146,6 +146,24 @@ TEST_F(PosFlowGui, FirstPressSelectsSecondOpensTheColumnsEditor) {
     EXPECT_EQ(table().selected_row(), 4);
 }
 
+TEST_F(PosFlowGui, EnterActsAsAPressOnTheCurrentCell) {
+    w->MSHFlexGrid2->setFocus();
+    w->MSHFlexGrid2->setCurrentCell(0, PosTable::col_speed);
+    QTest::keyClick(w->MSHFlexGrid2, Qt::Key_Return);  // the selected row: the editor opens
+    ASSERT_TRUE(w->Text2->isVisible());
+    QTest::keyClick(w->Text2, Qt::Key_Escape);
+    QTest::keyClick(w->MSHFlexGrid2, Qt::Key_Down);
+    QTest::keyClick(w->MSHFlexGrid2, Qt::Key_Return);  // another row: it is selected
+    EXPECT_TRUE(w->Text2->isHidden());
+    EXPECT_EQ(table().selected_row(), 2);
+    w->MSHFlexGrid3->setFocus();
+    w->MSHFlexGrid3->setCurrentCell(2, 4);
+    QTest::keyClick(w->MSHFlexGrid3, Qt::Key_Return);
+    ASSERT_TRUE(w->Text3->isVisible());
+    type_and_enter(w->Text3, "1");
+    EXPECT_EQ(cell(w->MSHFlexGrid2, 1, PosTable::col_ctl), "100");
+}
+
 TEST_F(PosFlowGui, ListsPickModeAndStartConditionOfTheSelectedSegment) {
     press_segment(*w, 2, PosTable::col_mode);
     press_segment(*w, 2, PosTable::col_mode);
