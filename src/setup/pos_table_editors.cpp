@@ -79,10 +79,10 @@ EditCheck check_edit(PosEditor editor, int column, const QString& text) {
     return {};
 }
 
-EditResult store_edit(PosTable& table, PosEditor editor, int column, const QString& text,
-                      int pair_row) {
+PosEditResult store_edit(PosTable& table, PosEditor editor, int column, const QString& text,
+                         int pair_row) {
     const EditCheck check = check_edit(editor, column, text);
-    if (!check.accepted) return EditResult::refused;
+    if (!check.accepted) return PosEditResult::refused;
     bool changed = false;
     const int row = table.selected_row();
     switch (editor) {
@@ -100,13 +100,13 @@ EditResult store_edit(PosTable& table, PosEditor editor, int column, const QStri
             table.build_ctl_reg();
             break;
         case PosEditor::pair:
-            if (pair_row < 1 || pair_row >= PosTable::pair_rows) return EditResult::refused;
+            if (pair_row < 1 || pair_row >= PosTable::pair_rows) return PosEditResult::refused;
             changed = table.pair(pair_row, column) != check.stored;
             table.set_pair(pair_row, column, check.stored);
             if (table.changed) table.changed();
             break;
     }
-    return changed ? EditResult::changed : EditResult::unchanged;
+    return changed ? PosEditResult::changed : PosEditResult::unchanged;
 }
 
 QString wrong_setting_text() {

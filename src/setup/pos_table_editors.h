@@ -32,7 +32,7 @@ struct EditCheck {
 };
 EditCheck check_edit(PosEditor editor, int column, const QString& text);
 
-enum class EditResult {
+enum class PosEditResult {
     refused,    // editor text := "", the editor stays open (message for the bit-field editor)
     unchanged,  // accepted, the cell already held that text
     changed,    // accepted and stored: the read and write status texts are emptied
@@ -41,8 +41,8 @@ enum class EditResult {
 // edits the selected segment, the acc/dec editor row `pair_row` of its grid. A segment's CTL Reg
 // refreshes the bit-field row and a bit field recomposes the CTL Reg, whether or not the text
 // changed.
-EditResult store_edit(PosTable& table, PosEditor editor, int column, const QString& text,
-                      int pair_row = 0);
+PosEditResult store_edit(PosTable& table, PosEditor editor, int column, const QString& text,
+                         int pair_row = 0);
 
 // The bit-field editor's refusal.
 QString wrong_setting_text();

@@ -10,8 +10,11 @@ Program::Program(std::unique_ptr<SerialPort> port)
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
       pages(link, state, [this] { return comm.link_closed(); }),
+      bulk(link, state),
       setup(pages.writer) {
     scheduler.set_page(&pages.polling);
+    bulk.attach(scheduler, comm);
+    bulk.set_host(this);
     comm.set_host(this);
     scheduler.set_host(this);
 }

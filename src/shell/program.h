@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/bulk_transfer.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_host.h"
@@ -100,6 +101,9 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    // The one bulk transfer (configuration lists and the position table), the scheduler's bulk
+    // activity.
+    BulkTransfer bulk;
     SetupModule setup;
 
   private:

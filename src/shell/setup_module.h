@@ -3,6 +3,10 @@
 // side. A window's model that only its window uses lives in the window; a model the link or
 // another window must reach (a scheduler activity, a port-close listener) becomes a member here,
 // one per window. User-interface thread only.
+#include <memory>
+
+#include "setup/pos_flow_model.h"
+
 namespace tavro {
 
 class PageWriter;
@@ -12,6 +16,9 @@ struct SetupModule {
     // The request API's write path shared with the parameter pages: one write per user action,
     // nothing sent while the port is closed.
     PageWriter& writer;
+    // The position table: made with its window (which reads the transfer list then) and kept
+    // here, since a run of the program's bulk transfer moves its rows.
+    std::unique_ptr<PosFlowModel> pos_flow;
 };
 
 }  // namespace tavro

@@ -6,6 +6,7 @@
 #include "pages/ui/param_page_window.h"
 #include "setup/ui/homing2_window.h"
 #include "setup/ui/rs485_window.h"
+#include "setup/ui/pos_flow_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -40,6 +41,12 @@ WorkspaceWindow* make_rs485_window(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_homing2_window(Program& program, const WindowRow&) {
     return new Homing2Window(program.setup.writer);
+}
+
+WorkspaceWindow* make_pos_flow(Program& program, const WindowRow&) {
+    program.setup.pos_flow = std::make_unique<PosFlowModel>(
+        program.bulk, program.state.ref_values, program.setup.writer, load_posflow_cdo());
+    return new PosFlowWindow(*program.setup.pos_flow);
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {

@@ -14,6 +14,8 @@ WorkspaceWindow* make_form1(Program& program, const WindowRow& row);
 // The setup and service windows, over the program's setup module.
 WorkspaceWindow* make_rs485_window(Program& program, const WindowRow& row);
 WorkspaceWindow* make_homing2_window(Program& program, const WindowRow& row);
+// PosFlow, the position table, over the setup module's table model (made here).
+WorkspaceWindow* make_pos_flow(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);

@@ -41,7 +41,7 @@ const std::vector<WindowRow> rows = {
     {"VLoop",          25, 19, "速度环/Velocity Loop",                       "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"Scope",          26, -1, "示波器/Scope",                               "",                                    F::child_fixed, compact,   P::centred,   true,  make_placeholder},
     {"imexport",       27, -1, "读写驱动器配置/Transfer Settings",           "",                                    F::child,       main_font, P::keep,      false, make_placeholder},
-    {"PosFlow",        28, 21, "位置表模式/Position Table Mode\\\\",         "",                                    F::child_min,   compact,   P::centred,   false, make_placeholder},
+    {"PosFlow",        28, 21, "位置表模式/Position Table Mode\\\\",         "",                                    F::child_min,   compact,   P::centred,   false, make_pos_flow},
     {"Homing2",        29, 20, "原点定义/Homing Definition\\\\",             "",                                    F::child_min,   compact,   P::centred,   false, make_homing2_window},
     {"About",          30, -1, "关于/About",                                 "",                                    F::child_fixed, compact,   P::keep,      false, make_placeholder},
     {"ErrorHistory",   31, 22, "历史故障/Error History",                     "",                                    F::child_fixed, main_font, P::restore,   false, make_placeholder},

@@ -57,7 +57,7 @@ TEST_F(PosTableModel, ControlWordSplitsIntoItsFieldsAndComposesBack) {
         PosTable t;
         ASSERT_EQ(t.press_segment(4, PosTable::col_pos, true), PosTable::Press::nothing);
         ASSERT_EQ(store_edit(t, PosEditor::segment, PosTable::col_ctl, c.cell),
-                  EditResult::changed);
+                  PosEditResult::changed);
         for (int i = 0; i < ctl_field_count; ++i) EXPECT_EQ(t.field(i), c.fields[i]) << c.cell;
         EXPECT_EQ(t.seg(4, PosTable::col_mode), c.mode) << c.cell;
         EXPECT_EQ(t.seg(4, PosTable::col_start), c.start) << c.cell;
@@ -209,11 +209,11 @@ TEST_F(PosTableModel, BitFieldEditsGoToTheSelectedSegmentOnly) {
     t.press_segment(6, PosTable::col_speed, true);  // select segment 5
     const PosTable before = t;
     // A refused field changes nothing.
-    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 0, "32"), EditResult::refused);
-    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 0, "20"), EditResult::changed);
-    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 1, "1"), EditResult::changed);
-    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 8, "1"), EditResult::changed);
-    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 8, "1"), EditResult::unchanged);
+    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 0, "32"), PosEditResult::refused);
+    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 0, "20"), PosEditResult::changed);
+    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 1, "1"), PosEditResult::changed);
+    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 8, "1"), PosEditResult::changed);
+    EXPECT_EQ(store_edit(t, PosEditor::bit_field, 8, "1"), PosEditResult::unchanged);
     t.pick_start(1);
     for (int r = 1; r < PosTable::seg_rows; ++r) {
         for (int c = 0; c < PosTable::seg_cols; ++c) {

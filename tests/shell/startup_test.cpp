@@ -13,6 +13,7 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "setup/pos_flow_model.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
@@ -40,6 +41,9 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_EQ(polled.at(20), w->all_forms.find("Homing2")->contract->polled());  // its own model
     EXPECT_EQ(polled.at(20)->Name(), "Homing2");
     EXPECT_EQ(polled.at(27)->Name(), "RS485");
+    ASSERT_TRUE(w->program().setup.pos_flow);
+    EXPECT_EQ(polled.at(21), &w->program().setup.pos_flow->page);
+    EXPECT_FALSE(w->program().setup.pos_flow->transfer.cdo().cdo_load_failed);
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
     EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
     EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);

@@ -1,5 +1,6 @@
 #include "pages/ui/cell_textbox.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
@@ -21,6 +22,31 @@ std::uint8_t show_cell_textbox(Qt::MouseButton button, QTableWidget* grid, int r
     text->selectAll();
     text->setFocus();
     return 1;
+}
+
+bool is_enter_key(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+bool passes_unfiltered(const QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) ||
+        e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Cut))
+        return true;
+    switch (e->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+            return true;
+        default:
+            return e->text().isEmpty();
+    }
 }
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 #include <Qt>
 #include <cstdint>
 
+class QKeyEvent;
 class QLineEdit;
 class QTableWidget;
 
@@ -15,5 +16,11 @@ namespace tavro {
 // cell's text selected and the focus, and gives 1; anything else hides it and gives 0.
 std::uint8_t show_cell_textbox(Qt::MouseButton button, QTableWidget* grid, int row, int col,
                                QLineEdit* text);
+
+// Return or Enter.
+bool is_enter_key(const QKeyEvent* e);
+// Keys a filtered cell editor leaves to the widget: moving, deleting, copy and paste, and keys
+// without text. Pasted text is filtered when it lands.
+bool passes_unfiltered(const QKeyEvent* e);
 
 }  // namespace tavro

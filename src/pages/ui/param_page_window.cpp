@@ -19,6 +19,7 @@
 #include "pages/page_row.h"
 #include "pages/param_page.h"
 #include "pages/popup_page.h"
+#include "pages/ui/cell_textbox.h"
 #include "platform/grid_wheel.h"
 #include "platform/language.h"
 
@@ -27,33 +28,6 @@ namespace {
 
 QColor back_color(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-bool is_enter(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// Keys the text editors leave to the widget: moving, deleting, copy and paste. Pasted text is
-// filtered when it lands (textEdited).
-bool passes_unfiltered(const QKeyEvent* e) {
-    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) ||
-        e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Cut))
-        return true;
-    switch (e->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-            return true;
-        default:
-            return e->text().isEmpty();
-    }
 }
 
 // The step by which a key moves a list's highlight, 0 for a key that does not browse. Alt with
@@ -474,7 +448,7 @@ bool ParamPageWindow::list_key(int i, QKeyEvent* e) {
         browse_list(i, step);
         return true;
     }
-    if (is_enter(e)) {
+    if (is_enter_key(e)) {
         list_enter(i);
         return true;
     }
@@ -501,14 +475,14 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == t.table && event->type() == QEvent::KeyPress &&
-            is_enter(static_cast<QKeyEvent*>(event))) {
+            is_enter_key(static_cast<QKeyEvent*>(event))) {
             grid_enter();
             return true;
         }
         if (watched == t.text) {
             if (event->type() == QEvent::KeyPress) {
                 auto* k = static_cast<QKeyEvent*>(event);
-                if (is_enter(k)) {
+                if (is_enter_key(k)) {
                     commit_text(i);
                     return true;
                 }
