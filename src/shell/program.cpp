@@ -57,6 +57,12 @@ void Program::mark_all_must_fresh() {
     pages.grid_forms.mark_all_must_fresh();
 }
 
+void SetupModule::set_dio_functions(DioFunctionList list, LinkScheduler& scheduler) {
+    dio_functions.list = std::move(list);
+    scheduler.background().set_dio_functions(&*dio_functions.list);
+    if (dio_functions.loaded) dio_functions.loaded();
+}
+
 void Program::port_closed_ui() {
     for (PortCloseListener* l : port_close_) l->port_closed_ui();
 }

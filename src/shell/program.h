@@ -8,7 +8,9 @@
 // The Program is the link's LinkHost and forwards each question to the small interface that
 // answers it: the frame's window services, the capture module, the port-close listeners.
 // User-interface thread only.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/comm_settings.h"
@@ -23,6 +25,7 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "setup/dio_function_slot.h"
 
 namespace tavro {
 
@@ -64,6 +67,15 @@ struct PagesModule {
     PageWriter writer;
 };
 
+// The setup windows' shared parts. The digital I/O function list is loaded by the start-up, after
+// the windows are made; the DigitalIO window builds its picker when it arrives.
+struct SetupModule {
+    DioFunctionSlot dio_functions;
+
+    // Keeps the list, hands it to the monitor list for naming the rows and tells the window.
+    void set_dio_functions(DioFunctionList list, LinkScheduler& scheduler);
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -99,6 +111,7 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    SetupModule setup;
 
   private:
     WindowServices* windows_ = nullptr;

@@ -1,0 +1,139 @@
+// The digital I/O, error and fault history windows against the simulated drive through a real
+// pty, opened from the menus as a user does.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QTest>
+
+#include "dictionary/od_source.h"
+#include "platform/ini_file.h"
+#include "setup/ui/digital_io_window.h"
+#include "setup/ui/error_history_window.h"
+#include "setup/ui/errors_window.h"
+#include "shell_fixture.h"
+#include "sim/control_commands.h"
+#include "sim/dio_errors_engine.h"
+#include "sim/pty_drive.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+namespace {
+
+struct SetupWindowsE2e : ShellFixture {
+    sim::PtyDrive drive;
+    QString pty;
+
+    void SetUp() override {
+        ShellFixture::SetUp();
+        std::vector<OdSourceObject> source;
+        std::string error;
+        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
+        drive.seed(source);
+        drive.add_engine(std::make_unique<sim::DioErrorsEngine>());
+        ASSERT_TRUE(drive.start(&error)) << error;
+        pty = QString::fromStdString(drive.slave_path());
+        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
+        ASSERT_TRUE(start());
+        w->MSComm1 = make_qt_serial_port();
+        w->link.set_port(w->MSComm1.get());
+        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
+        w->comm.Command2_Click();
+        w->commx->trigger();
+        ASSERT_TRUE(w->MSComm1->is_open());
+    }
+    void TearDown() override {
+        w.reset();
+        drive.stop();
+        ShellFixture::TearDown();
+    }
+    template <class T>
+    T* window(const char* name) {
+        return dynamic_cast<T*>(w->all_forms.find(name)->window);
+    }
+    void control(const char* line) {
+        ASSERT_EQ(sim::run_control_command(drive, line).text.substr(0, 2), "ok") << line;
+    }
+    // Lets the scheduler's timer run until `done`; generous, the machine may be busy.
+    template <class Pred>
+    bool run_until(Pred done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    // Write frames (ObjectKey, value) the drive received since the log was cleared.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> writes() {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+        for (const auto& e : drive.frame_log()) {
+            if (e.kind != sim::LogKind::rx || e.bytes.size() != 10) continue;
+            const auto* b = reinterpret_cast<const std::uint8_t*>(e.bytes.data());
+            if (b[1] == 0x40) continue;
+            out.push_back({std::uint32_t(b[3] << 16 | b[2] << 8 | b[4]),
+                           std::uint32_t(b[5] | b[6] << 8)});
+        }
+        return out;
+    }
+};
+
+TEST_F(SetupWindowsE2e, DigitalIoFollowsTheDriveAndASimulateClickTurnsAnInputOn) {
+    w->menu("IO_Port_settings")->trigger();
+    auto* dio = window<DigitalIOWindow>("DigitalIO");
+    ASSERT_TRUE(dio && dio->isVisible());
+    control("dio in 0x05");
+    control("set 2010:03 0x0003");
+    const auto pic = [](QLabel* l) { return DigitalIOWindow::picture_of(l); };
+    ASSERT_TRUE(run_until([&] {
+        return pic(dio->rows[0].Image2) == DioPicture::state_on &&
+               pic(dio->rows[2].Image2) == DioPicture::state_on &&
+               dio->rows[0].Text1->text() == "Enable+Reset Errors" &&
+               dio->rows[1].Image1->isEnabled();
+    }));
+    EXPECT_EQ(pic(dio->rows[1].Image2), DioPicture::state_off);
+
+    drive.clear_log();
+    QTest::mouseClick(dio->rows[1].Image1, Qt::LeftButton);
+    EXPECT_TRUE(run_until([&] { return pic(dio->rows[1].Image2) == DioPicture::state_on; }));
+    EXPECT_EQ(drive.value(0x201002), 0x0002);
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes().front(), std::make_pair(0x201002u, 0x0002u));
+}
+
+TEST_F(SetupWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
+    w->menu("Real_time_error")->trigger();
+    auto* errors = window<ErrorsWindow>("Errors");
+    ASSERT_TRUE(errors && errors->isVisible());
+    control("errors 0x0011 0");
+    ASSERT_TRUE(run_until([&] {
+        return errors->Label39->text() == "0011" && errors->Check1[17]->isEnabled();
+    }));
+    EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[4]), Lamp::red);
+    EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[5]), Lamp::green);
+    ASSERT_TRUE(errors->Check1[17]->isChecked());  // the drive's masks start all set
+
+    drive.clear_log();
+    errors->Check1[17]->click();
+    ASSERT_TRUE(run_until([&] { return drive.value(0x260504) == 0xFFFD; }));
+    EXPECT_EQ(writes(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x260504, 0xFFFD}}));
+    EXPECT_TRUE(run_until([&] { return !errors->Check1[17]->isChecked(); }));
+}
+
+TEST_F(SetupWindowsE2e, HistoryShowsTheDrivesRecordsNewestFirst) {
+    control("fault 1 0x2310 30");
+    control("fault 2 0x4210 50");
+    control("fault 3 0x7500 40");
+    w->menu("ErrHistory1")->trigger();
+    auto* history = window<ErrorHistoryWindow>("ErrorHistory");
+    ASSERT_TRUE(history && history->isVisible());
+    const auto cell = [&](int r, int c) { return history->MSHFlexGrid2->item(r, c)->text(); };
+    EXPECT_TRUE(run_until(
+        [&] { return cell(1, 8) == "50.00" && cell(2, 8) == "40.00" && cell(3, 8) == "30.00"; }))
+        << cell(1, 8).toStdString() << " " << cell(2, 8).toStdString();
+}
+
+}  // namespace
