@@ -42,7 +42,8 @@ class DioFunctionList : public DioFunctions {
     static std::optional<DioFunctionList> load(const QString& path);
 
     // The start-up's load: the list at `path` (empty: the sys folder's), or the message
-    // "DigitIOSettings.ini is not right" (title "Notice") and nullopt, after which the program ends.
+    // "DigitIOSettings.ini is not right" (title "Notice") and nullopt, after which the program
+    // ends.
     static std::optional<DioFunctionList> load_or_say(const QString& path = {});
 
     // In the partner edition some functions are reserved: their boxes read "Reserved"/"保留" and

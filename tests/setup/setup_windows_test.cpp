@@ -131,14 +131,23 @@ TEST_F(DigitalIOTest, PickerClosesWithoutWriting) {
 TEST_F(DigitalIOTest, ClearButtonsWriteTheirRowsInOrder) {
     load(small_list);
     click(w.Command8);
-    EXPECT_EQ(writes(), (std::vector<Write>{{0x20101F, 0}, {0x20101E, 0}, {0x201013, 0},
-                                            {0x201012, 0}, {0x201011, 0}, {0x201010, 0},
+    EXPECT_EQ(writes(), (std::vector<Write>{{0x20101F, 0},
+                                            {0x20101E, 0},
+                                            {0x201013, 0},
+                                            {0x201012, 0},
+                                            {0x201011, 0},
+                                            {0x201010, 0},
                                             {0x20100F, 0}}));
     port.tx.clear();
     click(w.Command7);
-    EXPECT_EQ(writes(), (std::vector<Write>{{0x201003, 0}, {0x201004, 0}, {0x201005, 0},
-                                            {0x201006, 0}, {0x201007, 0}, {0x201008, 0},
-                                            {0x201009, 0}, {0x20101D, 0}}));
+    EXPECT_EQ(writes(), (std::vector<Write>{{0x201003, 0},
+                                            {0x201004, 0},
+                                            {0x201005, 0},
+                                            {0x201006, 0},
+                                            {0x201007, 0},
+                                            {0x201008, 0},
+                                            {0x201009, 0},
+                                            {0x20101D, 0}}));
     port.tx.clear();
     click(w.rows[15].Command6);  // OUT8: nothing
     click(w.rows[3].Command6);
@@ -196,9 +205,15 @@ TEST_F(DigitalIOTest, PartnerEditionHidesRowsAndReservesFunctions) {
         EXPECT_EQ(w.rows[r].Command6->isVisible(), shown) << r;
         EXPECT_EQ(w.rows[r].Image1->isVisible(), shown) << r;
     }
-    for (const auto& [output, j] : std::vector<std::pair<bool, int>>{
-             {false, 10}, {false, 11}, {false, 16}, {false, 22}, {true, 11}, {true, 12},
-             {true, 13}, {true, 14}, {true, 16}}) {
+    for (const auto& [output, j] : std::vector<std::pair<bool, int>>{{false, 10},
+                                                                     {false, 11},
+                                                                     {false, 16},
+                                                                     {false, 22},
+                                                                     {true, 11},
+                                                                     {true, 12},
+                                                                     {true, 13},
+                                                                     {true, 14},
+                                                                     {true, 16}}) {
         QCheckBox* b = (output ? w.checkboxdout : w.checkboxdin)[j];
         EXPECT_EQ(b->text(), "Reserved") << j;
         EXPECT_FALSE(b->isEnabled()) << j;
@@ -299,8 +314,9 @@ TEST(ErrorHistoryWindow, TimerShowsTheHiddenGridNewestFirst) {
     // Record k: code k, 310.6 V, speed, current 12.345, temperature, mode 250, time, PWM.
     const double times[8] = {10, 30, 20, 0, 0, 0, 0, 1234.5};
     for (int k = 0; k < 8; ++k) {
-        const QStringList fields{QString::number(k),   "310.6",  "1500", "12.345", "40",
-                                 k == 0 ? "250" : "3", QString::number(times[k]), "on"};
+        const QStringList fields{
+            QString::number(k),        "310.6", "1500", "12.345", "40", k == 0 ? "250" : "3",
+            QString::number(times[k]), "on"};
         for (const QString& v : fields) grid.AddItem({"", "", "", "", v, ""});
     }
     ErrorHistoryWindow w(page);

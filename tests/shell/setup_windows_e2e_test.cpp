@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -74,8 +75,8 @@ struct SetupWindowsE2e : ShellFixture {
             if (e.kind != sim::LogKind::rx || e.bytes.size() != 10) continue;
             const auto* b = reinterpret_cast<const std::uint8_t*>(e.bytes.data());
             if (b[1] == 0x40) continue;
-            out.push_back({std::uint32_t(b[3] << 16 | b[2] << 8 | b[4]),
-                           std::uint32_t(b[5] | b[6] << 8)});
+            out.push_back(
+                {std::uint32_t(b[3] << 16 | b[2] << 8 | b[4]), std::uint32_t(b[5] | b[6] << 8)});
         }
         return out;
     }
@@ -109,9 +110,8 @@ TEST_F(SetupWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
     auto* errors = window<ErrorsWindow>("Errors");
     ASSERT_TRUE(errors && errors->isVisible());
     control("errors 0x0011 0");
-    ASSERT_TRUE(run_until([&] {
-        return errors->Label39->text() == "0011" && errors->Check1[17]->isEnabled();
-    }));
+    ASSERT_TRUE(run_until(
+        [&] { return errors->Label39->text() == "0011" && errors->Check1[17]->isEnabled(); }));
     EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[4]), Lamp::red);
     EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[5]), Lamp::green);
     ASSERT_TRUE(errors->Check1[17]->isChecked());  // the drive's masks start all set
@@ -124,16 +124,18 @@ TEST_F(SetupWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
 }
 
 TEST_F(SetupWindowsE2e, HistoryShowsTheDrivesRecordsNewestFirst) {
-    control("fault 1 0x2310 30");
-    control("fault 2 0x4210 50");
-    control("fault 3 0x7500 40");
+    // Times in seconds, shown in minutes.
+    control("fault 1 0x2310 1800");
+    control("fault 2 0x4210 3000");
+    control("fault 3 0x7500 2400");
     w->menu("ErrHistory1")->trigger();
     auto* history = window<ErrorHistoryWindow>("ErrorHistory");
     ASSERT_TRUE(history && history->isVisible());
     const auto cell = [&](int r, int c) { return history->MSHFlexGrid2->item(r, c)->text(); };
-    EXPECT_TRUE(run_until(
-        [&] { return cell(1, 8) == "50.00" && cell(2, 8) == "40.00" && cell(3, 8) == "30.00"; }))
-        << cell(1, 8).toStdString() << " " << cell(2, 8).toStdString();
+    EXPECT_TRUE(run_until([&] {
+        return cell(1, 8) == "50.00" && cell(2, 8) == "40.00" && cell(3, 8) == "30.00";
+    })) << cell(1, 8).toStdString()
+        << " " << cell(2, 8).toStdString();
 }
 
 }  // namespace

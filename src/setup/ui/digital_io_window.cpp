@@ -1,17 +1,17 @@
 #include "setup/ui/digital_io_window.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/language.h"
 #include "setup/dio_function_list.h"
-#include "setup/ui/setup_pictures.h"
 #include "setup/dio_function_slot.h"
+#include "setup/ui/setup_pictures.h"
 
 namespace tavro {
 namespace {
@@ -137,8 +137,8 @@ void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
         const int r = first + i;
         const int top = row_top + row_step * i;
         Row& row = rows[r];
-        row.Label2 = new QLabel(output ? QString("OUT%1").arg(i + 1) : QString("DIN%1").arg(i + 1),
-                                frame);
+        row.Label2 =
+            new QLabel(output ? QString("OUT%1").arg(i + 1) : QString("DIN%1").arg(i + 1), frame);
         row.Label2->setGeometry(tw_rect(180, top + 15, 465, 240));
         row.Text1 = new QLineEdit(frame);
         row.Text1->setReadOnly(true);
@@ -392,7 +392,8 @@ void DigitalIOWindow::flash_tick() {
 }
 
 void DigitalIOWindow::scroll_inputs(int value) {
-    for (QCheckBox* b : checkboxdin) b->move(b->x(), b->y() + tw((din_scroll_value_ - value) * box_step));
+    for (QCheckBox* b : checkboxdin)
+        b->move(b->x(), b->y() + tw((din_scroll_value_ - value) * box_step));
     din_scroll_value_ = value;
 }
 

@@ -16,7 +16,6 @@ class QGroupBox;
 
 namespace tavro {
 
-
 class ErrorsWindow : public SetupWindow {
     Q_OBJECT
   public:

@@ -55,9 +55,8 @@ const QPixmap& dio_picture(DioPicture p) {
 }
 
 const QPixmap& lamp_picture(Lamp l) {
-    static const std::array<QPixmap, 3> pictures{lamp(QColor(170, 170, 170)),
-                                                 lamp(QColor(40, 200, 60)),
-                                                 lamp(QColor(230, 40, 40))};
+    static const std::array<QPixmap, 3> pictures{
+        lamp(QColor(170, 170, 170)), lamp(QColor(40, 200, 60)), lamp(QColor(230, 40, 40))};
     return pictures[static_cast<int>(l)];
 }
 

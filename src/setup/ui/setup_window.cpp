@@ -28,8 +28,8 @@ SetupWindow::SetupWindow(const char* name, QWidget* parent) : QWidget(parent) {
 }
 
 void SetupWindow::caption_from_lang_tag() {
-    setWindowTitle(caption_of_tag(lang_tag(), windowTitle().isEmpty() ? objectName()
-                                                                       : windowTitle()));
+    setWindowTitle(
+        caption_of_tag(lang_tag(), windowTitle().isEmpty() ? objectName() : windowTitle()));
 }
 
 void ClickPicture::mouseReleaseEvent(QMouseEvent* e) {
