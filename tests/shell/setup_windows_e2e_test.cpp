@@ -4,41 +4,25 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
-#include "dictionary/od_source.h"
-#include "platform/ini_file.h"
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
-#include "shell_fixture.h"
 #include "sim/control_commands.h"
 #include "sim/dio_errors_engine.h"
-#include "sim/pty_drive.h"
+#include "sim_shell_fixture.h"
 
 using namespace tavro;
-using tavro::testing::ShellFixture;
 
 namespace {
 
-struct SetupWindowsE2e : ShellFixture {
-    sim::PtyDrive drive;
-    QString pty;
-
+struct SetupWindowsE2e : tavro::testing::SimShellFixture {
+    void add_engines() override { drive.add_engine(std::make_unique<sim::DioErrorsEngine>()); }
     void SetUp() override {
-        ShellFixture::SetUp();
-        std::vector<OdSourceObject> source;
-        std::string error;
-        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
-        drive.seed(source);
-        drive.add_engine(std::make_unique<sim::DioErrorsEngine>());
-        ASSERT_TRUE(drive.start(&error)) << error;
-        pty = QString::fromStdString(drive.slave_path());
-        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
+        SimShellFixture::SetUp();
         ASSERT_TRUE(start());
         w->MSComm1 = make_qt_serial_port();
         w->link.set_port(w->MSComm1.get());
@@ -47,11 +31,6 @@ struct SetupWindowsE2e : ShellFixture {
         w->commx->trigger();
         ASSERT_TRUE(w->MSComm1->is_open());
     }
-    void TearDown() override {
-        w.reset();
-        drive.stop();
-        ShellFixture::TearDown();
-    }
     template <class T>
     T* window(const char* name) {
         return dynamic_cast<T*>(w->all_forms.find(name)->window);
@@ -59,14 +38,10 @@ struct SetupWindowsE2e : ShellFixture {
     void control(const char* line) {
         ASSERT_EQ(sim::run_control_command(drive, line).text.substr(0, 2), "ok") << line;
     }
-    // Lets the scheduler's timer run until `done`; generous, the machine may be busy.
+    // Generous: the machine may be busy.
     template <class Pred>
-    bool run_until(Pred done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+    bool run_until(Pred done) {
+        return SimShellFixture::run_until(done, 20000);
     }
     // Write frames (ObjectKey, value) the drive received since the log was cleared.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> writes() {

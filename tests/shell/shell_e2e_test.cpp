@@ -3,49 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include "dictionary/od_source.h"
 #include "pages/ui/param_page_window.h"
-#include "platform/ini_file.h"
-#include "shell_fixture.h"
-#include "sim/pty_drive.h"
+#include "sim_shell_fixture.h"
 
 using namespace tavro;
-using tavro::testing::ShellFixture;
 
-namespace {
-struct RunPath : ShellFixture {
-    sim::PtyDrive drive;
-    QString pty;
-
-    void SetUp() override {
-        ShellFixture::SetUp();
-        std::vector<OdSourceObject> source;
-        std::string error;
-        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
-        drive.seed(source);
-        ASSERT_TRUE(drive.start(&error)) << error;
-        pty = QString::fromStdString(drive.slave_path());
-        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
-    }
-    void TearDown() override {
-        w.reset();
-        drive.stop();
-        ShellFixture::TearDown();
-    }
-    // Lets the scheduler's timer run until `done`, at most `ms`.
-    template <class Pred>
-    bool run_until(Pred done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-};
-}  // namespace
+using RunPath = tavro::testing::SimShellFixture;
 
 TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     ASSERT_TRUE(start());
