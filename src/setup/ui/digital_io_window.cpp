@@ -297,6 +297,9 @@ void DigitalIOWindow::lay_out_edition() {
 }
 
 void DigitalIOWindow::show_picture(QLabel* image, DioPicture p) {
+    // Every monitor answer redraws the rows: only a changed picture is painted again.
+    const QVariant shown = image->property("picture");
+    if (shown.isValid() && shown.toInt() == static_cast<int>(p)) return;
     image->setPixmap(dio_picture(p));
     image->setProperty("picture", static_cast<int>(p));
 }

@@ -73,8 +73,11 @@ void ErrorsWindow::refresh() {
     Label39->setText(live_.error_labels[0].isEmpty() ? "0000" : live_.error_labels[0]);
     Label40->setText(live_.error_labels[1].isEmpty() ? "0000" : live_.error_labels[1]);
     for (int k = 0; k < error_boxes; ++k) {
-        Image1[k]->setPixmap(lamp_picture(live_.error_lamps[k]));
-        Image1[k]->setProperty("lamp", static_cast<int>(live_.error_lamps[k]));
+        const QVariant shown = Image1[k]->property("lamp");
+        if (!shown.isValid() || shown.toInt() != static_cast<int>(live_.error_lamps[k])) {
+            Image1[k]->setPixmap(lamp_picture(live_.error_lamps[k]));
+            Image1[k]->setProperty("lamp", static_cast<int>(live_.error_lamps[k]));
+        }
         const QSignalBlocker block(Check1[k]);
         Check1[k]->setChecked(live_.mask_boxes[k]);
         Check1[k]->setEnabled(masks_.box_enabled(k, partner_));
