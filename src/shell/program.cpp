@@ -9,7 +9,8 @@ Program::Program(std::unique_ptr<SerialPort> port)
       link(MSComm1.get()),
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
-      pages(link, state, [this] { return comm.link_closed(); }) {
+      pages(link, state, [this] { return comm.link_closed(); }),
+      setup(pages.writer) {
     scheduler.set_page(&pages.polling);
     comm.set_host(this);
     scheduler.set_host(this);
@@ -55,12 +56,6 @@ bool Program::scope_visible() const {
 void Program::mark_all_must_fresh() {
     if (windows_) windows_->mark_all_must_fresh();
     pages.grid_forms.mark_all_must_fresh();
-}
-
-void SetupModule::set_dio_functions(DioFunctionList list, LinkScheduler& scheduler) {
-    dio_functions.list = std::move(list);
-    scheduler.background().set_dio_functions(&*dio_functions.list);
-    if (dio_functions.loaded) dio_functions.loaded();
 }
 
 void Program::port_closed_ui() {

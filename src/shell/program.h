@@ -1,16 +1,14 @@
 #pragma once
 // The program's subsystems without their frame: the drive link (port, request API, shared link
 // state, live status, scheduler, communication settings) and one module per subsystem (today the
-// parameter pages; later the oscilloscope, the tuner and the setup windows), each owning its
+// parameter pages, the setup windows; later the oscilloscope and the tuner), each owning its
 // models and its scheduler activity. The main window holds a Program and keeps only the frame,
 // menus, toolbar, background, activation and shutdown.
 //
 // The Program is the link's LinkHost and forwards each question to the small interface that
 // answers it: the frame's window services, the capture module, the port-close listeners.
 // User-interface thread only.
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "link/comm_settings.h"
@@ -25,7 +23,7 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
-#include "setup/dio_function_slot.h"
+#include "shell/setup_module.h"
 
 namespace tavro {
 
@@ -65,15 +63,6 @@ struct PagesModule {
     GridForms grid_forms;
     PagePolling polling;
     PageWriter writer;
-};
-
-// The setup windows' shared parts. The digital I/O function list is loaded by the start-up, after
-// the windows are made; the DigitalIO window builds its picker when it arrives.
-struct SetupModule {
-    DioFunctionSlot dio_functions;
-
-    // Keeps the list, hands it to the monitor list for naming the rows and tells the window.
-    void set_dio_functions(DioFunctionList list, LinkScheduler& scheduler);
 };
 
 class Program : public LinkHost {

@@ -83,10 +83,10 @@ DigitalIOWindow::DigitalIOWindow(DioFunctionSlot& functions, DriveLink& link, Li
     setFixedSize(tw(window_width), tw(window_height));
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
-    Frame1->setProperty("Tag", QString::fromUtf8("数字输入/Digital Input"));
+    tagged(Frame1, "数字输入/Digital Input");
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
-    Frame2->setProperty("Tag", QString::fromUtf8("数字输出/Digital Output"));
+    tagged(Frame2, "数字输出/Digital Output");
     build_frame(Frame1, false);
     build_frame(Frame2, true);
     lay_out_edition();
@@ -109,16 +109,13 @@ DigitalIOWindow::~DigitalIOWindow() {
 
 void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
     for (const Heading& h : headings) {
-        auto* l = new QLabel(frame);
-        l->setProperty("Tag", QString::fromUtf8(output ? h.out_tag : h.in_tag));
-        l->setGeometry(tw_rect(h.left, 300, 1000, 240));
+        auto* l = tagged(new QLabel(frame), output ? h.out_tag : h.in_tag);
+        place(l, h.left, 300, 1000, 240);
         if (output && &h == &headings[internal_heading]) l->hide();
-        headings_.push_back(l);
     }
     auto* clear_all = new QPushButton(frame);
     clear_all->setIcon(clear_picture());
-    clear_all->setProperty("Tag", QString::fromUtf8(clear_all_tag));
-    clear_all->setGeometry(tw_rect(3870, 240, button_width, button_height));
+    place(clear_all, 3870, 240, button_width, button_height);
     if (output) {
         Command8 = clear_all;
         Command8->setObjectName("Command8");
@@ -139,26 +136,25 @@ void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
         Row& row = rows[r];
         row.Label2 =
             new QLabel(output ? QString("OUT%1").arg(i + 1) : QString("DIN%1").arg(i + 1), frame);
-        row.Label2->setGeometry(tw_rect(180, top + 15, 465, 240));
+        place(row.Label2, 180, top + 15, 465, 240);
         row.Text1 = new QLineEdit(frame);
         row.Text1->setReadOnly(true);
-        row.Text1->setGeometry(tw_rect(720, top, 2695, 270));
+        place(row.Text1, 720, top, 2695, 270);
         row.Command1 = new QPushButton(">>", frame);
-        row.Command1->setGeometry(tw_rect(command1_left, top - 15, button_width, button_height));
+        place(row.Command1, command1_left, top - 15, button_width, button_height);
         row.Command6 = new QPushButton(frame);
         row.Command6->setIcon(clear_picture());
-        row.Command6->setProperty("Tag", QString::fromUtf8(clear_tag));
-        row.Command6->setGeometry(tw_rect(3870, top - 15, button_width, button_height));
+        place(row.Command6, 3870, top - 15, button_width, button_height);
         row.Image1 = new ClickPicture(frame);
         row.Image1->setFrameShape(QFrame::Box);
-        row.Image1->setGeometry(tw_rect(4440, top - 22, 315, 315));
+        place(row.Image1, 4440, top - 22, 315, 315);
         row.Image2 = new QLabel(frame);
-        row.Image2->setGeometry(tw_rect(5130, top - 37, 345, 345));
+        place(row.Image2, 5130, top - 37, 345, 345);
         row.Image3 = new ClickPicture(frame);
         row.Image3->setFrameShape(QFrame::Box);
-        row.Image3->setGeometry(tw_rect(5850, top - 22, 315, 315));
+        place(row.Image3, 5850, top - 22, 315, 315);
         row.Image4 = new QLabel(frame);
-        row.Image4->setGeometry(tw_rect(6570, top - 37, 345, 345));
+        place(row.Image4, 6570, top - 37, 345, 345);
         for (QLabel* image : {static_cast<QLabel*>(row.Image1), row.Image2,
                               static_cast<QLabel*>(row.Image3), row.Image4}) {
             image->setScaledContents(true);
@@ -196,7 +192,7 @@ void DigitalIOWindow::build_pickers() {
     auto button = [](QWidget* parent, const char* name, const char* text, int left, int top) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
-        b->setGeometry(tw_rect(left, top, 410, 305));
+        place(b, left, top, 410, 305);
         return b;
     };
     Picture1 = panel("Picture1", 4695);
@@ -207,7 +203,7 @@ void DigitalIOWindow::build_pickers() {
     Command4 = button(Picture2, "Command4", "X", 3210, 2430);
     VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
     VScroll1->setObjectName("VScroll1");
-    VScroll1->setGeometry(tw_rect(3360, 0, 255, 3915));
+    place(VScroll1, 3360, 0, 255, 3915);
     VScroll1->setRange(0, 0);
     VScroll1->hide();
     connect(VScroll1, &QScrollBar::valueChanged, this, &DigitalIOWindow::scroll_inputs);
@@ -229,7 +225,7 @@ void DigitalIOWindow::functions_loaded() {
             b->setObjectName(output ? "checkboxdout" : "checkboxdin");
             b->setProperty("Tag", list.lang_tag(output, j));
             const QPoint at = DioFunctionList::box_position(output, j);
-            b->setGeometry(tw_rect(at.x(), at.y(), box_width, box_height));
+            place(b, at.x(), at.y(), box_width, box_height);
             b->setAutoFillBackground(true);
             set_back(b, panel_grey);
             connect(b, &QCheckBox::clicked, this, [this, output, j](bool on) {
@@ -252,13 +248,10 @@ void DigitalIOWindow::functions_loaded() {
 }
 
 void DigitalIOWindow::change_my_language() {
-    caption_from_lang_tag();
-    caption_from_tag(Frame1);
-    caption_from_tag(Frame2);
-    for (QLabel* l : headings_) caption_from_tag(l);
+    apply_lang_tags();
     for (int r = 0; r < dio_rows; ++r)
-        rows[r].Command6->setToolTip(caption_of_tag(QString::fromUtf8(clear_tag), {}));
-    Command7->setToolTip(caption_of_tag(QString::fromUtf8(clear_all_tag), {}));
+        rows[r].Command6->setToolTip(lang_tag_text(QString::fromUtf8(clear_tag)));
+    Command7->setToolTip(lang_tag_text(QString::fromUtf8(clear_all_tag)));
     Command8->setToolTip(Command7->toolTip());
     if (!functions_.list) return;
     // The partner edition's reserved functions read "保留"/"Reserved" and cannot be ticked.
@@ -280,10 +273,9 @@ void DigitalIOWindow::apply_edition(bool partner) {
 
 void DigitalIOWindow::lay_out_edition() {
     // The partner edition offers DIN1..DIN7 and OUT1..OUT5 in shorter frames.
-    Frame1->setGeometry(
-        tw_rect(60, frame1_top, frame_width, frame_height - (partner_ ? partner_frame1_less : 0)));
-    Frame2->setGeometry(tw_rect(60, frame2_top - (partner_ ? partner_frame2_up : 0), frame_width,
-                                frame_height - (partner_ ? partner_frame2_less : 0)));
+    place(Frame1, 60, frame1_top, frame_width, frame_height - (partner_ ? partner_frame1_less : 0));
+    place(Frame2, 60, frame2_top - (partner_ ? partner_frame2_up : 0), frame_width,
+          frame_height - (partner_ ? partner_frame2_less : 0));
     setFixedSize(tw(window_width), tw(window_height - (partner_ ? partner_window_less : 0)));
     for (int r = 0; r < dio_rows; ++r) {
         const Row& row = rows[r];

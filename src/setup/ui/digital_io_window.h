@@ -16,9 +16,11 @@
 
 #include "setup/dio_assignment.h"
 #include "setup/dio_switches.h"
+#include "setup/ui/click_picture.h"
 #include "setup/ui/setup_window.h"
 
 class QCheckBox;
+class QLabel;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -103,7 +105,6 @@ class DigitalIOWindow : public SetupWindow {
     bool partner_ = false;
     int flash_step_ = 0;
     int din_scroll_value_ = 0;
-    std::vector<QLabel*> headings_;
 };
 
 }  // namespace tavro

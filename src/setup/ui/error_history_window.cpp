@@ -28,7 +28,7 @@ ErrorHistoryWindow::ErrorHistoryWindow(ParamPage& page, QWidget* parent)
     setFixedSize(tw(8160 - 105), tw(3045 - 150));
     MSHFlexGrid2 = new QTableWidget(history_records + 1, 9, this);
     MSHFlexGrid2->setObjectName("MSHFlexGrid2");
-    MSHFlexGrid2->setGeometry(tw_rect(0, 0, 8055, 2895));
+    MSHFlexGrid2->setGeometry(0, 0, tw(8055), tw(2895));
     MSHFlexGrid2->horizontalHeader()->hide();
     MSHFlexGrid2->verticalHeader()->hide();
     MSHFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #include "setup/ui/errors_window.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QSignalBlocker>
 
@@ -28,8 +29,8 @@ ErrorsWindow::ErrorsWindow(DriveLink& link, LinkState& st, LiveStatus& live, QWi
     setFixedSize(tw(3780 + frame_width + 15), tw(60 + frame_height + 30));
     Frame1 = build_frame(0);
     Frame2 = build_frame(1);
-    Frame1->setGeometry(tw_rect(30, 60, frame_width, frame_height));
-    Frame2->setGeometry(tw_rect(3780, 60, frame_width, frame_height));
+    place(Frame1, 30, 60, frame_width, frame_height);
+    place(Frame2, 3780, 60, frame_width, frame_height);
     connect(&live_, &LiveStatus::errors_changed, this, &ErrorsWindow::refresh);
     // A connection or a port close starts the reading afresh: the boxes wait for it.
     connect(&live_, &LiveStatus::toolbar_changed, this, &ErrorsWindow::refresh);
@@ -39,29 +40,23 @@ ErrorsWindow::ErrorsWindow(DriveLink& link, LinkState& st, LiveStatus& live, QWi
 QGroupBox* ErrorsWindow::build_frame(int word) {
     auto* frame = new QGroupBox(this);
     frame->setObjectName(word == 0 ? "Frame1" : "Frame2");
-    frame->setProperty("Tag", QString::fromUtf8(frame_tags[word]));
-    auto heading = [frame](const char* tag, int left) {
-        auto* l = new QLabel(frame);
-        l->setProperty("Tag", QString::fromUtf8(tag));
-        l->setGeometry(tw_rect(left, 255, 640, 240));
-        return l;
-    };
-    headings_[word * 2] = heading("屏蔽/Mask", 0);
-    headings_[word * 2 + 1] = heading("状态/State", 660);
+    tagged(frame, frame_tags[word]);
+    place(tagged(new QLabel(frame), "屏蔽/Mask"), 0, 255, 640, 240);
+    place(tagged(new QLabel(frame), "状态/State"), 660, 255, 640, 240);
     auto* value = new QLabel("0000", frame);
-    value->setGeometry(tw_rect(1440, 240, 900, 240));
+    place(value, 1440, 240, 900, 240);
     (word == 0 ? Label39 : Label40) = value;
     for (int i = 0; i < 16; ++i) {
         const int k = word * 16 + i;
         const int top = first_row + row_step * i;
         Check1[k] = new QCheckBox(error_box_caption(k), frame);
-        Check1[k]->setGeometry(tw_rect(50, top + 30, 700, 285));
+        place(Check1[k], 50, top + 30, 700, 285);
         Image1[k] = new QLabel(frame);
         Image1[k]->setScaledContents(true);
-        Image1[k]->setGeometry(tw_rect(750, top, lamp_side, lamp_side));
+        place(Image1[k], 750, top, lamp_side, lamp_side);
         labels[k] = new QLabel(frame);
         labels[k]->setObjectName(error_label_name(k));
-        labels[k]->setGeometry(tw_rect(1215, top + 30, 2400, text_height));
+        place(labels[k], 1215, top + 30, 2400, text_height);
         labels[k]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         connect(Check1[k], &QCheckBox::clicked, this,
                 [this, k](bool checked) { masks_.Check1_Click(k, checked, partner_); });
@@ -89,10 +84,7 @@ Lamp ErrorsWindow::lamp_of(const QLabel* image) {
 }
 
 void ErrorsWindow::change_my_language() {
-    caption_from_lang_tag();
-    caption_from_tag(Frame1);
-    caption_from_tag(Frame2);
-    for (QLabel* l : headings_) caption_from_tag(l);
+    apply_lang_tags();
     // A two-line text breaks where its CR LF stands.
     for (int k = 0; k < error_boxes; ++k)
         labels[k]->setText(error_caption(k, partner_).replace("\r\n", "\n"));

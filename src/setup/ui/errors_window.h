@@ -12,6 +12,7 @@
 #include "setup/ui/setup_window.h"
 
 class QCheckBox;
+class QLabel;
 class QGroupBox;
 
 namespace tavro {
@@ -45,7 +46,6 @@ class ErrorsWindow : public SetupWindow {
     LiveStatus& live_;
     ErrorMasks masks_;
     bool partner_ = false;
-    std::array<QLabel*, 4> headings_{};
 };
 
 }  // namespace tavro

@@ -1,64 +1,60 @@
 #pragma once
-// What the setup windows share: the window contract's bookkeeping (meindex, must_fresh, the
-// LangTag kept as the widget's Tag), captions from LangTags, twips placed as pixels, and a picture
-// that answers a mouse release. User-interface thread only.
-#include <QLabel>
-#include <QRect>
-#include <QVariant>
+// The common part of the setup and service windows: the window contract's bookkeeping (meindex,
+// must_fresh, the LangTag and the caption from it) and the twip geometry in which their layouts
+// are given. A window derives from it, places its widgets and forwards their events to its model.
+// User-interface thread only.
 #include <QWidget>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/workspace_window.h"
 
 namespace tavro {
 
-// Designs are measured in twips; the screen has 15 of them to a pixel.
-inline int tw(int twips) {
-    return (twips + (twips >= 0 ? 7 : -7)) / 15;
-}
-inline QRect tw_rect(int left, int top, int width, int height) {
-    return {tw(left), tw(top), tw(width), tw(height)};
+// Twips to pixels at 96 dpi (15 twips a pixel).
+constexpr int tw(int twips) {
+    return twips / 15;
 }
 
-// The caption of the current language from a LangTag (the part before the first "\", Chinese
-// "/" English). A Tag without "/" is the Chinese caption and leaves the English one as `current`.
-QString caption_of_tag(const QString& tag, const QString& current);
-
-// A control's caption from its Tag property.
-void caption_from_tag(QWidget* w);
+// The half of a LangTag ("中文/English", optionally followed by "\" and more) for cur_lang.
+QString lang_tag_text(const QString& tag);
 
 class SetupWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
   public:
-    explicit SetupWindow(const char* name, QWidget* parent = nullptr);
+    explicit SetupWindow(const QString& name, QWidget* parent = nullptr);
 
     QWidget* widget() override { return this; }
     std::uint8_t meindex() const override { return meindex_; }
     void set_meindex(std::uint8_t i) override { meindex_ = i; }
     bool must_fresh() const override { return must_fresh_; }
     void set_must_fresh(bool on) override { must_fresh_ = on; }
-    QString lang_tag() const override { return property("Tag").toString(); }
-    void set_lang_tag(const QString& tag) override { setProperty("Tag", tag); }
+    QString lang_tag() const override { return tag_; }
+    void set_lang_tag(const QString& tag) override { tag_ = tag; }
+
+    // Shown in the workspace: its frame is shown (a minimised window counts as shown).
+    bool frame_shown() const;
 
   protected:
-    // The window's caption from its LangTag.
-    void caption_from_lang_tag();
+    // Gives a control (button, check box, group box, label) a LangTag; apply_lang_tags shows its
+    // cur_lang half.
+    template <class W>
+    W* tagged(W* w, const char* lang_tag) {
+        tags_.emplace_back(w, QString::fromUtf8(lang_tag));
+        return w;
+    }
+    // The caption from the window's LangTag and the captions of the tagged controls; windows call
+    // it from their change_my_language.
+    void apply_lang_tags();
+    // Places `w` at (left, top) with size (width, height), all in twips.
+    static void place(QWidget* w, int left, int top, int width, int height);
 
   private:
+    QString tag_;
+    std::vector<std::pair<QWidget*, QString>> tags_;
     std::uint8_t meindex_ = 0;
     bool must_fresh_ = true;
-};
-
-// A picture the user clicks: `released` on the left button's release over it (MouseUp).
-class ClickPicture : public QLabel {
-    Q_OBJECT
-  public:
-    using QLabel::QLabel;
-
-  signals:
-    void released();
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 }  // namespace tavro
