@@ -128,6 +128,31 @@ TEST_F(DigitalIOTest, PickerClosesWithoutWriting) {
     EXPECT_FALSE(w.rows[15].Command1->isEnabled());  // OUT8 has no function
 }
 
+// The focus leaving the picker closes it; going to the open row's ">>" lets that button's click
+// recognise the open row, so the click closes the picker instead of opening it again.
+TEST_F(DigitalIOTest, FocusLeavingThePickerClosesIt) {
+    load(small_list);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    click(w.rows[1].Command1);
+    ASSERT_TRUE(w.checkboxdin[0]->hasFocus());
+    w.checkboxdin[1]->setFocus();  // inside the panel: nothing happens
+    EXPECT_TRUE(w.Picture1->isVisible());
+    w.rows[4].Text1->setFocus();
+    EXPECT_FALSE(w.Picture1->isVisible());
+    EXPECT_EQ(w.open_io_row(), -1);
+    EXPECT_FALSE(w.rows[1].Command1->property("highlighted").toBool());
+
+    click(w.rows[1].Command1);
+    w.rows[1].Command1->setFocus();
+    EXPECT_FALSE(w.Picture1->isVisible());
+    EXPECT_EQ(w.open_io_row(), 1);
+    click(w.rows[1].Command1);
+    EXPECT_FALSE(w.Picture1->isVisible());
+    EXPECT_EQ(w.open_io_row(), -1);
+    EXPECT_TRUE(writes().empty());
+}
+
 TEST_F(DigitalIOTest, ClearButtonsWriteTheirRowsInOrder) {
     load(small_list);
     click(w.Command8);
