@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
+#include "platform/ini_file.h"
+#include "platform/language.h"
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
@@ -21,8 +24,11 @@ namespace {
 
 struct SetupWindowsE2e : tavro::testing::SimShellFixture {
     void add_engines() override { drive.add_engine(std::make_unique<sim::DioErrorsEngine>()); }
+    // What the edition and language tests change before the start-up.
+    virtual void prepare() {}
     void SetUp() override {
         SimShellFixture::SetUp();
+        prepare();
         ASSERT_TRUE(start());
         w->MSComm1 = make_qt_serial_port();
         w->link.set_port(w->MSComm1.get());
@@ -111,6 +117,43 @@ TEST_F(SetupWindowsE2e, HistoryShowsTheDrivesRecordsNewestFirst) {
         return cell(1, 8) == "50.00" && cell(2, 8) == "40.00" && cell(3, 8) == "30.00";
     })) << cell(1, 8).toStdString()
         << " " << cell(2, 8).toStdString();
+}
+
+// The partner edition in Chinese: the reserved rows and the hidden I/O rows, with the windows
+// still following the drive.
+struct PartnerChineseE2e : SetupWindowsE2e {
+    void prepare() override {
+        QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+        write_private_profile_string("sys", "lang", "0", dir.filePath("sys/sys.ini"));
+        locale_2052 = true;
+    }
+};
+
+TEST_F(PartnerChineseE2e, ReservedRowsStayDisabledAndTheRestFollowsTheDrive) {
+    ASSERT_EQ(w->Tavro_Brenla_Other_mode, 1);
+    ASSERT_EQ(cur_lang, 0);
+    w->menu("Real_time_error")->trigger();
+    auto* errors = window<ErrorsWindow>("Errors");
+    control("errors 0 0x0021");
+    ASSERT_TRUE(run_until(
+        [&] { return errors->Label40->text() == "0021" && errors->Check1[20]->isEnabled(); }));
+    EXPECT_EQ(errors->windowTitle(), QString::fromUtf8("故障显示"));
+    EXPECT_EQ(errors->labels[21]->text(), QString::fromUtf8("保留"));
+    EXPECT_FALSE(errors->Check1[21]->isEnabled());
+    EXPECT_EQ(errors->labels[1]->text(), QString::fromUtf8("编码器未连接"));
+    EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[21]), Lamp::red);
+
+    w->menu("IO_Port_settings")->trigger();
+    auto* dio = window<DigitalIOWindow>("DigitalIO");
+    EXPECT_FALSE(dio->rows[7].Image1->isVisible());   // DIN8
+    EXPECT_FALSE(dio->rows[13].Image1->isVisible());  // OUT6
+    EXPECT_EQ(dio->checkboxdout[13]->text(), QString::fromUtf8("保留"));
+    ASSERT_TRUE(run_until([&] { return dio->rows[0].Image3->isEnabled(); }));
+    drive.clear_log();
+    QTest::mouseClick(dio->rows[0].Image3, Qt::LeftButton);  // DIN1 polarity
+    EXPECT_TRUE(run_until([&] { return drive.value(0x201001) == 0x0001; }));
+    EXPECT_TRUE(run_until(
+        [&] { return DigitalIOWindow::picture_of(dio->rows[0].Image4) == DioPicture::state_on; }));
 }
 
 }  // namespace
