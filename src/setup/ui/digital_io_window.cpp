@@ -277,6 +277,7 @@ void DigitalIOWindow::lay_out_edition() {
     place(Frame2, 60, frame2_top - (partner_ ? partner_frame2_up : 0), frame_width,
           frame_height - (partner_ ? partner_frame2_less : 0));
     setFixedSize(tw(window_width), tw(window_height - (partner_ ? partner_window_less : 0)));
+    if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
     for (int r = 0; r < dio_rows; ++r) {
         const Row& row = rows[r];
         for (QWidget* w : {static_cast<QWidget*>(row.Label2), static_cast<QWidget*>(row.Text1),
