@@ -5,23 +5,14 @@
 #include <QAction>
 
 #include "pages/ui/param_page_window.h"
-#include "sim_shell_fixture.h"
+#include "run_path_fixture.h"
 
 using namespace tavro;
-
-using RunPath = tavro::testing::SimShellFixture;
+using tavro::testing::RunPath;
 
 TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     ASSERT_TRUE(start());
-    // The real port on the simulator's pty in place of the memory one.
-    w->MSComm1 = make_qt_serial_port();
-    w->link.set_port(w->MSComm1.get());
-    w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-    w->comm.Command2_Click();
-    ASSERT_TRUE(w->comm.saved_port_found);
-
-    w->commx->trigger();
-    ASSERT_TRUE(w->MSComm1->is_open());
+    ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
     EXPECT_FALSE(w->form1_visible());  // connected without showing the settings window
     w->menu("Basic_Operation")->trigger();
     PageGrid* grid = w->page_window("Basic")->page().MSHFlexGrid1();

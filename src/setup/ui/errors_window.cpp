@@ -1,8 +1,8 @@
 #include "setup/ui/errors_window.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include "link/live_status.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The program against the simulated drive on a pty, saved as the last port: the drive seeded from
-// the object source and started, the scheduler's timer left to run until a condition holds.
-#include <gtest/gtest.h>
-
+// The program as the run command starts it: a main window on a copy of the built program folder,
+// the simulated drive on a pty saved as the last port, the scheduler run by its own timer.
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -13,7 +12,7 @@
 
 namespace tavro::testing {
 
-struct SimShellFixture : ShellFixture {
+struct RunPath : ShellFixture {
     sim::PtyDrive drive;
     QString pty;
 
@@ -23,7 +22,6 @@ struct SimShellFixture : ShellFixture {
         std::string error;
         ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
         drive.seed(source);
-        add_engines();
         ASSERT_TRUE(drive.start(&error)) << error;
         pty = QString::fromStdString(drive.slave_path());
         write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
@@ -33,8 +31,17 @@ struct SimShellFixture : ShellFixture {
         drive.stop();
         ShellFixture::TearDown();
     }
-    // The drive's engines beyond its object store.
-    virtual void add_engines() {}
+    // The real port on the simulator's pty in place of the memory one, saved as the last port,
+    // and the toolbar's link button.
+    void connect_by_link_button() {
+        w->MSComm1 = make_qt_serial_port();
+        w->link.set_port(w->MSComm1.get());
+        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
+        w->comm.Command2_Click();
+        ASSERT_TRUE(w->comm.saved_port_found);
+        w->commx->trigger();
+        ASSERT_TRUE(w->MSComm1->is_open());
+    }
     // Lets the scheduler's timer run until `done`, at most `ms`.
     template <class Pred>
     bool run_until(Pred done, int ms) {

@@ -42,7 +42,7 @@ void click(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-struct DigitalIOTest : ::testing::Test, FakeLink {
+struct DigitalIOWindowTest : ::testing::Test, FakeLink {
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
     DioFunctionSlot slot;
@@ -72,7 +72,7 @@ struct DigitalIOTest : ::testing::Test, FakeLink {
     }
 };
 
-TEST_F(DigitalIOTest, PickerOpensOnTheRowsWordAndOkWritesTheTickedFunctions) {
+TEST_F(DigitalIOWindowTest, PickerOpensOnTheRowsWordAndOkWritesTheTickedFunctions) {
     load(small_list);
     ASSERT_EQ(w.checkboxdin.size(), 4u);
     ASSERT_EQ(w.checkboxdout.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(DigitalIOTest, PickerOpensOnTheRowsWordAndOkWritesTheTickedFunctions) {
     EXPECT_FALSE(w.rows[0].Command1->property("highlighted").toBool());
 }
 
-TEST_F(DigitalIOTest, PickerClosesWithoutWriting) {
+TEST_F(DigitalIOWindowTest, PickerClosesWithoutWriting) {
     load(small_list);
     click(w.rows[9].Command1);  // OUT2
     EXPECT_TRUE(w.Picture2->isVisible());
@@ -130,7 +130,7 @@ TEST_F(DigitalIOTest, PickerClosesWithoutWriting) {
 
 // The focus leaving the picker closes it; going to the open row's ">>" lets that button's click
 // recognise the open row, so the click closes the picker instead of opening it again.
-TEST_F(DigitalIOTest, FocusLeavingThePickerClosesIt) {
+TEST_F(DigitalIOWindowTest, FocusLeavingThePickerClosesIt) {
     load(small_list);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -153,7 +153,7 @@ TEST_F(DigitalIOTest, FocusLeavingThePickerClosesIt) {
     EXPECT_TRUE(writes().empty());
 }
 
-TEST_F(DigitalIOTest, ClearButtonsWriteTheirRowsInOrder) {
+TEST_F(DigitalIOWindowTest, ClearButtonsWriteTheirRowsInOrder) {
     load(small_list);
     click(w.Command8);
     EXPECT_EQ(writes(), (std::vector<Write>{{0x20101F, 0},
@@ -179,7 +179,7 @@ TEST_F(DigitalIOTest, ClearButtonsWriteTheirRowsInOrder) {
     EXPECT_EQ(writes(), (std::vector<Write>{{0x201006, 0}}));
 }
 
-TEST_F(DigitalIOTest, SwitchesWaitForTheDriveThenWriteFromThePictures) {
+TEST_F(DigitalIOWindowTest, SwitchesWaitForTheDriveThenWriteFromThePictures) {
     load(small_list);
     click(w.rows[2].Image1);
     EXPECT_FALSE(w.rows[2].Image1->isEnabled());
@@ -200,7 +200,7 @@ TEST_F(DigitalIOTest, SwitchesWaitForTheDriveThenWriteFromThePictures) {
     EXPECT_EQ(writes(), (std::vector<Write>{{0x20100D, 0x0081}}));
 }
 
-TEST_F(DigitalIOTest, RowsShowTheMonitorAnswers) {
+TEST_F(DigitalIOWindowTest, RowsShowTheMonitorAnswers) {
     load(small_list);
     live.io_rows[1].real = true;       // DIN2 real
     live.io_rows[1].internal = false;  // effective
@@ -214,7 +214,7 @@ TEST_F(DigitalIOTest, RowsShowTheMonitorAnswers) {
     EXPECT_FALSE(w.rows[10].Image2->isVisible());  // an output's internal state is not shown
 }
 
-TEST_F(DigitalIOTest, PartnerEditionHidesRowsAndReservesFunctions) {
+TEST_F(DigitalIOWindowTest, PartnerEditionHidesRowsAndReservesFunctions) {
     load(project_list_text());
     ASSERT_EQ(w.checkboxdin.size(), 36u);
     EXPECT_TRUE(w.VScroll1->isVisibleTo(w.Picture1));
@@ -256,7 +256,7 @@ TEST_F(DigitalIOTest, PartnerEditionHidesRowsAndReservesFunctions) {
     EXPECT_EQ(w.Frame1->title(), QString::fromUtf8("数字输入"));
 }
 
-struct ErrorsTest : ::testing::Test, FakeLink {
+struct ErrorsWindowTest : ::testing::Test, FakeLink {
     ErrorsWindow w{link, st, live};
     void SetUp() override {
         cur_lang = 1;
@@ -275,7 +275,7 @@ struct ErrorsTest : ::testing::Test, FakeLink {
     }
 };
 
-TEST_F(ErrorsTest, WordsAndLampsFollowTheDrive) {
+TEST_F(ErrorsWindowTest, WordsAndLampsFollowTheDrive) {
     EXPECT_EQ(w.Label39->text(), "0000");
     EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[0]), Lamp::grey);
     live.error_labels[0] = "0011";
@@ -291,7 +291,7 @@ TEST_F(ErrorsTest, WordsAndLampsFollowTheDrive) {
     EXPECT_EQ(w.Check1[31]->text(), "8000");
 }
 
-TEST_F(ErrorsTest, MaskBoxesWaitForBothWordsAndOnlyAClickWrites) {
+TEST_F(ErrorsWindowTest, MaskBoxesWaitForBothWordsAndOnlyAClickWrites) {
     live.mark_read(st.background_epoch, LiveWord::mask1);
     live.notify_errors();
     EXPECT_FALSE(w.Check1[0]->isEnabled());
@@ -314,7 +314,7 @@ TEST_F(ErrorsTest, MaskBoxesWaitForBothWordsAndOnlyAClickWrites) {
     EXPECT_FALSE(w.Check1[17]->isEnabled());
 }
 
-TEST_F(ErrorsTest, PartnerReservedRowsAndTwoLineTexts) {
+TEST_F(ErrorsWindowTest, PartnerReservedRowsAndTwoLineTexts) {
     const int one_line = w.labels[13]->height();
     EXPECT_EQ(w.labels[2]->height(), 2 * one_line);  // "Encoder UVW or Encoder" / "internal"
     EXPECT_EQ(w.labels[1]->height(), one_line);
@@ -333,7 +333,7 @@ TEST_F(ErrorsTest, PartnerReservedRowsAndTwoLineTexts) {
     }
 }
 
-TEST(ErrorHistoryWindow, TimerShowsTheHiddenGridNewestFirst) {
+TEST(ErrorHistoryWindowTest, TimerShowsTheHiddenGridNewestFirst) {
     ParamPage page("ErrorHistory", QString::fromUtf8("历史故障/Error History"), "");
     PageGrid& grid = *page.MSHFlexGrid1();
     // Record k: code k, 310.6 V, speed, current 12.345, temperature, mode 250, time, PWM.

@@ -11,31 +11,26 @@
 
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "run_path_fixture.h"
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
 #include "sim/control_commands.h"
 #include "sim/dio_errors_engine.h"
-#include "sim_shell_fixture.h"
 
 using namespace tavro;
 
 namespace {
 
-struct SetupWindowsE2e : tavro::testing::SimShellFixture {
-    void add_engines() override { drive.add_engine(std::make_unique<sim::DioErrorsEngine>()); }
+struct DioErrorsWindowsE2e : tavro::testing::RunPath {
     // What the edition and language tests change before the start-up.
     virtual void prepare() {}
     void SetUp() override {
-        SimShellFixture::SetUp();
+        RunPath::SetUp();
+        drive.add_engine(std::make_unique<sim::DioErrorsEngine>());
         prepare();
         ASSERT_TRUE(start());
-        w->MSComm1 = make_qt_serial_port();
-        w->link.set_port(w->MSComm1.get());
-        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-        w->comm.Command2_Click();
-        w->commx->trigger();
-        ASSERT_TRUE(w->MSComm1->is_open());
+        ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
     }
     template <class T>
     T* window(const char* name) {
@@ -47,7 +42,7 @@ struct SetupWindowsE2e : tavro::testing::SimShellFixture {
     // Generous: the machine may be busy.
     template <class Pred>
     bool run_until(Pred done) {
-        return SimShellFixture::run_until(done, 20000);
+        return RunPath::run_until(done, 20000);
     }
     // Write frames (ObjectKey, value) the drive received since the log was cleared.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> writes() {
@@ -63,7 +58,7 @@ struct SetupWindowsE2e : tavro::testing::SimShellFixture {
     }
 };
 
-TEST_F(SetupWindowsE2e, DigitalIoFollowsTheDriveAndASimulateClickTurnsAnInputOn) {
+TEST_F(DioErrorsWindowsE2e, DigitalIoFollowsTheDriveAndASimulateClickTurnsAnInputOn) {
     w->menu("IO_Port_settings")->trigger();
     auto* dio = window<DigitalIOWindow>("DigitalIO");
     ASSERT_TRUE(dio && dio->isVisible());
@@ -86,7 +81,7 @@ TEST_F(SetupWindowsE2e, DigitalIoFollowsTheDriveAndASimulateClickTurnsAnInputOn)
     EXPECT_EQ(writes().front(), std::make_pair(0x201002u, 0x0002u));
 }
 
-TEST_F(SetupWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
+TEST_F(DioErrorsWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
     w->menu("Real_time_error")->trigger();
     auto* errors = window<ErrorsWindow>("Errors");
     ASSERT_TRUE(errors && errors->isVisible());
@@ -104,7 +99,7 @@ TEST_F(SetupWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
     EXPECT_TRUE(run_until([&] { return !errors->Check1[17]->isChecked(); }));
 }
 
-TEST_F(SetupWindowsE2e, HistoryShowsTheDrivesRecordsNewestFirst) {
+TEST_F(DioErrorsWindowsE2e, HistoryShowsTheDrivesRecordsNewestFirst) {
     // Times in seconds, shown in minutes.
     control("fault 1 0x2310 1800");
     control("fault 2 0x4210 3000");
@@ -121,7 +116,7 @@ TEST_F(SetupWindowsE2e, HistoryShowsTheDrivesRecordsNewestFirst) {
 
 // The partner edition in Chinese: the reserved rows and the hidden I/O rows, with the windows
 // still following the drive.
-struct PartnerChineseE2e : SetupWindowsE2e {
+struct DioErrorsPartnerChineseE2e : DioErrorsWindowsE2e {
     void prepare() override {
         QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
         write_private_profile_string("sys", "lang", "0", dir.filePath("sys/sys.ini"));
@@ -129,7 +124,7 @@ struct PartnerChineseE2e : SetupWindowsE2e {
     }
 };
 
-TEST_F(PartnerChineseE2e, ReservedRowsStayDisabledAndTheRestFollowsTheDrive) {
+TEST_F(DioErrorsPartnerChineseE2e, ReservedRowsStayDisabledAndTheRestFollowsTheDrive) {
     ASSERT_EQ(w->Tavro_Brenla_Other_mode, 1);
     ASSERT_EQ(cur_lang, 0);
     w->menu("Real_time_error")->trigger();
