@@ -1,11 +1,11 @@
 #include "setup/dio_function_list.h"
 
-#include <QFile>
 #include <algorithm>
 
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
+#include "platform/program_file.h"
 #include "platform/program_folder.h"
 
 namespace tavro {
@@ -90,13 +90,13 @@ std::optional<DioFunctionList> DioFunctionList::parse(const QByteArray& file_tex
 }
 
 std::optional<DioFunctionList> DioFunctionList::load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parse(f.readAll());
+    const ProgramFile f = read_program_file(path, max_text_file_bytes);
+    if (!f.ok()) return std::nullopt;
+    return parse(f.data);
 }
 
-std::optional<DioFunctionList> DioFunctionList::load_or_say() {
-    auto list = load(sys_folder() + "/" + dio_list_file_name);
+std::optional<DioFunctionList> DioFunctionList::load_or_say(const QString& path) {
+    auto list = load(path.isEmpty() ? sys_folder() + "/" + dio_list_file_name : path);
     if (!list) msg_box(dio_list_not_right, "Notice");
     return list;
 }

@@ -38,11 +38,13 @@ class DioFunctionList : public DioFunctions {
   public:
     // Nullopt when the text is not a right function list.
     static std::optional<DioFunctionList> parse(const QByteArray& file_text);
+    // Through the program's bounded reader: a device, a FIFO or a huge file is not right either.
     static std::optional<DioFunctionList> load(const QString& path);
 
-    // The start-up's check: the list from the sys folder, or the message "DigitIOSettings.ini is
-    // not right" (title "Notice") and nullopt, after which the program ends.
-    static std::optional<DioFunctionList> load_or_say();
+    // The start-up's load: the list at `path` (empty: the sys folder's), or the message
+    // "DigitIOSettings.ini is not right" (title "Notice") and nullopt, after which the program
+    // ends.
+    static std::optional<DioFunctionList> load_or_say(const QString& path = {});
 
     // In the partner edition some functions are reserved: their boxes read "Reserved"/"保留" and
     // are disabled.

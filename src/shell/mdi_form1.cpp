@@ -16,7 +16,6 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
-#include "platform/program_file.h"
 #include "platform/program_folder.h"
 #include "shell/edition_pictures.h"
 #include "shell/hiding_sub_window.h"
@@ -180,15 +179,11 @@ bool MDIForm1::MDIForm_Load() {
     Tavro_Brenla_Other_mode = plan.partner ? 1 : 0;
     if (!open_dat()) return false;
     if (!program_->pages.pages.load_page_grids(plan.sys_folder, od_dictionary())) return false;
-    // The digital I/O window cannot be built without its function list.
-    {
-        const ProgramFile f = read_program_file(plan.io_function_list, max_text_file_bytes);
-        if (f.ok() && f.data.isEmpty()) return false;  // an empty list ends the program quietly
-        if (!f.ok() || f.data.left(f.data.indexOf('\n')).trimmed() != "[DigitIN]") {
-            msg_box("DigitIOSettings.ini is not right", "Notice");
-            return false;
-        }
-    }
+    // The digital I/O window cannot be built without its function list; a list that is not right
+    // (an empty one included) is said before the program ends.
+    auto dio_functions = DioFunctionList::load_or_say(plan.io_function_list);
+    if (!dio_functions) return false;
+    program_->setup.set_dio_functions(std::move(*dio_functions), scheduler);
 
     cur_lang = plan.lang;
     menu("chinese")->setEnabled(plan.chinese_entry_enabled);

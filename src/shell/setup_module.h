@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "setup/pos_flow_model.h"
+#include "link/link_scheduler.h"
+#include "setup/dio_function_slot.h"
 
 namespace tavro {
 
@@ -19,6 +21,15 @@ struct SetupModule {
     // The position table: made with its window (which reads the transfer list then) and kept
     // here, since a run of the program's bulk transfer moves its rows.
     std::unique_ptr<PosFlowModel> pos_flow;
+
+    // The digital I/O function list, loaded by the start-up after the windows are made.
+    DioFunctionSlot dio_functions;
+    // Keeps the list, hands it to the monitor list for naming the rows and tells the window.
+    void set_dio_functions(DioFunctionList list, LinkScheduler& scheduler) {
+        dio_functions.list = std::move(list);
+        scheduler.background().set_dio_functions(&*dio_functions.list);
+        if (dio_functions.loaded) dio_functions.loaded();
+    }
 };
 
 }  // namespace tavro

@@ -16,6 +16,12 @@ WorkspaceWindow* make_rs485_window(Program& program, const WindowRow& row);
 WorkspaceWindow* make_homing2_window(Program& program, const WindowRow& row);
 // PosFlow, the position table, over the setup module's table model (made here).
 WorkspaceWindow* make_pos_flow(Program& program, const WindowRow& row);
+// DigitalIO, the digital I/O functions and switches.
+WorkspaceWindow* make_digital_io(Program& program, const WindowRow& row);
+// Errors, the live error words and masks.
+WorkspaceWindow* make_errors(Program& program, const WindowRow& row);
+// ErrorHistory, the fault history over the page model of its name.
+WorkspaceWindow* make_error_history(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);

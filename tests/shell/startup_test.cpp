@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "setup/pos_flow_model.h"
+#include "setup/ui/digital_io_window.h"
+#include "setup/ui/errors_window.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
@@ -87,6 +91,48 @@ TEST_F(Startup, ABadIoFunctionListEndsTheStartUp) {
     EXPECT_FALSE(start());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "DigitIOSettings.ini is not right");
+}
+
+// Whatever is wrong with the I/O function list, the program says so before it ends.
+TEST_F(Startup, AnIoFunctionListThatIsNotRightIsSaidBeforeTheEnd) {
+    QByteArray many_outputs = "[DigitIN]\r\na/1\r\n[DigitOUT]\r\n";
+    for (int i = 0; i < 19; ++i) many_outputs += "o/1\r\n";
+    const std::optional<QByteArray> cases[] = {
+        std::nullopt,  // missing
+        QByteArray(),
+        QByteArray("[DigitIN]\r\nEnable 1\r\n"),
+        many_outputs,
+    };
+    for (const auto& text : cases) {
+        QFile::remove(dir.filePath("sys/DigitIOSettings.ini"));
+        if (text) {
+            QFile f(dir.filePath("sys/DigitIOSettings.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*text);
+        }
+        sink.messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].text, "DigitIOSettings.ini is not right");
+        EXPECT_EQ(sink.messages[0].title, "Notice");
+    }
+}
+
+// The start-up hands the function list to the I/O window's picker (the monitor list's naming
+// through it is seen end to end), and the edition step gives the I/O and error windows the partner
+// layout and texts.
+TEST_F(Startup, TheIoAndErrorWindowsTakeTheListAndTheEdition) {
+    QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+    ASSERT_TRUE(start());
+    auto* dio = dynamic_cast<DigitalIOWindow*>(w->all_forms.find("DigitalIO")->window);
+    auto* errors = dynamic_cast<ErrorsWindow*>(w->all_forms.find("Errors")->window);
+    ASSERT_TRUE(dio && errors);
+    ASSERT_EQ(dio->checkboxdin.size(), 36u);
+    EXPECT_EQ(dio->checkboxdin[10]->text(), "Reserved");
+    EXPECT_FALSE(dio->checkboxdin[10]->isEnabled());
+    EXPECT_FALSE(dio->rows[7].Text1->isVisibleTo(dio));  // DIN8
+    EXPECT_EQ(errors->labels[1]->text(), "Encoder not connected");
+    EXPECT_EQ(errors->labels[28]->text(), "Reserved");
 }
 
 // A FIFO in place of a file the start-up reads neither blocks it nor counts as a file: the files
