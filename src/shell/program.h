@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/bulk_transfer.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_host.h"
@@ -23,6 +24,10 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "setup/download_exchange.h"
+#include "setup/firmware_download.h"
+#include "setup/imexport.h"
+#include "setup/init_save.h"
 
 namespace tavro {
 
@@ -64,6 +69,20 @@ struct PagesModule {
     PageWriter writer;
 };
 
+class Program;
+
+// The service windows' models: the firmware download (its exchange is the scheduler's download
+// activity), the save/initialise/reboot commands, and the configuration backup and restore over
+// the program's bulk transfer. A port close ends an armed download.
+struct ServiceModule : PortCloseListener {
+    explicit ServiceModule(Program& program);
+    void port_closed_ui() override { firmware.port_closed(); }
+    DownloadExchange exchange;
+    FirmwareDownload firmware;
+    InitSave init_save;
+    Imexport imexport;
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -99,6 +118,10 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    // The one bulk transfer (configuration lists and the position table), the scheduler's bulk
+    // activity.
+    BulkTransfer bulk;
+    ServiceModule service;
 
   private:
     WindowServices* windows_ = nullptr;
