@@ -18,7 +18,7 @@ ServiceModule::ServiceModule(Program& p)
           exchange, p.state, p.live, [&p] { return p.comm.link_closed(); },
           [&p] { return p.capture_running(); }),
       init_save(p.link, p.state, p.scheduler, [&p] { return p.comm.link_closed(); }),
-      imexport(p.bulk, init_save, dictionary_names) {}
+      imexport(p.setup.bulk, init_save, dictionary_names) {}
 
 Program::Program(std::unique_ptr<SerialPort> port)
     : MSComm1(std::move(port)),
@@ -26,11 +26,12 @@ Program::Program(std::unique_ptr<SerialPort> port)
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
       pages(link, state, [this] { return comm.link_closed(); }),
-      bulk(link, state),
+      setup(link, state),
       service(*this) {
     scheduler.set_page(&pages.polling);
-    bulk.attach(scheduler, comm);
-    bulk.set_host(this);
+    // The one bulk activity: it ends its run on link loss, port failure and close.
+    setup.bulk.attach(scheduler, comm);
+    setup.bulk.set_host(this);
     add_port_close_listener(&service);
     comm.set_host(this);
     scheduler.set_host(this);

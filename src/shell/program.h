@@ -69,6 +69,13 @@ struct PagesModule {
     PageWriter writer;
 };
 
+// The setup and service windows: their models and the scheduler's bulk activity, owned once here
+// and shared by the position table and the configuration transfer.
+struct SetupModule {
+    SetupModule(DriveLink& link, LinkState& state) : bulk(link, state) {}
+    BulkTransfer bulk;
+};
+
 class Program;
 
 // The service windows' models: the firmware download (its exchange is the scheduler's download
@@ -118,9 +125,7 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
-    // The one bulk transfer (configuration lists and the position table), the scheduler's bulk
-    // activity.
-    BulkTransfer bulk;
+    SetupModule setup;
     ServiceModule service;
 
   private:
