@@ -62,6 +62,10 @@ TEST_F(ServiceWindows, TheirRowsMakeTheRealWindowsAndTheToolbarChoosesTheTab) {
     EXPECT_EQ(download->meindex(), 7);
     EXPECT_EQ(imexport->meindex(), 27);
     EXPECT_EQ(init_save->meindex(), 18);
+    // Timer1 shows the first object of the hidden grid as the software version.
+    version_page->grid(0).set_TextMatrix(1, 4, "V1.02");
+    download->Timer1_Timer();
+    EXPECT_EQ(download->Label18->text(), "V1.02");
 
     w->tool("exportx")->trigger();
     EXPECT_TRUE(imexport->isVisible());
@@ -116,6 +120,7 @@ TEST_F(ServiceWindows, WithThePortClosedNothingStartsAndTheUserIsTold) {
 
     list_file("60810020,5,True\r\n");
     imexport->Command1->click();
+    EXPECT_EQ(imexport->MSHFlexGrid1->item(0, 6)->text(), "Profile Velocity");  // the dictionary's
     imexport->Command2->click();
     EXPECT_EQ(last_message(), "Please Set the Communication first!");
     EXPECT_EQ(w->state.bulk_mode, 0);
