@@ -44,8 +44,8 @@ std::optional<std::int32_t> BulkConfigList::source_value(const QString& text,
         v = digits.toLongLong(&ok, 16);
     } else {
         // Digits with an optional sign only: no blanks inside, no decimals, no exponent.
-        const QStringView digits = t.startsWith('-') || t.startsWith('+') ? QStringView(t).mid(1)
-                                                                          : QStringView(t);
+        const QStringView digits =
+            t.startsWith('-') || t.startsWith('+') ? QStringView(t).mid(1) : QStringView(t);
         if (digits.isEmpty() || digits.size() > 10) return std::nullopt;
         for (const QChar c : digits)
             if (c < u'0' || c > u'9') return std::nullopt;

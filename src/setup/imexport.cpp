@@ -29,16 +29,17 @@ bool Imexport::buttons_enabled() const {
 bool Imexport::open(const QString& path, bool value_file) {
     const ProgramFile file = read_program_file(path, max_config_list_bytes);
     if (!file.ok()) {
-        msg_box(lang_text(QString::fromUtf8("无法读取文件: ") + path, "Can't read the file: " + path),
-                spaced_notice_title());
+        msg_box(
+            lang_text(QString::fromUtf8("无法读取文件: ") + path, "Can't read the file: " + path),
+            spaced_notice_title());
         return false;
     }
     ConfigListLoad load = value_file ? read_cdi(file.data, names_) : read_cdo(file.data, names_);
     if (!load.ok()) {
-        msg_box(lang_text(QString::fromUtf8("文件格式错误，第%1行。"),
-                          "Wrong file format in line %1.")
-                    .arg(load.bad_line),
-                spaced_notice_title());
+        msg_box(
+            lang_text(QString::fromUtf8("文件格式错误，第%1行。"), "Wrong file format in line %1.")
+                .arg(load.bad_line),
+            spaced_notice_title());
         return false;
     }
     BulkConfigList& list = value_file ? write_list : read_list;
@@ -70,22 +71,21 @@ void Imexport::Command6_Click(const QString& path) {
                 spaced_notice_title());
 }
 
-void Imexport::Command2_Click() {
+void Imexport::start(BulkConfigList& list, bool loaded, const char* chinese, const char* english) {
     if (!buttons_enabled()) return;
-    if (!cdi_loaded_ || write_list.rows.empty()) {
-        notice("cdi文件未选择!", "Did not chose any cdi file!");
+    if (!loaded || list.rows.empty()) {
+        notice(chinese, english);
         return;
     }
-    write_list.start(bulk_);
+    list.start(bulk_);
+}
+
+void Imexport::Command2_Click() {
+    start(write_list, cdi_loaded_, "cdi文件未选择!", "Did not chose any cdi file!");
 }
 
 void Imexport::Command7_Click() {
-    if (!buttons_enabled()) return;
-    if (!cdo_loaded_ || read_list.rows.empty()) {
-        notice("cdo文件未选择!", "Did not chose any cdo file!");
-        return;
-    }
-    read_list.start(bulk_);
+    start(read_list, cdo_loaded_, "cdo文件未选择!", "Did not chose any cdo file!");
 }
 
 void Imexport::Command3_Click() {

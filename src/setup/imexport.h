@@ -50,6 +50,8 @@ class Imexport : public QObject {
 
   private:
     bool open(const QString& path, bool value_file);
+    // A list's start, refused with the message when no list was loaded or it has no rows.
+    void start(BulkConfigList& list, bool loaded, const char* chinese, const char* english);
     void notify() { emit changed(); }
 
     BulkTransfer& bulk_;

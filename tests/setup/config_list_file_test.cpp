@@ -1,9 +1,9 @@
 // The configuration list files: which rows of a value file are sent and with which bytes, how a
 // read list names its objects, which files are refused (and at which line), and that a saved
 // read loads back as the same values.
-#include <gtest/gtest.h>
-
 #include "setup/config_list_file.h"
+
+#include <gtest/gtest.h>
 
 namespace tavro {
 namespace {
@@ -64,12 +64,9 @@ struct RowCase {
 
 TEST(ValueFile, OnlyExactlyTrueRowsThatCanBeSentAreLeftToSend) {
     const RowCase cases[] = {
-        {"60810020,100000,True", "", false},
-        {"60810020,100000,true", "Invalid", true},
-        {"60810020,100000,True ", "Invalid", true},
-        {"60810020,100000,", "Invalid", true},
-        {"60810020,100000,False", "Invalid", true},
-        {"60810020,100000,True,extra", "", false},
+        {"60810020,100000,True", "", false},        {"60810020,100000,true", "Invalid", true},
+        {"60810020,100000,True ", "Invalid", true}, {"60810020,100000,", "Invalid", true},
+        {"60810020,100000,False", "Invalid", true}, {"60810020,100000,True,extra", "", false},
         {"60810060,100000,True", "Illegal", true},   // no bit length
         {"6081XX20,100000,True", "Illegal", true},   // not hexadecimal
         {"60810020,ten,True", "Illegal", true},      // not a number
@@ -99,35 +96,30 @@ TEST(ValueFile, RowsKeepTheirFieldsVerbatimAndTheObjectsNames) {
 }
 
 struct FileCase {
+    bool value_file;  // else a read list
     const char* name;
     QByteArray content;
-    int bad_line;   // 0: read
+    int bad_line;  // 0: read
     size_t rows;
 };
 
 TEST(ListFiles, AreRefusedWholeAtTheirFirstBadLine) {
-    const FileCase value_files[] = {
-        {"two fields", "60810020,1,True\r\n60830020,5\r\n60840020,1,True\r\n", 2, 0},
-        {"one field", "60810020\r\n", 1, 0},
-        {"empty line inside", "60810020,1,True\r\n\r\n60830020,1,True\r\n", 2, 0},
-        {"empty lines at the end", "60810020,1,True\r\n\r\n\r\n", 0, 1},
-        {"line feeds only", "60810020,1,True\n60830020,2,True\n", 0, 2},
-        {"no line end at the end", "60810020,1,True", 0, 1},
-        {"empty file", "", 0, 0},
+    const FileCase cases[] = {
+        {true, "two fields", "60810020,1,True\r\n60830020,5\r\n60840020,1,True\r\n", 2, 0},
+        {true, "one field", "60810020\r\n", 1, 0},
+        {true, "empty line inside", "60810020,1,True\r\n\r\n60830020,1,True\r\n", 2, 0},
+        {true, "empty lines at the end", "60810020,1,True\r\n\r\n\r\n", 0, 1},
+        {true, "line feeds only", "60810020,1,True\n60830020,2,True\n", 0, 2},
+        {true, "no line end at the end", "60810020,1,True", 0, 1},
+        {true, "empty file", "", 0, 0},
+        {false, "addresses", "60810020\r\n60830020\r\n", 0, 2},
+        {false, "a value file", "60810020,1,True\r\n60830020,,\r\n", 0, 2},
+        {false, "empty line inside", "60810020\r\n\r\n60830020\r\n", 2, 0},
+        {false, "leading comma", "60810020\r\n,5,True\r\n", 2, 0},
     };
-    for (const FileCase& c : value_files) {
-        const ConfigListLoad load = read_cdi(c.content, names_of);
-        EXPECT_EQ(load.bad_line, c.bad_line) << c.name;
-        EXPECT_EQ(load.rows.size(), c.rows) << c.name;
-    }
-    const FileCase read_lists[] = {
-        {"addresses", "60810020\r\n60830020\r\n", 0, 2},
-        {"a value file", "60810020,1,True\r\n60830020,,\r\n", 0, 2},
-        {"empty line inside", "60810020\r\n\r\n60830020\r\n", 2, 0},
-        {"leading comma", "60810020\r\n,5,True\r\n", 2, 0},
-    };
-    for (const FileCase& c : read_lists) {
-        const ConfigListLoad load = read_cdo(c.content, names_of);
+    for (const FileCase& c : cases) {
+        const ConfigListLoad load =
+            c.value_file ? read_cdi(c.content, names_of) : read_cdo(c.content, names_of);
         EXPECT_EQ(load.bad_line, c.bad_line) << c.name;
         EXPECT_EQ(load.rows.size(), c.rows) << c.name;
     }

@@ -17,9 +17,9 @@ namespace tavro::testing {
 namespace {
 
 // Objects of the simulated drive, one of each width, and one the drive does not have.
-constexpr std::int32_t velocity = 0x608100;  // unsigned 32
-constexpr std::int32_t homing = 0x609800;    // signed 8
-constexpr std::int32_t kvp = 0x60F901;       // unsigned 16
+constexpr std::int32_t velocity = 0x608100;      // unsigned 32
+constexpr std::int32_t homing = 0x609800;        // signed 8
+constexpr std::int32_t kvp = 0x60F901;           // unsigned 16
 constexpr std::int32_t din_velocity = 0x202202;  // signed 32
 constexpr std::int32_t missing = 0x2FFE01;
 

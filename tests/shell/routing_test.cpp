@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTabWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 
 #include "pages/ui/param_page_window.h"
 #include "setup/ui/imexport_window.h"

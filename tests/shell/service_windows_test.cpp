@@ -86,11 +86,18 @@ TEST_F(ServiceWindows, CaptionsFollowTheLanguage) {
         const char* reboot;
         int name_shown, name_hidden;  // of the write list
     };
-    const Expect english{"Load Firmware", "Load File", "Write Settings to Driver",
-                         "Write to Driver", "No path", "Reboot", 6, 5};
-    const Expect chinese{"固件下载", "加载文件", "写驱动器配置", "写入数据", "未选择路径",
-                         "重启", 5, 6};
-    for (const auto& [lang, e] : {std::pair{1, english}, std::pair{0, chinese}, std::pair{1, english}}) {
+    const Expect english{"Load Firmware",
+                         "Load File",
+                         "Write Settings to Driver",
+                         "Write to Driver",
+                         "No path",
+                         "Reboot",
+                         6,
+                         5};
+    const Expect chinese{"固件下载", "加载文件", "写驱动器配置", "写入数据", "未选择路径", "重启",
+                         5,          6};
+    for (const auto& [lang, e] :
+         {std::pair{1, english}, std::pair{0, chinese}, std::pair{1, english}}) {
         if (lang == 0)
             w->chinese_Click();
         else

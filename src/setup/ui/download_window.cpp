@@ -119,7 +119,7 @@ void DownloadWindow::refresh_view() {
     Command4->setEnabled(model_.Command4_enabled);
     ProgressBar1->setValue(model_.progress);
     Label17->setText(live_.fw_crc_label.isEmpty() ? QStringLiteral("-----------------")
-                                                   : live_.fw_crc_label);
+                                                  : live_.fw_crc_label);
 }
 
 void DownloadWindow::change_my_language() {

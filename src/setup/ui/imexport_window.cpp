@@ -101,8 +101,9 @@ ImexportWindow::ImexportWindow(Imexport& model, QWidget* parent)
     Command3 = button(write.page, "Command3");
     Command4 = button(write.page, "Command4");
     Label1 = new QLabel(write.page);
-    MSHFlexGrid1 = list_grid(write.page, "MSHFlexGrid1",
-                             {"N", "Index", "Source Value", "Check Value", "Result", "Name", "Name"});
+    MSHFlexGrid1 =
+        list_grid(write.page, "MSHFlexGrid1",
+                  {"N", "Index", "Source Value", "Check Value", "Result", "Name", "Name"});
     ProgressBar1 = new QProgressBar(write.page);
     Label2 = new QLabel(write.page);
 
@@ -119,8 +120,8 @@ ImexportWindow::ImexportWindow(Imexport& model, QWidget* parent)
     for (auto [tab, buttons, path, bar, result, grid] :
          {std::tuple{write, std::vector{Command1, Command2, Command3, Command4}, Label1,
                      ProgressBar1, Label2, MSHFlexGrid1},
-          std::tuple{read, std::vector{Command8, Command7, Command6}, Label8, ProgressBar2,
-                     Label3, MSHFlexGrid2}}) {
+          std::tuple{read, std::vector{Command8, Command7, Command6}, Label8, ProgressBar2, Label3,
+                     MSHFlexGrid2}}) {
         for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
             tab.grid->addWidget(buttons[i], i, 0);
         tab.grid->addWidget(bar, 4, 0);
@@ -198,10 +199,10 @@ void ImexportWindow::set_name_columns() {
 void ImexportWindow::change_my_language() {
     apply_lang_tags();
     const QString driver = partner_ ? QStringLiteral("Controller") : QStringLiteral("Driver");
-    SSTab1->setTabText(0, lang_text(QString::fromUtf8("写驱动器配置"),
-                                    "Write Settings to " + driver));
-    SSTab1->setTabText(1, lang_text(QString::fromUtf8("读驱动器配置"),
-                                    "Read Settings from " + driver));
+    SSTab1->setTabText(0,
+                       lang_text(QString::fromUtf8("写驱动器配置"), "Write Settings to " + driver));
+    SSTab1->setTabText(
+        1, lang_text(QString::fromUtf8("读驱动器配置"), "Read Settings from " + driver));
     set_name_columns();
     refresh_view();
 }
