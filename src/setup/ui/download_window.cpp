@@ -55,11 +55,11 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
                            {ProgressBar1, "ProgressBar1"},
                            {Label19, "Label19"}})
         w->setObjectName(name);
-    set_tag(Label16, QString::fromUtf8("当前固件校验码/Current FW CRC:"));
-    set_tag(Label4, QString::fromUtf8("软件版本:/Software Version"));
-    set_tag(Command1, QString::fromUtf8("加载文件/Load File"));
-    set_tag(Command4, QString::fromUtf8("下载/Download"));
-    set_tag(Label19, QString::fromUtf8(note_tag));
+    tagged(Label16, "当前固件校验码/Current FW CRC:");
+    tagged(Label4, "软件版本:/Software Version");
+    tagged(Command1, "加载文件/Load File");
+    tagged(Command4, "下载/Download");
+    tagged(Label19, note_tag);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0, 1, 4);
@@ -82,7 +82,7 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
     connect(&Timer1, &QTimer::timeout, this, &DownloadWindow::Timer1_Timer);
     Timer1.start();
     if (page_) page_->visible_query = [this] { return isVisible(); };
-    refresh_view();
+    change_my_language();
 }
 
 void DownloadWindow::set_meindex(std::uint8_t i) {
@@ -124,6 +124,7 @@ void DownloadWindow::refresh_view() {
 
 void DownloadWindow::change_my_language() {
     apply_lang_tags();
+    refresh_view();
 }
 
 void DownloadWindow::apply_edition(bool partner) {

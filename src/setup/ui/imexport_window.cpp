@@ -84,7 +84,7 @@ void set_widths(QTableWidget* g, std::initializer_list<double> fractions) {
 }
 
 QString path_or_no_path(const QString& path) {
-    return path.isEmpty() ? lang_half(QString::fromUtf8(no_path_tag)) : path;
+    return path.isEmpty() ? lang_tag_text(QString::fromUtf8(no_path_tag)) : path;
 }
 }  // namespace
 
@@ -136,12 +136,11 @@ ImexportWindow::ImexportWindow(Imexport& model, QWidget* parent)
     Label2->setObjectName("Label2");
     Label3->setObjectName("Label3");
     Label8->setObjectName("Label8");
-    set_tag(Command1, QString::fromUtf8("打开文件/Open File"));
-    set_tag(Command3, QString::fromUtf8("存储数据到EEPROM/Save in EEPROM"));
-    set_tag(Command4, QString::fromUtf8("重启/Reboot"));
-    set_tag(Command8, QString::fromUtf8("打开列表/Open List"));
-    set_tag(Command6, QString::fromUtf8("保存文件/Save to File"));
-    apply_edition(false);
+    tagged(Command1, "打开文件/Open File");
+    tagged(Command3, "存储数据到EEPROM/Save in EEPROM");
+    tagged(Command4, "重启/Reboot");
+    tagged(Command8, "打开列表/Open List");
+    tagged(Command6, "保存文件/Save to File");
     set_widths(MSHFlexGrid1, {0.05, 0.13, 0.2055, 0.2055, 0.12});
     set_widths(MSHFlexGrid2, {0.05, 0.13, 0.411, 0.12});
     resize(661, 473);  // 9915 × 7095 twips
@@ -199,6 +198,8 @@ void ImexportWindow::set_name_columns() {
 void ImexportWindow::change_my_language() {
     apply_lang_tags();
     const QString driver = partner_ ? QStringLiteral("Controller") : QStringLiteral("Driver");
+    Command2->setText(lang_text(QString::fromUtf8("写入数据"), "Write to " + driver));
+    Command7->setText(lang_text(QString::fromUtf8("读数据"), "Read from " + driver));
     SSTab1->setTabText(0,
                        lang_text(QString::fromUtf8("写驱动器配置"), "Write Settings to " + driver));
     SSTab1->setTabText(
@@ -208,10 +209,8 @@ void ImexportWindow::change_my_language() {
 }
 
 void ImexportWindow::apply_edition(bool partner) {
+    // Write to and Read from say "Controller" in the partner edition from the next language step.
     partner_ = partner;
-    const QString driver = partner ? QStringLiteral("Controller") : QStringLiteral("Driver");
-    Command2->setProperty("Tag", QString::fromUtf8("写入数据/Write to ") + driver);
-    Command7->setProperty("Tag", QString::fromUtf8("读数据/Read from ") + driver);
 }
 
 void ImexportWindow::pre_step(PreStep step) {

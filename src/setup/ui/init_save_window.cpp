@@ -8,7 +8,7 @@
 namespace tavro {
 
 InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
-    : ServiceWindow(QStringLiteral("InitSave"), parent), model_(model) {
+    : SetupWindow(QStringLiteral("InitSave"), parent), model_(model) {
     auto* layout = new QVBoxLayout(this);
     struct Button {
         QPushButton*& b;
@@ -27,12 +27,13 @@ InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
         d.b = new QPushButton(this);
         d.b->setObjectName(d.name);
         d.b->setMinimumSize(113, 35);  // 1695 × 525 twips
-        set_tag(d.b, QString::fromUtf8(d.tag));
+        tagged(d.b, d.tag);
         layout->addWidget(d.b);
         connect(d.b, &QPushButton::clicked, this, [this, click = d.click] { (model_.*click)(); });
     }
     resize(176, 206);  // 2640 × 3090 twips
     connect(&model_, &InitSave::changed, this, &InitSaveWindow::refresh_view);
+    change_my_language();
     refresh_view();
 }
 

@@ -2,7 +2,7 @@
 // The InitSave window: Save Control Parameters, Save Motor Parameters, Init Control Parameters and
 // Reboot, one button each. Layout and event forwarding only: InitSave sends the command, awaits
 // the drive's answer, reports it and locks the buttons meanwhile.
-#include "setup/ui/service_window.h"
+#include "setup/ui/setup_window.h"
 
 class QPushButton;
 
@@ -10,7 +10,7 @@ namespace tavro {
 
 class InitSave;
 
-class InitSaveWindow : public ServiceWindow {
+class InitSaveWindow : public SetupWindow {
     Q_OBJECT
   public:
     explicit InitSaveWindow(InitSave& model, QWidget* parent = nullptr);
