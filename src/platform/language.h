@@ -13,4 +13,12 @@ inline QString lang_text(const QString& chinese, const QString& english) {
     return cur_lang == 0 ? chinese : english;
 }
 
+// The half of a LangTag ("中文/English", optionally followed by "\" and more) for cur_lang; a
+// tag without "/" is the same in both languages.
+inline QString lang_tag_text(const QString& tag) {
+    const QString lang_tag = tag.section(u'\\', 0, 0);
+    if (!lang_tag.contains(u'/')) return lang_tag;
+    return cur_lang == 0 ? lang_tag.section(u'/', 0, 0) : lang_tag.section(u'/', 1);
+}
+
 }  // namespace tavro

@@ -8,12 +8,6 @@
 
 namespace tavro {
 
-QString lang_tag_text(const QString& tag) {
-    const QString lang_tag = tag.section(u'\\', 0, 0);
-    if (!lang_tag.contains(u'/')) return lang_tag;
-    return lang_tag.section(u'/', cur_lang == 0 ? 0 : 1, cur_lang == 0 ? 0 : -1);
-}
-
 SetupWindow::SetupWindow(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
 }

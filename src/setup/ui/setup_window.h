@@ -17,9 +17,6 @@ constexpr int tw(int twips) {
     return twips / 15;
 }
 
-// The half of a LangTag ("中文/English", optionally followed by "\" and more) for cur_lang.
-QString lang_tag_text(const QString& tag);
-
 class SetupWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
   public:
