@@ -45,7 +45,8 @@ class BulkRows {
     virtual int first_row() const = 0;  // where bulk_pointer starts
     virtual int end_row() const = 0;    // the run ends when bulk_pointer reaches it ("Rows")
     virtual QString address_text(int p) const = 0;
-    // Write list rows marked "Illegal" or "Invalid" are neither sent nor changed.
+    // Rows marked so at load (write list: "Illegal", "Invalid"; read list: "Illegal") are
+    // neither sent nor changed.
     virtual bool skip_row(int /*p*/) const { return false; }
     // The value of a write, read from the cells when the request is built; nullopt when it cannot
     // be sent as a signed 32-bit value.

@@ -138,7 +138,8 @@ void BulkTransfer::next_request() {
         finish(BulkEnd::finished);
         return;
     }
-    if (st_.bulk_mode == bulk_config_write && rows_->skip_row(p)) {
+    if ((st_.bulk_mode == bulk_config_write || st_.bulk_mode == bulk_config_read) &&
+        rows_->skip_row(p)) {
         st_.bulk_pointer = ++p;
         if (p >= rows_->end_row()) finish(BulkEnd::finished);
         return;

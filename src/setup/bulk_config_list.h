@@ -4,11 +4,13 @@
 // N, Index, Driver Value, Result, names). Grid row r (from 1) is rows[r - 1]. The window loads
 // the rows from its files, starts a run with start(), and redraws on `changed`.
 //
+// Write rows marked "Illegal" or "Invalid" and read rows marked "Illegal" are neither sent nor
+// changed nor counted; a new run clears the results of the other rows.
 // Per row: Result "True" when the drive confirmed the write (0x60) or sent the value (mode 2),
 // else "False", the row red and the failure counted; the answer's data bytes, unsigned by the
 // row's size, go to Check Value (mode 1) or Driver Value (mode 2). Write rows whose Result reads
 // "Illegal" or "Invalid" are neither sent nor changed. At the end the status reads
-// "Finished! Fail:" and the count; a run ended by the link reads "failed".
+// "Finished! Fail:" and the count; a run ended by the link reads "Stopped! Fail:" and the count.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -45,9 +47,12 @@ class BulkConfigList : public BulkRows {
     QString status;           // Label2 / Label3
     std::function<void()> changed;
 
-    // The Source Value as sent: "0x" read as hexadecimal, 2147483648 and up taken as the
-    // negative 32-bit pattern; nullopt when it does not fit 32 bits.
-    static std::optional<std::int32_t> source_value(const QString& text);
+    // The Source Value as sent to an object of `size_code` bytes: a decimal whole number
+    // (optionally signed) or "0x"/"0X" and up to eight hex digits, blanks around it allowed;
+    // unsigned values from 2^31 up are sent as the negative 32-bit pattern. nullopt for anything
+    // else and for a value outside the object's width (-2^(w-1) .. 2^w - 1 for w bits).
+    static std::optional<std::int32_t> source_value(const QString& text,
+                                                    std::uint8_t size_code = 4);
 
     int first_row() const override { return 1; }
     int end_row() const override { return static_cast<int>(rows.size()) + 1; }

@@ -13,6 +13,9 @@ constexpr std::int32_t store_commands_control = 0x2FF001;
 constexpr std::int32_t store_commands_motor = 0x2FF003;
 constexpr std::uint32_t store_value = 1;
 constexpr std::uint32_t initialise_value = 10;
+// 0x1010:01 takes the store signature "save" (ASCII from the low byte up).
+constexpr std::int32_t store_parameters = 0x101001;
+constexpr std::uint32_t store_signature = 0x65766173;
 
 void notice(const char* chinese, const char* english) {
     msg_box(lang_text(QString::fromUtf8(chinese), english), notice_title());
@@ -31,6 +34,8 @@ InitSaveWrite init_save_write(InitSaveCommand command) {
             return {store_commands_motor, 1, store_value};
         case InitSaveCommand::init_control:
             return {store_commands_control, 1, initialise_value};
+        case InitSaveCommand::save_eeprom:
+            return {store_parameters, 4, store_signature};
         case InitSaveCommand::reboot:
             break;
     }
@@ -57,27 +62,31 @@ InitSave::~InitSave() {
     link_.answer_watcher = nullptr;
 }
 
-void InitSave::run(InitSaveCommand command) {
-    if (!buttons_enabled) return;
+bool InitSave::run(InitSaveCommand command) {
+    if (!buttons_enabled) {
+        notice("上一条命令尚未完成，请稍后再试!",
+               "The previous command is still being carried out, please wait!");
+        return false;
+    }
     if (port_closed_ && port_closed_()) {
         notice("请先打开通信连接!", "Please Set the Communication first!");
-        return;
+        return false;
     }
     // The boot loader would take the frame for text of its dialogue.
     if (st_.download_active != 0) {
         notice("固件下载进行中，请稍后再试!", "A firmware download is running, please wait!");
-        return;
+        return false;
     }
     if (command == InitSaveCommand::init_control &&
         msg_box(lang_text(QString::fromUtf8("将控制参数初始化为出厂值?"),
                           "Initialise the control parameters to their factory values?"),
                 notice_title(), MsgButtons::OkCancel) != MsgResult::Ok)
-        return;
+        return false;
     if (command == InitSaveCommand::reboot &&
         msg_box(lang_text(QString::fromUtf8("重启驱动器?未存储的参数将丢失。"),
                           "Restart the drive? Parameters not saved will be lost."),
                 notice_title(), MsgButtons::OkCancel) != MsgResult::Ok)
-        return;
+        return false;
 
     pending_ = command;
     outcome_ = Outcome::none;
@@ -91,8 +100,20 @@ void InitSave::run(InitSaveCommand command) {
     } else {
         write(link_, init_save_write(command));
         lock();
+        if (command == InitSaveCommand::save_eeprom) repeat_eeprom_write(eeprom_writes - 1);
     }
     emit changed();
+    return true;
+}
+
+void InitSave::repeat_eeprom_write(int left) {
+    // The pauses run on the timer, so the window stays responsive meanwhile.
+    if (left <= 0) return;
+    QTimer::singleShot(eeprom_pause_ms, this, [this, left] {
+        if (pending_ != InitSaveCommand::save_eeprom || (port_closed_ && port_closed_())) return;
+        write(link_, init_save_write(InitSaveCommand::save_eeprom));
+        repeat_eeprom_write(left - 1);
+    });
 }
 
 void InitSave::on_answer(const SdoBytes& sdo) {
@@ -132,6 +153,9 @@ void InitSave::report() {
             break;
         case InitSaveCommand::reboot:
             notice("驱动器正在重启!", "The drive is restarting!");
+            break;
+        case InitSaveCommand::save_eeprom:
+            notice("参数已存储到EEPROM!", "Parameters saved in EEPROM!");
             break;
     }
 }

@@ -5,7 +5,9 @@
 // outcome reported: done, refused by the drive, or no answer. With the port closed or while a
 // firmware download runs nothing is sent and a message says why. Initialise and Reboot ask for a
 // confirmation first; Reboot runs re_read_reset after its write, so every window reads the drive
-// again.
+// again. The configuration transfer window's Save in EEPROM (the store signature written three
+// times to 0x1010:01, 200 ms apart) and Reboot run through the same object, so one command at a
+// time is awaited whichever window started it.
 //
 // Threading: user-interface thread. Uses DriveLink::answer_watcher while it lives.
 #include <QObject>
@@ -22,7 +24,7 @@ class DriveLink;
 class LinkScheduler;
 struct LinkState;
 
-enum class InitSaveCommand { save_control, save_motor, init_control, reboot };
+enum class InitSaveCommand { save_control, save_motor, init_control, reboot, save_eeprom };
 
 // The object, the size of the write in bytes, and the value of a command (the reboot's value is
 // the reboot key setting).
@@ -53,15 +55,23 @@ class InitSave : public QObject {
     void Command3_Click() { run(InitSaveCommand::init_control); }
     void Command4_Click() { run(InitSaveCommand::reboot); }
 
+    // Runs a command; false when it was refused (message shown), cancelled or another command is
+    // still awaited.
+    bool run(InitSaveCommand command);
+    bool busy() const { return !buttons_enabled; }
+
     // Command1 to Command4 enabled (Timer1 off).
     bool buttons_enabled = true;
+    // Writes of the store signature and the pause between them.
+    static constexpr int eeprom_writes = 3;
+    static constexpr int eeprom_pause_ms = 200;
 
   signals:
     void changed();
 
   private:
     enum class Outcome { none, done, refused };
-    void run(InitSaveCommand command);
+    void repeat_eeprom_write(int left);
     void on_answer(const SdoBytes& sdo);
     void report();
     void Timer1_Timer();

@@ -1,8 +1,24 @@
 #include "shell/program.h"
 
+#include "dictionary/dictionary.h"
+#include "platform/text_helpers.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
+namespace {
+ObjectNames dictionary_names(std::int32_t key) {
+    const OdEntry e = od_dictionary().get_od_entry(key);
+    return {trim_tail(e.cn_name).trimmed(), trim_tail(e.en_name).trimmed()};
+}
+}  // namespace
+
+ServiceModule::ServiceModule(Program& p)
+    : exchange(p.link, p.state, p.scheduler),
+      firmware(
+          exchange, p.state, p.live, [&p] { return p.comm.link_closed(); },
+          [&p] { return p.capture_running(); }),
+      init_save(p.link, p.state, p.scheduler, [&p] { return p.comm.link_closed(); }),
+      imexport(p.bulk, init_save, dictionary_names) {}
 
 Program::Program(std::unique_ptr<SerialPort> port)
     : MSComm1(std::move(port)),
@@ -11,10 +27,13 @@ Program::Program(std::unique_ptr<SerialPort> port)
       comm(link, state, live, scheduler),
       pages(link, state, [this] { return comm.link_closed(); }),
       bulk(link, state),
-      setup(pages.writer) {
+      setup(pages.writer),
+      service(*this) {
     scheduler.set_page(&pages.polling);
+    // The one bulk activity: it ends its run on link loss, port failure and close.
     bulk.attach(scheduler, comm);
     bulk.set_host(this);
+    add_port_close_listener(&service);
     comm.set_host(this);
     scheduler.set_host(this);
 }

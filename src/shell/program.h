@@ -25,6 +25,10 @@
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
 #include "shell/setup_module.h"
+#include "setup/download_exchange.h"
+#include "setup/firmware_download.h"
+#include "setup/imexport.h"
+#include "setup/init_save.h"
 
 namespace tavro {
 
@@ -66,6 +70,27 @@ struct PagesModule {
     PageWriter writer;
 };
 
+// The setup and service windows: their models and the scheduler's bulk activity, owned once here
+// and shared by the position table and the configuration transfer.
+struct SetupModule {
+    SetupModule(DriveLink& link, LinkState& state) : bulk(link, state) {}
+    BulkTransfer bulk;
+};
+
+class Program;
+
+// The service windows' models: the firmware download (its exchange is the scheduler's download
+// activity), the save/initialise/reboot commands, and the configuration backup and restore over
+// the program's bulk transfer. A port close ends an armed download.
+struct ServiceModule : PortCloseListener {
+    explicit ServiceModule(Program& program);
+    void port_closed_ui() override { firmware.port_closed(); }
+    DownloadExchange exchange;
+    FirmwareDownload firmware;
+    InitSave init_save;
+    Imexport imexport;
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -105,6 +130,7 @@ class Program : public LinkHost {
     // activity.
     BulkTransfer bulk;
     SetupModule setup;
+    ServiceModule service;
 
   private:
     WindowServices* windows_ = nullptr;

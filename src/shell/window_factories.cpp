@@ -7,6 +7,9 @@
 #include "setup/ui/homing2_window.h"
 #include "setup/ui/rs485_window.h"
 #include "setup/ui/pos_flow_window.h"
+#include "setup/ui/download_window.h"
+#include "setup/ui/imexport_window.h"
+#include "setup/ui/init_save_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -47,6 +50,19 @@ WorkspaceWindow* make_pos_flow(Program& program, const WindowRow&) {
     program.setup.pos_flow = std::make_unique<PosFlowModel>(
         program.bulk, program.state.ref_values, program.setup.writer, load_posflow_cdo());
     return new PosFlowWindow(*program.setup.pos_flow);
+}
+
+WorkspaceWindow* make_download_window(Program& program, const WindowRow& row) {
+    return new DownloadWindow(program.service.firmware, program.live,
+                              program.pages.pages.page(QString::fromUtf8(row.name)));
+}
+
+WorkspaceWindow* make_imexport_window(Program& program, const WindowRow&) {
+    return new ImexportWindow(program.service.imexport);
+}
+
+WorkspaceWindow* make_init_save_window(Program& program, const WindowRow&) {
+    return new InitSaveWindow(program.service.init_save);
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {

@@ -22,6 +22,11 @@ WorkspaceWindow* make_digital_io(Program& program, const WindowRow& row);
 WorkspaceWindow* make_errors(Program& program, const WindowRow& row);
 // ErrorHistory, the fault history over the page model of its name.
 WorkspaceWindow* make_error_history(Program& program, const WindowRow& row);
+// The service windows: firmware download (with its hidden page grid), configuration transfer,
+// save/initialise/reboot.
+WorkspaceWindow* make_download_window(Program& program, const WindowRow& row);
+WorkspaceWindow* make_imexport_window(Program& program, const WindowRow& row);
+WorkspaceWindow* make_init_save_window(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);

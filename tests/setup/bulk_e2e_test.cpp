@@ -53,18 +53,6 @@ struct BulkE2e : SetupE2e {
     bool transfer_done() {
         return run_until([&] { return !xfer.busy(); });
     }
-    // Requests the drive received for `key`.
-    int requests_for(std::int32_t key) {
-        int n = 0;
-        for (const auto& e : drive.frame_log())
-            if (e.kind == sim::LogKind::rx && e.bytes.size() == 10 &&
-                static_cast<std::uint8_t>(e.bytes[2]) +
-                        static_cast<std::uint8_t>(e.bytes[3]) * 256 ==
-                    key >> 8 &&
-                static_cast<std::uint8_t>(e.bytes[4]) == (key & 0xFF))
-                ++n;
-        return n;
-    }
     void set_item(int n, std::int64_t raw) { ASSERT_TRUE(drive.set_value(item_key(cdo, n), raw)); }
 };
 

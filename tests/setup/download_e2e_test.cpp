@@ -2,10 +2,14 @@
 // scheduler carries the boot-loader dialogue to the simulated drive through a real pty, and each
 // way the boot loader or the line can fail ends with its message.
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "setup/download_exchange.h"
 #include "setup/drive_keys.h"
 #include "setup/firmware_download.h"
+#include "setup/ui/download_window.h"
 #include "setup_e2e_fixture.h"
 
 namespace tavro::testing {
@@ -201,6 +205,35 @@ TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
     const QByteArray sent = written();
     EXPECT_FALSE(sent.contains("hi\r") || sent.contains("w\r") || sent.contains("e\r"));
     EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavro::testing
+
+namespace tavro::testing {
+namespace {
+
+// The same download from the window's buttons: the view follows the model and the exchange.
+TEST_F(Download, FromTheWindowsButtonsTheSampleReachesTheDrive) {
+    DownloadWindow window{model, live, nullptr};
+    window.open_file_dialog = [](const QString& filter, const QString&) {
+        EXPECT_EQ(filter, "tavro Files (*.tavro)|*.tavro");
+        return sample;
+    };
+    window.Command1->click();
+    EXPECT_EQ(window.Label1->text(), model.Label1);
+    ASSERT_TRUE(window.Command4->isEnabled());
+    window.Command4->click();
+    EXPECT_FALSE(window.Command1->isEnabled() || window.Command4->isEnabled());
+    ASSERT_TRUE(run_until([&] { return window.ProgressBar1->value() == 50; }));
+    ASSERT_TRUE(download_ends());
+    EXPECT_EQ(sink.messages.back().text, "Download Finished!");
+    EXPECT_EQ(received_image(), sample_image().toLower().toStdString());
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_TRUE(window.Command1->isEnabled() && window.Command4->isEnabled());
+    // The drive's checksum shows once the identity list has read it again.
+    EXPECT_TRUE(run_until([&] { return st.fw_crc_known; }));
+    EXPECT_EQ(window.Label17->text(), live.fw_crc_label);
 }
 
 }  // namespace

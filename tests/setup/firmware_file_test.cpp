@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 using namespace tavro;
 
 namespace {
@@ -92,5 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"line_feed_form_tavro_not_at_line_end",
                 header + " x.tavro.bak\n" + image_text(1) + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The sample image and its damaged copies shipped for trying the window by hand.
+TEST(FirmwareSamples, TheSampleLoadsAndEveryBadCopyIsRefused) {
+    QFile good(TAVRO_SAMPLES_DIR "/TS200_two_blocks.tavro");
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const auto image = parse_firmware(good.readAll(), false);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->FW_Type, "TS200");
+    EXPECT_EQ(image->fw_blocks.size(), 2u);
+    const QDir bad(TAVRO_SAMPLES_DIR "/bad_firmware");
+    const QStringList files = bad.entryList(QDir::Files);
+    EXPECT_GE(files.size(), 5);
+    for (const QString& name : files) {
+        QFile f(bad.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_FALSE(parse_firmware(f.readAll(), false).has_value()) << name.toStdString();
+    }
+}
 
 }  // namespace

@@ -80,6 +80,19 @@ class SetupE2e : public PtyLinkTest {
         return drive.with_core([&](sim::DriveCore&) { return f(); });
     }
 
+    // Requests the drive received for `key`.
+    int requests_for(std::int32_t key) {
+        int n = 0;
+        for (const auto& e : drive.frame_log())
+            if (e.kind == sim::LogKind::rx && e.bytes.size() == 10 &&
+                static_cast<std::uint8_t>(e.bytes[2]) +
+                        static_cast<std::uint8_t>(e.bytes[3]) * 256 ==
+                    key >> 8 &&
+                static_cast<std::uint8_t>(e.bytes[4]) == (key & 0xFF))
+                ++n;
+        return n;
+    }
+
     // Everything the program wrote, frames and text, in order.
     QByteArray written() {
         QByteArray all;

@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
+#include "setup/ui/imexport_window.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
@@ -152,9 +154,11 @@ TEST_F(Routing, CentredWindowsStayInsideTheArea) {
 TEST_F(Routing, ToolbarButtons) {
     w->tool("exportx")->trigger();
     EXPECT_TRUE(shown("imexport"));
-    EXPECT_EQ(w->placeholder("imexport")->SSTab1_Tab, 1);
+    auto* imexport = dynamic_cast<ImexportWindow*>(w->all_forms.find("imexport")->window);
+    ASSERT_NE(imexport, nullptr);
+    EXPECT_EQ(imexport->SSTab1->currentIndex(), 1);
     w->tool("importx")->trigger();
-    EXPECT_EQ(w->placeholder("imexport")->SSTab1_Tab, 0);
+    EXPECT_EQ(imexport->SSTab1->currentIndex(), 0);
     w->tool("Errorx")->trigger();
     EXPECT_TRUE(shown("Errors"));
     w->tool("IOx")->trigger();
