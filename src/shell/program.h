@@ -70,13 +70,6 @@ struct PagesModule {
     PageWriter writer;
 };
 
-// The setup and service windows: their models and the scheduler's bulk activity, owned once here
-// and shared by the position table and the configuration transfer.
-struct SetupModule {
-    SetupModule(DriveLink& link, LinkState& state) : bulk(link, state) {}
-    BulkTransfer bulk;
-};
-
 class Program;
 
 // The service windows' models: the firmware download (its exchange is the scheduler's download
