@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "dictionary/dictionary.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
@@ -9,8 +10,12 @@ Program::Program(std::unique_ptr<SerialPort> port)
       link(MSComm1.get()),
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
-      pages(link, state, [this] { return comm.link_closed(); }) {
+      pages(link, state, [this] { return comm.link_closed(); }),
+      scope(link, state, od_dictionary()) {
     scheduler.set_page(&pages.polling);
+    scheduler.background().set_scope(scope.model.activity());
+    scope.model.acquisition.port_closed = [this] { return comm.link_closed(); };
+    set_capture_module(&scope);
     comm.set_host(this);
     scheduler.set_host(this);
 }

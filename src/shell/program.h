@@ -1,7 +1,7 @@
 #pragma once
 // The program's subsystems without their frame: the drive link (port, request API, shared link
 // state, live status, scheduler, communication settings) and one module per subsystem (today the
-// parameter pages; later the oscilloscope, the tuner and the setup windows), each owning its
+// parameter pages and the oscilloscope; later the tuner and the setup windows), each owning its
 // models and its scheduler activity. The main window holds a Program and keeps only the frame,
 // menus, toolbar, background, activation and shutdown.
 //
@@ -23,6 +23,7 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "scope/scope_model.h"
 
 namespace tavro {
 
@@ -64,6 +65,16 @@ struct PagesModule {
     PageWriter writer;
 };
 
+// The oscilloscope: its model, whose activity runs in the background cycle's scope state, and its
+// answers to the link about a capture under way.
+struct ScopeModule : CaptureModule {
+    ScopeModule(DriveLink& link, LinkState& state, const Dictionary& dict)
+        : model(link, state, dict) {}
+    bool capture_running() const override { return model.acquisition.capture_running(); }
+    void stop_capture_ui() override { model.acquisition.stop_capture_ui(); }
+    ScopeModel model;
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -99,6 +110,7 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    ScopeModule scope;
 
   private:
     WindowServices* windows_ = nullptr;

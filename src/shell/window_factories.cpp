@@ -4,6 +4,7 @@
 #include "link/ui/form1_window.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
+#include "scope/ui/scope_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -30,6 +31,13 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_form1(Program& program, const WindowRow&) {
     return new Form1Window(program.comm);
+}
+
+WorkspaceWindow* make_scope_window(Program& program, const WindowRow&) {
+    // The picker buttons do nothing until the dictionary browser exists.
+    return new ScopeWindow(program.scope.model, [&program](std::uint8_t reason) {
+        if (ObjectPicker* p = program.object_picker()) p->show_picker(reason);
+    });
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {
