@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -111,6 +112,10 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     ScopeWindow* s = scope_window();
     ASSERT_NE(s, nullptr);
     connect_to_drive();
+    // The units of the traces need the drive's reference values, read after connecting.
+    const RefValues& refs = w->state.ref_values;
+    ASSERT_TRUE(run_until([&] { return refs.is_known(RefToken::ref_64100320) &&
+                                       refs.is_known(RefToken::ref_65100310); }, 15000));
     w->menu("Scopex")->trigger();
     ASSERT_TRUE(s->isVisible());
     ScopeModel& m = s->model();
@@ -119,8 +124,10 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     const int vel = m.setup.entry_index_or_add(0x606C00, 0) + 1;
     s->object_list[0]->setCurrentIndex(vel);
     emit s->object_list[0]->activated(vel);
+    s->object_list[2]->setCurrentIndex(1);  // current, 0x6078:00
+    emit s->object_list[2]->activated(1);
     click(s->enable_box[0]);
-    click(s->enable_box[2]);  // CH3 shows current (0x6078:00) from the start
+    click(s->enable_box[2]);
     ASSERT_EQ(m.setup.channels[2].shown_entry()->key, 0x607800);
     type_and_enter(s->Text1, "1");
     type_and_enter(s->Text3, "400");
@@ -138,6 +145,7 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
 
     // The traces of CH1 and CH3 are drawn under the black cross.
     const QImage img = s->Picture1->grab().toImage();
+    if (qEnvironmentVariableIsSet("SCOPE_GRAB")) img.save(qEnvironmentVariable("SCOPE_GRAB"));
     EXPECT_GT(pixels_of(img, trace_colors[0]), 100);
     EXPECT_GT(pixels_of(img, trace_colors[2]), 100);
     EXPECT_EQ(img.pixelColor(img.width() / 2, 20), QColor(Qt::black));
