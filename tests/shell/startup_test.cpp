@@ -39,7 +39,7 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_EQ(polled.at(22), w->program().pages.pages.page("ErrorHistory"));
     EXPECT_EQ(polled.at(20), nullptr);  // Homing2 comes with its own window
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
-    EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
+    EXPECT_EQ(w->all_forms.find("Scope")->contract->meindex(), 26);
     EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
     EXPECT_TRUE(w->menu("reverse")->isVisible());
     EXPECT_FALSE(w->menu("F000x")->isVisible());
