@@ -13,6 +13,7 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "scope/ui/scope_window.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
@@ -144,6 +145,14 @@ TEST_F(Startup, TheLanguageFollowsTheSettingsAndTheSystem) {
         EXPECT_EQ(w->menu("chinese")->isEnabled(), c.chinese_entry);
         EXPECT_EQ(w->menu(c.lang == 0 ? "chinese" : "English")->text().left(1), "*");
         EXPECT_EQ(w->Form1->Command1->text(), QString::fromUtf8(c.lang == 0 ? "打开" : "OPEN"));
+        const auto* scope = dynamic_cast<ScopeWindow*>(w->all_forms.find("Scope")->window);
+        ASSERT_NE(scope, nullptr);
+        EXPECT_EQ(scope->Command6->text(), QString::fromUtf8(c.lang == 0 ? "开始" : "Start"));
+        if (!c.chinese_entry) {
+            // Without the font the Start button keeps its English caption in any language.
+            w->chinese_Click();
+            EXPECT_EQ(scope->Command6->text(), "Start");
+        }
         w.reset();
     }
     // The start-up writes nothing: a forced English leaves the file as it was.
