@@ -300,7 +300,6 @@ TEST_F(ScopeWindowTest, ADrawnCaptureShowsTheBlackCrossOverEachTracesColour) {
     ch(1).enabled = false;
     draw_capture();
     const QImage img = w->Picture1->grab().toImage();
-    if (qEnvironmentVariableIsSet("SCOPE_GRAB")) img.save(qEnvironmentVariable("SCOPE_GRAB"));
     ASSERT_EQ(img.size(), w->Picture1->size() * img.devicePixelRatio());
     const int cx = img.width() / 2, cy = img.height() / 2;
     // The centre cross is solid black along its whole length, also where traces cross it.

@@ -69,9 +69,9 @@ struct ScopeRun : ShellFixture {
         ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
         drive.seed(source);
         drive.add_engine(std::make_unique<sim::ScopeEngine>());
-        // Velocity mode at 1000: the axis runs while the capture is taken.
+        // Velocity mode, standing: the test sets the axis going as the capture starts.
         drive.set_value(0x606000, 3);
-        drive.set_value(0x60FF00, 1000);
+        drive.set_value(0x60FF00, 0);
         ASSERT_TRUE(drive.start(&error)) << error;
         pty = QString::fromStdString(drive.slave_path());
         write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
@@ -129,23 +129,25 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     click(s->enable_box[0]);
     click(s->enable_box[2]);
     ASSERT_EQ(m.setup.channels[2].shown_entry()->key, 0x607800);
-    type_and_enter(s->Text1, "1");
+    type_and_enter(s->Text1, "4");
     type_and_enter(s->Text3, "400");
     ASSERT_TRUE(run_until([&] { return drive.value(0x23000A) == 400; }, 10000));
     ASSERT_TRUE(run_until([&] { return drive.value(0x230005) == 0x606C0020; }, 10000));
     EXPECT_EQ(drive.value(0x230003), 0x60780010);
 
+    drive.set_value(0x60FF00, 1000);  // a speed step: the velocity rises, the current kicks
     click(s->Command6);
     EXPECT_EQ(s->Command6->text(), "Sampling");
     ASSERT_TRUE(run_until(
         [&] { return s->Command6->text() == "Start" && m.capture.scope_raw_count[1] == 2400; },
         30000));
     ASSERT_TRUE(m.display.valid_data);
-    EXPECT_EQ(m.display.Label44, "Zoom Depth:0;Time Grid:2493.75uS");
+    EXPECT_EQ(m.display.Label44, "Zoom Depth:0;Time Grid:9975uS");
+    // The axis followed the step: it ends near the new speed.
+    EXPECT_NEAR(m.setup.channels[0].samples[399], 1000, 100);
 
     // The traces of CH1 and CH3 are drawn under the black cross.
     const QImage img = s->Picture1->grab().toImage();
-    if (qEnvironmentVariableIsSet("SCOPE_GRAB")) img.save(qEnvironmentVariable("SCOPE_GRAB"));
     EXPECT_GT(pixels_of(img, trace_colors[0]), 100);
     EXPECT_GT(pixels_of(img, trace_colors[2]), 100);
     EXPECT_EQ(img.pixelColor(img.width() / 2, 20), QColor(Qt::black));
@@ -180,6 +182,13 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     mouse(plot, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {300, 100});
     EXPECT_EQ(m.display.zoom_depth, 0);
     EXPECT_EQ(m.display.visible(), (SampleRange{0, 399}));
+    // The picture of the README: TAVRO_SCOPE_SCREENSHOT names the file to write.
+    if (const QString shot = qEnvironmentVariable("TAVRO_SCOPE_SCREENSHOT"); !shot.isEmpty()) {
+        w->resize(1000, 720);
+        s->parentWidget()->move(0, 0);
+        QApplication::processEvents();
+        w->grab().save(shot);
+    }
 
     // Closing the window only hides it; the capture and the traces are there when it comes back.
     s->parentWidget()->close();

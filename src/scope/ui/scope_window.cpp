@@ -123,13 +123,13 @@ void ScopeWindow::build_channel_rows() {
     header("Label6", "对象/Object", 3120, 1695);
     header("Label11", "值/Value", 5070, 960);
     header("Label12", "单位/Unit", 6030, 1100);
-    header("Label13", "隐藏/Hide", 7140, 270);
+    header("Label13", "隐藏/Hide", 7140, 300);
     header("Label41", "Y轴偏移/Y Offset", 8580, 1250);
     header("Label42", "自动/Auto", 10320, 600);
     Check10 = new QCheckBox(QString::fromUtf8("小刻度"), this);
     Check10->setObjectName("Check10");
     Check10->setProperty("Tag", QString::fromUtf8("小刻度/Small Scale"));
-    place(Check10, 7410, 6450, 1150, row_h);
+    place(Check10, 7470, 6450, 1100, row_h);  // clear of "Hide" in the wider Latin font
     tagged_.push_back(Check10);
     connect(Check10, &QCheckBox::clicked, this, [this](bool on) { model_.display.small_scale = on; });
 
