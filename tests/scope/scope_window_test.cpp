@@ -1,6 +1,8 @@
 // The Scope window over its model, offscreen: what the widgets forward (the frames that reach the
 // port), what they show of the model, Import mode, the language step, and one grab of a drawn
 // capture checked by robust pixel facts (a black centre cross, each trace's colour).
+#include "scope/ui/scope_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,18 +10,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QProgressBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
 
 #include "scope/ui/scope_plot.h"
-#include "scope/ui/scope_window.h"
 #include "scope_fixture.h"
 
 using namespace tavro;
@@ -264,10 +265,11 @@ TEST_F(ScopeWindowTest, ImportModeDisablesTheCaptureControlsAndHereReturnsToNorm
     ASSERT_TRUE(QFile::exists(path));
     w->open_file_name = [&] { return path; };
     click(w->Command13);
-    ASSERT_TRUE(scope.import_mode()) << (sink.messages.empty() ? "" : sink.messages[0].text.toStdString());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->Text1, w->Text2, w->Text3, w->Command6,
-                                                       w->Command7, w->object_list[0],
-                                                       w->enable_box[3]})
+    ASSERT_TRUE(scope.import_mode())
+        << (sink.messages.empty() ? "" : sink.messages[0].text.toStdString());
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{w->Text1, w->Text2, w->Text3, w->Command6, w->Command7,
+                                         w->object_list[0], w->enable_box[3]})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w->Combo13->isEnabled());
     EXPECT_TRUE(w->Command8->isEnabled());

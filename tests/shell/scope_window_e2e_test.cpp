@@ -4,12 +4,9 @@
 // decoded and drawn, and the cursors and the zoom work on it.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +14,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "dictionary/od_source.h"
-#include "platform/ini_file.h"
+#include "drive_run_fixture.h"
 #include "scope/ui/scope_plot.h"
 #include "scope/ui/scope_window.h"
-#include "shell_fixture.h"
-#include "sim/pty_drive.h"
 #include "sim/scope_engine.h"
 
 using namespace tavro;
-using tavro::testing::ShellFixture;
+using tavro::testing::DriveRunFixture;
 
 namespace {
 
@@ -58,50 +52,17 @@ int pixels_of(const QImage& img, const QColor& c) {
     return n;
 }
 
-struct ScopeRun : ShellFixture {
-    sim::PtyDrive drive;
-    QString pty;
-
-    void SetUp() override {
-        ShellFixture::SetUp();
-        std::vector<OdSourceObject> source;
-        std::string error;
-        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
-        drive.seed(source);
+struct ScopeRun : DriveRunFixture {
+    void prepare_drive() override {
         drive.add_engine(std::make_unique<sim::ScopeEngine>());
         // Velocity mode, standing: the test sets the axis going as the capture starts.
         drive.set_value(0x606000, 3);
         drive.set_value(0x60FF00, 0);
-        ASSERT_TRUE(drive.start(&error)) << error;
-        pty = QString::fromStdString(drive.slave_path());
-        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
         write_private_profile_string("tick", "systick", "1", dir.filePath("sys/sys.ini"));
-    }
-    void TearDown() override {
-        w.reset();
-        drive.stop();
-        ShellFixture::TearDown();
-    }
-    template <class Pred>
-    bool run_until(Pred done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
     }
     ScopeWindow* scope_window() {
         const FormRef* f = w->all_forms.find("Scope");
         return f ? dynamic_cast<ScopeWindow*>(f->window) : nullptr;
-    }
-    void connect_to_drive() {
-        w->MSComm1 = make_qt_serial_port();
-        w->link.set_port(w->MSComm1.get());
-        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-        w->comm.Command2_Click();
-        ASSERT_TRUE(w->comm.saved_port_found);
-        w->commx->trigger();
-        ASSERT_TRUE(w->MSComm1->is_open());
     }
 };
 
@@ -114,8 +75,11 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     connect_to_drive();
     // The units of the traces need the drive's reference values, read after connecting.
     const RefValues& refs = w->state.ref_values;
-    ASSERT_TRUE(run_until([&] { return refs.is_known(RefToken::ref_64100320) &&
-                                       refs.is_known(RefToken::ref_65100310); }, 15000));
+    ASSERT_TRUE(run_until(
+        [&] {
+            return refs.is_known(RefToken::ref_64100320) && refs.is_known(RefToken::ref_65100310);
+        },
+        15000));
     w->menu("Scopex")->trigger();
     ASSERT_TRUE(s->isVisible());
     ScopeModel& m = s->model();

@@ -3,67 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
-#include "dictionary/od_source.h"
+#include "drive_run_fixture.h"
 #include "pages/object_picker.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
-#include "platform/ini_file.h"
-#include "shell_fixture.h"
-#include "sim/pty_drive.h"
 
 using namespace tavro;
-using tavro::testing::ShellFixture;
 
 namespace {
-struct RunPath : ShellFixture {
-    sim::PtyDrive drive;
-    QString pty;
-
-    void SetUp() override {
-        ShellFixture::SetUp();
-        std::vector<OdSourceObject> source;
-        std::string error;
-        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
-        drive.seed(source);
-        ASSERT_TRUE(drive.start(&error)) << error;
-        pty = QString::fromStdString(drive.slave_path());
-        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
-    }
-    void TearDown() override {
-        w.reset();
-        drive.stop();
-        ShellFixture::TearDown();
-    }
-    // The real port on the simulator's pty in place of the memory one, saved as the last port.
-    void use_pty() {
-        w->MSComm1 = make_qt_serial_port();
-        w->link.set_port(w->MSComm1.get());
-        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-        w->comm.Command2_Click();
-    }
-    // Lets the scheduler's timer run until `done`, at most `ms`.
-    template <class Pred>
-    bool run_until(Pred done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-};
+using RunPath = tavro::testing::DriveRunFixture;
 }  // namespace
 
 TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     ASSERT_TRUE(start());
-    use_pty();
-    ASSERT_TRUE(w->comm.saved_port_found);
-
-    w->commx->trigger();
-    ASSERT_TRUE(w->MSComm1->is_open());
+    connect_to_drive();
     EXPECT_FALSE(w->form1_visible());  // connected without showing the settings window
     w->menu("Basic_Operation")->trigger();
     PageGrid* grid = w->page_window("Basic")->page().MSHFlexGrid1();

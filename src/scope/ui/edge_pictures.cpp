@@ -29,8 +29,10 @@ void steps(QPainter& p, int s) {
     p.drawPolyline(QPolygonF{{2 * q, q}, {2.5 * q, q}, {2.5 * q, 3 * q}, {3.5 * q, 3 * q}});
     p.setBrush(Qt::black);
     const double a = q / 3;
-    p.drawPolygon(QPolygonF{{1.5 * q, 1.4 * q}, {1.5 * q - a, 1.4 * q + a}, {1.5 * q + a, 1.4 * q + a}});
-    p.drawPolygon(QPolygonF{{2.5 * q, 2.6 * q}, {2.5 * q - a, 2.6 * q - a}, {2.5 * q + a, 2.6 * q - a}});
+    p.drawPolygon(
+        QPolygonF{{1.5 * q, 1.4 * q}, {1.5 * q - a, 1.4 * q + a}, {1.5 * q + a, 1.4 * q + a}});
+    p.drawPolygon(
+        QPolygonF{{2.5 * q, 2.6 * q}, {2.5 * q - a, 2.6 * q - a}, {2.5 * q + a, 2.6 * q - a}});
 }
 }  // namespace
 

@@ -160,7 +160,7 @@ void ScopePlot::draw_labels(QPainter& p) {
         const QColor color = ch >= 0 ? value_label_colors[static_cast<std::size_t>(ch)] : Qt::black;
         for (const double line_y : {0.2, 0.8}) {
             const QString& t = line_y < 0.5 ? d.Label40[static_cast<std::size_t>(c)]
-                                             : d.Label43[static_cast<std::size_t>(c)];
+                                            : d.Label43[static_cast<std::size_t>(c)];
             const double ly = to_px_y(line_y * plot_height);
             const double gap = to_px_y(label_gap);
             const double y = c < 2 ? ly - fm.height() - gap : ly + gap;
@@ -235,8 +235,7 @@ void ScopePlot::follow_pointer_shape() {
 
 void ScopePlot::mousePressEvent(QMouseEvent* e) {
     if (const auto b = button_of(e->button()))
-        model_.cursors.mouse_down(*b, to_twips_x(e->position().x()),
-                                  to_twips_y(e->position().y()));
+        model_.cursors.mouse_down(*b, to_twips_x(e->position().x()), to_twips_y(e->position().y()));
     follow_pointer_shape();
 }
 

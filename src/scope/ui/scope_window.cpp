@@ -131,8 +131,22 @@ void ScopeWindow::build_channel_rows() {
     Check10->setProperty("Tag", QString::fromUtf8("小刻度/Small Scale"));
     place(Check10, 7470, 6450, 1100, row_h);  // clear of "Hide" in the wider Latin font
     tagged_.push_back(Check10);
-    connect(Check10, &QCheckBox::clicked, this, [this](bool on) { model_.display.small_scale = on; });
+    connect(Check10, &QCheckBox::clicked, this,
+            [this](bool on) { model_.display.small_scale = on; });
 
+    // An arrow button of a scale or offset box: one step, then the boxes show the result.
+    auto arrow = [this](const QString& name, double left, double top, bool up,
+                        std::function<void()> step) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        place(b, left, top, 210, row_h);
+        connect(b, &QToolButton::clicked, this, [this, step = std::move(step)] {
+            step();
+            refresh();
+        });
+        return b;
+    };
     const std::array<const char*, 4> enable_names{"Check14", "Check13", "Check12", "Check11"};
     for (int ch = 0; ch < 4; ++ch) {
         const double top = row_top[static_cast<std::size_t>(ch)];
@@ -180,18 +194,10 @@ void ScopeWindow::build_channel_rows() {
         scale_box[k]->setObjectName(name_of("Text", ch + 5));
         scale_box[k]->setReadOnly(true);
         place(scale_box[k], 7380, top, 720, row_h);
-        scale_up[k] = new QToolButton(this);
-        scale_up[k]->setObjectName(QStringLiteral("Command9_%1").arg(ch));
-        scale_up[k]->setArrowType(Qt::UpArrow);
-        place(scale_up[k], 8130, top, 210, row_h);
-        scale_down[k] = new QToolButton(this);
-        scale_down[k]->setObjectName(QStringLiteral("Command10_%1").arg(ch));
-        scale_down[k]->setArrowType(Qt::DownArrow);
-        place(scale_down[k], 8340, top, 210, row_h);
-        connect(scale_up[k], &QToolButton::clicked, this,
-                [this, ch] { model_.display.scale_arrow(ch, true); refresh(); });
-        connect(scale_down[k], &QToolButton::clicked, this,
-                [this, ch] { model_.display.scale_arrow(ch, false); refresh(); });
+        scale_up[k] = arrow(QStringLiteral("Command9_%1").arg(ch), 8130, top, true,
+                            [this, ch] { model_.display.scale_arrow(ch, true); });
+        scale_down[k] = arrow(QStringLiteral("Command10_%1").arg(ch), 8340, top, false,
+                              [this, ch] { model_.display.scale_arrow(ch, false); });
 
         offset_box[k] = new QLineEdit(this);
         offset_box[k]->setObjectName(name_of("Text", ch + 9));
@@ -200,18 +206,10 @@ void ScopeWindow::build_channel_rows() {
         connect(offset_box[k], &QLineEdit::textEdited, this, [this, ch](const QString& t) {
             model_.setup.channels[static_cast<std::size_t>(ch)].offset_text = t;
         });
-        offset_up[k] = new QToolButton(this);
-        offset_up[k]->setObjectName(QStringLiteral("Command11_%1").arg(ch));
-        offset_up[k]->setArrowType(Qt::UpArrow);
-        place(offset_up[k], 9870, top, 210, row_h);
-        offset_down[k] = new QToolButton(this);
-        offset_down[k]->setObjectName(QStringLiteral("Command12_%1").arg(ch));
-        offset_down[k]->setArrowType(Qt::DownArrow);
-        place(offset_down[k], 10080, top, 210, row_h);
-        connect(offset_up[k], &QToolButton::clicked, this,
-                [this, ch] { model_.display.offset_arrow(ch, true); refresh(); });
-        connect(offset_down[k], &QToolButton::clicked, this,
-                [this, ch] { model_.display.offset_arrow(ch, false); refresh(); });
+        offset_up[k] = arrow(QStringLiteral("Command11_%1").arg(ch), 9870, top, true,
+                             [this, ch] { model_.display.offset_arrow(ch, true); });
+        offset_down[k] = arrow(QStringLiteral("Command12_%1").arg(ch), 10080, top, false,
+                               [this, ch] { model_.display.offset_arrow(ch, false); });
 
         auto_box[k] = new QCheckBox(this);
         auto_box[k]->setObjectName(name_of("Check", ch + 6));
@@ -270,26 +268,8 @@ void ScopeWindow::build_settings() {
         e->setAlignment(Qt::AlignRight);
         place(e, l, t, w, row_h);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, which](const QString& t) {
-            ScopeSetup& s = model_.setup;
-            switch (which) {
-                case SetupBox::period:
-                    s.Text1 = t;
-                    break;
-                case SetupBox::trigger_offset:
-                    s.Text2 = t;
-                    break;
-                case SetupBox::sample_count:
-                    s.Text3 = t;
-                    break;
-                case SetupBox::level:
-                    s.Text4 = t;
-                    break;
-                case SetupBox::mask:
-                    s.Text13 = t;
-                    break;
-            }
-        });
+        connect(e, &QLineEdit::textEdited, this,
+                [this, which](const QString& t) { model_.setup.text_of(which) = t; });
         return e;
     };
     label("Label17", "采样周期/Sample Time", 30, 6480, 1080);
@@ -524,9 +504,9 @@ void ScopeWindow::refresh() {
         ProgressBar1->setValue(model_.capture.progress);
     // Import mode: nothing that would start or change a capture on the drive.
     const bool normal = !model_.import_mode();
-    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Command6),
-                       static_cast<QWidget*>(Command7)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
+          static_cast<QWidget*>(Command6), static_cast<QWidget*>(Command7)})
         w->setEnabled(normal);
     for (int ch = 0; ch < 4; ++ch) {
         object_list[static_cast<std::size_t>(ch)]->setEnabled(normal);
@@ -548,7 +528,6 @@ void ScopeWindow::refresh() {
     show_text(Label34, c.Label34);
     show_text(Label33, c.Label33);
     show_text(Label32, c.Label32);
-    Picture1->update();
     refreshing_ = false;
 }
 
@@ -640,16 +619,16 @@ bool ScopeWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ScopeWindow::export_click() {
-    const QString path = save_file_name ? save_file_name()
-                                        : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                                       qt_scope_filter);
+    const QString path =
+        save_file_name ? save_file_name()
+                       : QFileDialog::getSaveFileName(this, QString(), QString(), qt_scope_filter);
     model_.export_to(path);
 }
 
 void ScopeWindow::import_click() {
-    const QString path = open_file_name ? open_file_name()
-                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                       qt_scope_filter);
+    const QString path =
+        open_file_name ? open_file_name()
+                       : QFileDialog::getOpenFileName(this, QString(), QString(), qt_scope_filter);
     model_.import_from(path);
     refresh();
 }

@@ -59,21 +59,21 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     // Controls under the names the window was designed with; arrays by channel CH1..CH4 (and
     // the trigger source as element 4 of the object and unit lists).
     ScopePlot* Picture1;
-    std::array<QCheckBox*, 4> enable_box{};    // Check14, Check13, Check12, Check11
-    std::array<QComboBox*, 5> object_list{};   // Combo1..Combo4, Combo9
+    std::array<QCheckBox*, 4> enable_box{};       // Check14, Check13, Check12, Check11
+    std::array<QComboBox*, 5> object_list{};      // Combo1..Combo4, Combo9
     std::array<QPushButton*, 5> picker_button{};  // Command1..Command5
-    std::array<QLabel*, 4> value_label{};      // Label7..Label10
-    std::array<QComboBox*, 5> unit_list{};     // Combo5..Combo8, Combo11
-    std::array<QCheckBox*, 4> hide_box{};      // Check1..Check4
-    std::array<QLineEdit*, 4> scale_box{};     // Text5..Text8
-    std::array<QToolButton*, 4> scale_up{};    // Command9
-    std::array<QToolButton*, 4> scale_down{};  // Command10
-    std::array<QLineEdit*, 4> offset_box{};    // Text9..Text12
-    std::array<QToolButton*, 4> offset_up{};   // Command11
-    std::array<QToolButton*, 4> offset_down{}; // Command12
-    std::array<QCheckBox*, 4> auto_box{};      // Check6..Check9
-    QCheckBox* Check10;                        // Small Scale
-    QLineEdit* Text1;                          // sample period
+    std::array<QLabel*, 4> value_label{};         // Label7..Label10
+    std::array<QComboBox*, 5> unit_list{};        // Combo5..Combo8, Combo11
+    std::array<QCheckBox*, 4> hide_box{};         // Check1..Check4
+    std::array<QLineEdit*, 4> scale_box{};        // Text5..Text8
+    std::array<QToolButton*, 4> scale_up{};       // Command9
+    std::array<QToolButton*, 4> scale_down{};     // Command10
+    std::array<QLineEdit*, 4> offset_box{};       // Text9..Text12
+    std::array<QToolButton*, 4> offset_up{};      // Command11
+    std::array<QToolButton*, 4> offset_down{};    // Command12
+    std::array<QCheckBox*, 4> auto_box{};         // Check6..Check9
+    QCheckBox* Check10;                           // Small Scale
+    QLineEdit* Text1;                             // sample period
     QLabel* Label18;
     QLineEdit* Text3;  // samples
     QLineEdit* Text2;  // trigger offset
@@ -82,11 +82,11 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     QComboBox* Combo13;
     QCheckBox* Check15;
     QLineEdit* Text13;
-    QPushButton* Command6;  // Start/Stop
-    QPushButton* Command7;  // Reread
-    QPushButton* Command8;  // Export
-    QPushButton* Command13; // Import
-    QCheckBox* Check5;      // Single
+    QPushButton* Command6;   // Start/Stop
+    QPushButton* Command7;   // Reread
+    QPushButton* Command8;   // Export
+    QPushButton* Command13;  // Import
+    QCheckBox* Check5;       // Single
     QProgressBar* ProgressBar1;
     QGroupBox* Frame1;
     std::array<QToolButton*, 4> cursor_button{};  // Image1..Image4: X1, X2, Y1, Y2

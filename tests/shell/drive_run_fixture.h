@@ -1,0 +1,65 @@
+#pragma once
+// The program as the run command starts it: a main window on a copy of the program folder and the
+// simulated drive on a pty, saved as the last port. A test adds its drive-side engines and values
+// in prepare_drive(), before the drive starts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "dictionary/od_source.h"
+#include "platform/ini_file.h"
+#include "shell_fixture.h"
+#include "sim/pty_drive.h"
+
+namespace tavro::testing {
+
+struct DriveRunFixture : ShellFixture {
+    sim::PtyDrive drive;
+    QString pty;
+
+    virtual void prepare_drive() {}
+
+    void SetUp() override {
+        ShellFixture::SetUp();
+        std::vector<OdSourceObject> source;
+        std::string error;
+        ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
+        drive.seed(source);
+        prepare_drive();
+        ASSERT_TRUE(drive.start(&error)) << error;
+        pty = QString::fromStdString(drive.slave_path());
+        write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
+    }
+    void TearDown() override {
+        w.reset();
+        drive.stop();
+        ShellFixture::TearDown();
+    }
+    // Lets the scheduler's timer run until `done`, at most `ms`.
+    template <class Pred>
+    bool run_until(Pred done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    // The real port on the simulator's pty in place of the memory one, saved as the last port.
+    void use_pty() {
+        w->MSComm1 = make_qt_serial_port();
+        w->link.set_port(w->MSComm1.get());
+        w->comm.enumerate_ports = [this] { return QStringList{pty}; };
+        w->comm.Command2_Click();
+    }
+    // The same, opened by the link button.
+    void connect_to_drive() {
+        use_pty();
+        ASSERT_TRUE(w->comm.saved_port_found);
+        w->commx->trigger();
+        ASSERT_TRUE(w->MSComm1->is_open());
+    }
+};
+
+}  // namespace tavro::testing
