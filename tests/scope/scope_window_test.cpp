@@ -369,3 +369,23 @@ TEST_F(ScopeWindowTest, CursorsMoveOverTheTracesWithoutDrawingThemAgainAndZoomGo
     EXPECT_EQ(scope.display.zoom_depth, 0);
     EXPECT_EQ(scope.display.visible(), whole);
 }
+
+TEST_F(ScopeWindowTest, TheEdgePictureWritesTheNextEdgeAndChangesOnlyWithTheReadBack) {
+    const QImage start = w->Image5->pixmap().toImage();
+    click(w->Image5);  // the start picture: rising comes next
+    auto wr = writes();
+    ASSERT_EQ(wr.size(), 1u);
+    EXPECT_EQ(wr[0], (std::pair<std::int32_t, std::int64_t>{0x23000B, 0x01}));
+    EXPECT_EQ(w->Image5->pixmap().toImage(), start);  // the click itself changes no picture
+    answer(0x4F, 0x23000B, 0x05);                     // rising, mask in use
+    const QImage rising = w->Image5->pixmap().toImage();
+    EXPECT_NE(rising, start);
+    EXPECT_TRUE(w->Check15->isChecked());
+    EXPECT_TRUE(w->Text13->isEnabled());
+    click(w->Image5);  // rising: falling comes next, keeping the mask bit
+    wr = writes();
+    ASSERT_EQ(wr.size(), 1u);
+    EXPECT_EQ(wr[0], (std::pair<std::int32_t, std::int64_t>{0x23000B, 0x04}));
+    answer(0x4F, 0x23000B, 0x0C);  // both edges
+    EXPECT_NE(w->Image5->pixmap().toImage(), rising);
+}

@@ -110,6 +110,14 @@ ScopeWindow::ScopeWindow(ScopeModel& model, std::function<void(std::uint8_t)> sh
     connect_model();
 }
 
+ScopeWindow::~ScopeWindow() {
+    model_.changed = nullptr;
+    model_.display.changed = nullptr;
+    model_.acquisition.changed = nullptr;
+    model_.acquisition.box_has_focus = nullptr;
+    model_.cursors.changed = nullptr;
+}
+
 void ScopeWindow::build_channel_rows() {
     auto header = [&](const char* name, const char* tag, double left, double width) {
         auto* l = new QLabel(this);

@@ -36,6 +36,8 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     // `show_picker` opens the dictionary browser as the picker of a channel (show_reason 2..6).
     ScopeWindow(ScopeModel& model, std::function<void(std::uint8_t)> show_picker,
                 QWidget* parent = nullptr);
+    // The model outlives the window: its hooks into the window go with it.
+    ~ScopeWindow() override;
 
     // The window contract.
     QWidget* widget() override { return this; }
