@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <cstdio>
+#include <ctime>
 
 #include "link/drive_link.h"
 #include "link/link_state.h"
@@ -20,16 +21,31 @@ using namespace tavro;
 namespace {
 constexpr double frame_ms = 1000.0 / 60;
 
-template <class F>
-double per_call_ms(int n, F f) {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i) f();
-    return t.nsecsElapsed() / 1e6 / n;
+// Time per call: the processor time this thread spent (what a frame costs, whatever else runs
+// on the machine), and the wall time beside it.
+struct Cost {
+    double cpu_ms;
+    double wall_ms;
+};
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void report(const char* what, double ms) {
-    std::printf("%-38s %10.3f ms %8.3f of a frame\n", what, ms, ms / frame_ms);
+template <class F>
+Cost per_call_ms(int n, F f) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu0 = thread_cpu_ms();
+    for (int i = 0; i < n; ++i) f();
+    return {(thread_cpu_ms() - cpu0) / n, t.nsecsElapsed() / 1e6 / n};
+}
+
+void report(const char* what, Cost c) {
+    std::printf("%-38s %9.3f ms %7.3f of a frame   (wall %.3f ms)\n", what, c.cpu_ms,
+                c.cpu_ms / frame_ms, c.wall_ms);
 }
 }  // namespace
 
