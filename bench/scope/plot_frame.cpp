@@ -1,15 +1,19 @@
-// The plot model's work for one frame: decode a full capture, rescale four channels of 8192
-// samples through their unit formulas and build their traces; also a zoomed window and a cursor
-// move. Reported per frame as a ratio of a 60 Hz frame (16.7 ms); goal at most 0.25. The
-// QPainter drawing comes with the window and is not in these figures.
-//   ./build/bench/scope/bench_scope_plot [frames]
+// One frame of the Scope window's plot: decode a full capture, rescale four channels of 8192
+// samples through their unit formulas, and paint them into the plot widget at the window's size
+// (offscreen); also a zoomed window and a cursor move, which paints over the kept traces without
+// drawing them again. Reported per frame as a ratio of a 60 Hz frame (16.7 ms); goal at most 0.25.
+//   ./build/bench/scope/bench_scope_plot_frame [frames]
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <cstdio>
+#include <ctime>
 
 #include "link/drive_link.h"
 #include "link/link_state.h"
 #include "scope/scope_model.h"
 #include "scope/scope_scaling.h"
+#include "scope/ui/scope_plot.h"
 #include "scope_bench_support.h"
 
 using namespace tavro;
@@ -17,20 +21,37 @@ using namespace tavro;
 namespace {
 constexpr double frame_ms = 1000.0 / 60;
 
-template <class F>
-double per_call_ms(int n, F f) {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i) f();
-    return t.nsecsElapsed() / 1e6 / n;
+// Time per call: the processor time this thread spent (what a frame costs, whatever else runs
+// on the machine), and the wall time beside it.
+struct Cost {
+    double cpu_ms;
+    double wall_ms;
+};
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void report(const char* what, double ms) {
-    std::printf("%-38s %10.3f ms %8.3f of a frame\n", what, ms, ms / frame_ms);
+template <class F>
+Cost per_call_ms(int n, F f) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu0 = thread_cpu_ms();
+    for (int i = 0; i < n; ++i) f();
+    return {(thread_cpu_ms() - cpu0) / n, t.nsecsElapsed() / 1e6 / n};
+}
+
+void report(const char* what, Cost c) {
+    std::printf("%-38s %9.3f ms %7.3f of a frame   (wall %.3f ms)\n", what, c.cpu_ms,
+                c.cpu_ms / frame_ms, c.wall_ms);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     Dictionary dict;
     bench::load_project_dictionary(dict, bench::project_objects());
@@ -64,24 +85,37 @@ int main(int argc, char** argv) {
     d.valid_data = true;
     d.zoom_depth = 0;
     d.zoom_ranges[0] = {0, scope_max_samples - 1};
+    // The plot at the window's size, painted into an image as the screen would show it.
+    ScopePlot plot(scope);
+    plot.resize(933, 429);
+    QImage screen(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&] { plot.render(&screen); };
     auto frame = [&] {
         d.redraw();
-        std::size_t n = 0;
-        for (int ch = 0; ch < 4; ++ch) n += d.trace_points(ch, 933, 429).size();
-        if (n == 0) std::abort();
+        plot.mark_traces_changed();
+        paint();
     };
-    report("rescale + traces, 4 x 8192 samples", per_call_ms(frames, frame));
+    report("rescale + paint, 4 x 8192 samples", per_call_ms(frames, frame));
+    report("  of which rescale", per_call_ms(frames, [&] { d.redraw(); }));
+    report("  of which paint", per_call_ms(frames, [&] {
+               plot.mark_traces_changed();
+               paint();
+           }));
     d.zoom_ranges[1] = {1000, 1999};
     d.zoom_depth = 1;
-    report("rescale + traces, zoomed to 1000", per_call_ms(frames, frame));
+    report("rescale + paint, zoomed to 1000", per_call_ms(frames, frame));
     d.zoom_depth = 0;
+    frame();
     scope.cursors.channel_chosen(0);
     scope.cursors.cursor_button(Cursor::X1);
     double x = 100;
-    report("cursor move (no rescale)", per_call_ms(frames * 50, [&] {
+    const int drawn = plot.trace_draws();
+    report("cursor move + paint (traces kept)", per_call_ms(frames * 5, [&] {
                scope.cursors.mouse_move(false, x, 300);
+               paint();
                x = x > 13000 ? 100 : x + 37;
            }));
+    if (plot.trace_draws() != drawn) std::printf("note: a cursor move drew the traces again\n");
     std::printf("goal: a frame at most 0.25 of a 60 Hz frame\n");
     return 0;
 }

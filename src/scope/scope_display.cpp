@@ -82,6 +82,7 @@ void ScopeDisplay::Movingdata() {
     change_curve_unit();
     Print_Pic_Line();
     traces_shown = true;
+    if (changed) changed();
 }
 
 void ScopeDisplay::relabel_time() {

@@ -84,6 +84,8 @@ class ScopeSetup {
     void rename_items();                               // language switch
 
     const Dictionary& dictionary() const { return dict_; }
+    // The text of a box with a key filter (Text1, Text2, Text3, Text4, Text13).
+    QString& text_of(SetupBox box);
 
     std::array<ScopeChannel, 5> channels;
     std::uint8_t trigger_control = 0;
@@ -106,7 +108,6 @@ class ScopeSetup {
     bool write(std::int32_t address, double value);
     void write_mapping(int ch, const OdEntry& e);
     bool commit_box(SetupBox box);
-    QString& text_of(SetupBox box);
 
     DriveLink& link_;
     LinkState& st_;

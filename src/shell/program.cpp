@@ -28,12 +28,16 @@ Program::Program(std::unique_ptr<SerialPort> port)
       pages(link, state, [this] { return comm.link_closed(); }),
       bulk(link, state),
       setup(pages.writer),
-      service(*this) {
+      service(*this),
+      scope(link, state, od_dictionary()) {
     scheduler.set_page(&pages.polling);
     // The one bulk activity: it ends its run on link loss, port failure and close.
     bulk.attach(scheduler, comm);
     bulk.set_host(this);
     add_port_close_listener(&service);
+    scheduler.background().set_scope(scope.model.activity());
+    scope.model.acquisition.port_closed = [this] { return comm.link_closed(); };
+    set_capture_module(&scope);
     comm.set_host(this);
     scheduler.set_host(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's subsystems without their frame: the drive link (port, request API, shared link
 // state, live status, scheduler, communication settings) and one module per subsystem (today the
-// parameter pages, the setup windows; later the oscilloscope and the tuner), each owning its
+// parameter pages, the setup and service windows, the oscilloscope and the tuner), each owning its
 // models and its scheduler activity. The main window holds a Program and keeps only the frame,
 // menus, toolbar, background, activation and shutdown.
 //
@@ -29,6 +29,7 @@
 #include "setup/firmware_download.h"
 #include "setup/imexport.h"
 #include "setup/init_save.h"
+#include "scope/scope_model.h"
 
 namespace tavro {
 
@@ -84,6 +85,16 @@ struct ServiceModule : PortCloseListener {
     Imexport imexport;
 };
 
+// The oscilloscope: its model, whose activity runs in the background cycle's scope state, and its
+// answers to the link about a capture under way.
+struct ScopeModule : CaptureModule {
+    ScopeModule(DriveLink& link, LinkState& state, const Dictionary& dict)
+        : model(link, state, dict) {}
+    bool capture_running() const override { return model.acquisition.capture_running(); }
+    void stop_capture_ui() override { model.acquisition.stop_capture_ui(); }
+    ScopeModel model;
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -124,6 +135,7 @@ class Program : public LinkHost {
     BulkTransfer bulk;
     SetupModule setup;
     ServiceModule service;
+    ScopeModule scope;
 
   private:
     WindowServices* windows_ = nullptr;

@@ -10,6 +10,7 @@
 #include "setup/ui/download_window.h"
 #include "setup/ui/imexport_window.h"
 #include "setup/ui/init_save_window.h"
+#include "scope/ui/scope_window.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -63,6 +64,13 @@ WorkspaceWindow* make_imexport_window(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_init_save_window(Program& program, const WindowRow&) {
     return new InitSaveWindow(program.service.init_save);
+}
+
+WorkspaceWindow* make_scope_window(Program& program, const WindowRow&) {
+    // The picker buttons do nothing until the dictionary browser exists.
+    return new ScopeWindow(program.scope.model, [&program](std::uint8_t reason) {
+        if (ObjectPicker* p = program.object_picker()) p->show_picker(reason);
+    });
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {

@@ -39,7 +39,7 @@ const std::vector<WindowRow> rows = {
     {"Pos_Table",      23, 17, "DIN位置模式/DIN Position Mode",              "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"Speed_Table",    24, 18, "DIN速度模式/DIN Velocity Mode",              "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"VLoop",          25, 19, "速度环/Velocity Loop",                       "",                                    F::child,       main_font, P::restore,   false, make_page_window},
-    {"Scope",          26, -1, "示波器/Scope",                               "",                                    F::child_fixed, compact,   P::centred,   true,  make_placeholder},
+    {"Scope",          26, -1, "示波器/Scope",                               "",                                    F::child_fixed, compact,   P::centred,   true,  make_scope_window},
     {"imexport",       27, -1, "读写驱动器配置/Transfer Settings",           "",                                    F::child_fixed, main_font, P::keep,      false, make_imexport_window},
     {"PosFlow",        28, 21, "位置表模式/Position Table Mode\\\\",         "",                                    F::child_min,   compact,   P::centred,   false, make_pos_flow},
     {"Homing2",        29, 20, "原点定义/Homing Definition\\\\",             "",                                    F::child_min,   compact,   P::centred,   false, make_homing2_window},

@@ -16,12 +16,16 @@ struct RunPath : ShellFixture {
     sim::PtyDrive drive;
     QString pty;
 
+    // A test adds its drive-side engines and values here, before the drive starts.
+    virtual void prepare_drive() {}
+
     void SetUp() override {
         ShellFixture::SetUp();
         std::vector<OdSourceObject> source;
         std::string error;
         ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
         drive.seed(source);
+        prepare_drive();
         ASSERT_TRUE(drive.start(&error)) << error;
         pty = QString::fromStdString(drive.slave_path());
         write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));

@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
-#include "dictionary/od_source.h"
 #include "pages/object_picker.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"

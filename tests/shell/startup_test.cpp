@@ -18,6 +18,7 @@
 #include "setup/pos_flow_model.h"
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/errors_window.h"
+#include "scope/ui/scope_window.h"
 #include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
@@ -49,7 +50,7 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_EQ(polled.at(21), &w->program().setup.pos_flow->page);
     EXPECT_FALSE(w->program().setup.pos_flow->transfer.cdo().cdo_load_failed);
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
-    EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
+    EXPECT_EQ(w->all_forms.find("Scope")->contract->meindex(), 26);
     EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
     EXPECT_TRUE(w->menu("reverse")->isVisible());
     EXPECT_FALSE(w->menu("F000x")->isVisible());
@@ -196,6 +197,14 @@ TEST_F(Startup, TheLanguageFollowsTheSettingsAndTheSystem) {
         EXPECT_EQ(w->menu("chinese")->isEnabled(), c.chinese_entry);
         EXPECT_EQ(w->menu(c.lang == 0 ? "chinese" : "English")->text().left(1), "*");
         EXPECT_EQ(w->Form1->Command1->text(), QString::fromUtf8(c.lang == 0 ? "打开" : "OPEN"));
+        const auto* scope = dynamic_cast<ScopeWindow*>(w->all_forms.find("Scope")->window);
+        ASSERT_NE(scope, nullptr);
+        EXPECT_EQ(scope->Command6->text(), QString::fromUtf8(c.lang == 0 ? "开始" : "Start"));
+        if (!c.chinese_entry) {
+            // Without the font the Start button keeps its English caption in any language.
+            w->chinese_Click();
+            EXPECT_EQ(scope->Command6->text(), "Start");
+        }
         w.reset();
     }
     // The start-up writes nothing: a forced English leaves the file as it was.

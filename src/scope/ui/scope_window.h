@@ -1,0 +1,128 @@
+#pragma once
+// Scope, the oscilloscope window: the plot, four channel rows, the capture and trigger settings,
+// Start/Stop, Reread, Export, Import, Single, the progress bar and the cursor frame, placed as the
+// window was designed (twips / 15 = pixels). It only places widgets, forwards every user event to
+// the ScopeModel and shows the model's fields again after each change; the model writes to the
+// drive, and only for a user's action.
+//
+// The model is loaded (default objects, first positions) at the window's first language step,
+// which the start-up runs once the dictionary is loaded.
+// User-interface thread only.
+#include <QVariant>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "platform/workspace_window.h"
+#include "scope/scope_setup.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace tavro {
+
+class ScopeModel;
+class ScopePlot;
+
+class ScopeWindow : public QWidget, public WorkspaceWindow {
+    Q_OBJECT
+  public:
+    // `show_picker` opens the dictionary browser as the picker of a channel (show_reason 2..6).
+    ScopeWindow(ScopeModel& model, std::function<void(std::uint8_t)> show_picker,
+                QWidget* parent = nullptr);
+    // The model outlives the window: its hooks into the window go with it.
+    ~ScopeWindow() override;
+
+    // The window contract.
+    QWidget* widget() override { return this; }
+    std::uint8_t meindex() const override { return meindex_; }
+    void set_meindex(std::uint8_t i) override { meindex_ = i; }
+    bool must_fresh() const override { return must_fresh_; }
+    void set_must_fresh(bool on) override { must_fresh_ = on; }
+    QString lang_tag() const override { return property("Tag").toString(); }
+    void set_lang_tag(const QString& tag) override { setProperty("Tag", tag); }
+    void change_my_language() override;
+    void keep_english_captions() override;
+
+    // File names for Export and Import; the file dialogs unless a test puts its own.
+    std::function<QString()> save_file_name;
+    std::function<QString()> open_file_name;
+
+    // Shows the model's fields in the widgets (signals blocked: nothing is written by showing).
+    void refresh();
+    ScopeModel& model() { return model_; }
+
+    // Controls under the names the window was designed with; arrays by channel CH1..CH4 (and
+    // the trigger source as element 4 of the object and unit lists).
+    ScopePlot* Picture1;
+    std::array<QCheckBox*, 4> enable_box{};       // Check14, Check13, Check12, Check11
+    std::array<QComboBox*, 5> object_list{};      // Combo1..Combo4, Combo9
+    std::array<QPushButton*, 5> picker_button{};  // Command1..Command5
+    std::array<QLabel*, 4> value_label{};         // Label7..Label10
+    std::array<QComboBox*, 5> unit_list{};        // Combo5..Combo8, Combo11
+    std::array<QCheckBox*, 4> hide_box{};         // Check1..Check4
+    std::array<QLineEdit*, 4> scale_box{};        // Text5..Text8
+    std::array<QToolButton*, 4> scale_up{};       // Command9
+    std::array<QToolButton*, 4> scale_down{};     // Command10
+    std::array<QLineEdit*, 4> offset_box{};       // Text9..Text12
+    std::array<QToolButton*, 4> offset_up{};      // Command11
+    std::array<QToolButton*, 4> offset_down{};    // Command12
+    std::array<QCheckBox*, 4> auto_box{};         // Check6..Check9
+    QCheckBox* Check10;                           // Small Scale
+    QLineEdit* Text1;                             // sample period
+    QLabel* Label18;
+    QLineEdit* Text3;  // samples
+    QLineEdit* Text2;  // trigger offset
+    QLineEdit* Text4;  // trigger level
+    QLabel* Image5;    // trigger edge picture
+    QComboBox* Combo13;
+    QCheckBox* Check15;
+    QLineEdit* Text13;
+    QPushButton* Command6;   // Start/Stop
+    QPushButton* Command7;   // Reread
+    QPushButton* Command8;   // Export
+    QPushButton* Command13;  // Import
+    QCheckBox* Check5;       // Single
+    QProgressBar* ProgressBar1;
+    QGroupBox* Frame1;
+    std::array<QToolButton*, 4> cursor_button{};  // Image1..Image4: X1, X2, Y1, Y2
+    QToolButton* Image8;                          // pan mode
+    QPushButton* Command14;                       // Copy
+    QComboBox* Combo12;
+    // Read-outs: X1, X2, dX, time unit; Y1, Y2, dY, value unit.
+    QLabel *Label25, *Label27, *Label29, *Label31, *Label35, *Label34, *Label33, *Label32;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void build_channel_rows();
+    void build_settings();
+    void build_buttons();
+    void build_cursor_frame();
+    void connect_model();
+    void ensure_loaded();
+    void export_click();
+    void import_click();
+    void copy_click();
+    bool setup_key(SetupBox which, QKeyEvent* e);
+    bool offset_key(int ch, QKeyEvent* e);
+    void apply_captions();
+    void changed();
+
+    ScopeModel& model_;
+    std::function<void(std::uint8_t)> show_picker_;
+    std::vector<QWidget*> tagged_;  // widgets whose captions come from their Tag
+    bool loaded_ = false;
+    bool refreshing_ = false;
+    std::uint8_t meindex_ = 0;
+    bool must_fresh_ = true;
+};
+
+}  // namespace tavro
