@@ -1,16 +1,29 @@
 #include "shell/program.h"
 
+#include "platform/language.h"
+#include "platform/program_folder.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
+
+TunerModule::TunerModule(DriveLink& link, LinkState& state)
+    : model(link, state), freqresp(program_folder(), [] { return int{cur_lang}; }) {}
 
 Program::Program(std::unique_ptr<SerialPort> port)
     : MSComm1(std::move(port)),
       link(MSComm1.get()),
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
-      pages(link, state, [this] { return comm.link_closed(); }) {
+      pages(link, state, [this] { return comm.link_closed(); }),
+      tuner(link, state) {
     scheduler.set_page(&pages.polling);
+    scheduler.set_sweep(&tuner.model.activity());
+    tuner.model.link_closed = [this] { return comm.link_closed(); };
+    // A capture counts while the oscilloscope activity is in its capture phase, also before the
+    // oscilloscope window registers its module.
+    tuner.model.capture_running = [this] { return capture_running() || state.scope_phase != 0; };
+    add_port_close_listener(&tuner);
+    QObject::connect(&scheduler, &LinkScheduler::link_lost, &tuner.model, &TunerModel::link_lost);
     comm.set_host(this);
     scheduler.set_host(this);
 }

@@ -23,6 +23,9 @@
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
 #include "platform/serial_port.h"
+#include "tuner/loop_simulation.h"
+#include "tuner/tuner_model.h"
+#include "freqresp/freqresp_loader.h"
 
 namespace tavro {
 
@@ -64,6 +67,16 @@ struct PagesModule {
     PageWriter writer;
 };
 
+// The frequency-sweep tuner: its model with the sweep activity, the library freqresp and the loop
+// simulation over it. The port's close and the link's loss end a running sweep.
+struct TunerModule : PortCloseListener {
+    TunerModule(DriveLink& link, LinkState& state);
+    void port_closed_ui() override { model.port_closed(); }
+    TunerModel model;
+    FreqrespLoader freqresp;
+    LoopSimulation simulation{freqresp};
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -99,6 +112,7 @@ class Program : public LinkHost {
     LinkScheduler scheduler;
     CommSettings comm;
     PagesModule pages;
+    TunerModule tuner;
 
   private:
     WindowServices* windows_ = nullptr;

@@ -9,6 +9,8 @@ namespace tavro {
 WorkspaceWindow* make_page_window(Program& program, const WindowRow& row);
 // Form1, the communication settings window.
 WorkspaceWindow* make_form1(Program& program, const WindowRow& row);
+// ADVtunner, the frequency-sweep tuner.
+WorkspaceWindow* make_tuner_window(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);
