@@ -3,9 +3,9 @@
 // move. Reported per frame as a ratio of a 60 Hz frame (16.7 ms); goal at most 0.25. The
 // QPainter drawing comes with the window and is not in these figures.
 //   ./build/bench/scope/bench_scope_plot [frames]
-#include <QElapsedTimer>
 #include <cstdio>
 
+#include "frame_budget.h"
 #include "link/drive_link.h"
 #include "link/link_state.h"
 #include "scope/scope_model.h"
@@ -15,15 +15,8 @@
 using namespace tavro;
 
 namespace {
-constexpr double frame_ms = 1000.0 / 60;
-
-template <class F>
-double per_call_ms(int n, F f) {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i) f();
-    return t.nsecsElapsed() / 1e6 / n;
-}
+using bench::frame_ms;
+using bench::per_call_ms;
 
 void report(const char* what, double ms) {
     std::printf("%-38s %10.3f ms %8.3f of a frame\n", what, ms, ms / frame_ms);

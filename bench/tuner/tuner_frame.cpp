@@ -5,11 +5,11 @@
 // frame, Simulation at most one frame.
 //   ./build/bench/tuner/bench_tuner_frame [runs]
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
 
+#include "frame_budget.h"
 #include "freqresp/freqresp_loader.h"
 #include "tuner/loop_simulation.h"
 #include "tuner/tuner_plot.h"
@@ -18,15 +18,8 @@
 using namespace tavro;
 
 namespace {
-constexpr double frame_ms = 1000.0 / 60;
-
-template <class F>
-double per_call_ms(int n, F f) {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i) f();
-    return t.nsecsElapsed() / 1e6 / n;
-}
+using bench::frame_ms;
+using bench::per_call_ms;
 
 void report(const char* what, double ms, double goal) {
     std::printf("%-46s %9.3f ms %7.3f of a frame (goal %.2f)\n", what, ms, ms / frame_ms, goal);
@@ -62,14 +55,15 @@ int main(int argc, char** argv) {
     FreqrespLoader lib(QFileInfo(QStringLiteral(FREQRESP_LIBRARY)).absolutePath());
     LoopSimulation sim(lib);
     const std::array<FilterTabTexts, filter_tab_count> tabs{
-        tab(1, "400", "", "", ""),        tab(2, "300", "0.7", "", ""),
+        tab(1, "400", "", "", ""),         tab(2, "300", "0.7", "", ""),
         tab(3, "150", "0.5", "20", "-20"), tab(4, "", "", "6", "80"),
-        tab(5, "", "0.6", "-6", "200"),   tab(6, "4", "", "0.0005", "")};
+        tab(5, "", "0.6", "-6", "200"),    tab(6, "4", "", "0.0005", "")};
     bool ok = true;
-    report("Simulation, six filters, 499 points", per_call_ms(runs, [&] {
-               ok = sim.run_simulation(tabs, "100", "0.1", "20", 120, measured) && ok;
-           }),
-           1.0);
+    report(
+        "Simulation, six filters, 499 points",
+        per_call_ms(
+            runs, [&] { ok = sim.run_simulation(tabs, "100", "0.1", "20", 120, measured) && ok; }),
+        1.0);
     if (!ok) {
         std::fprintf(stderr, "the simulation failed\n");
         return 1;

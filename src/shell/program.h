@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "freqresp/freqresp_loader.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_host.h"
@@ -25,7 +26,6 @@
 #include "platform/serial_port.h"
 #include "tuner/loop_simulation.h"
 #include "tuner/tuner_model.h"
-#include "freqresp/freqresp_loader.h"
 
 namespace tavro {
 

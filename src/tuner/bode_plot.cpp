@@ -53,8 +53,7 @@ double bode_phase_y(double p, double H) {
 }
 
 QString bode_frequency_readout(double x, double W) {
-    return one_decimal(std::exp((x - x_margin) * ln_1000 / (W - x_margin))) +
-           QStringLiteral(" Hz");
+    return one_decimal(std::exp((x - x_margin) * ln_1000 / (W - x_margin))) + QStringLiteral(" Hz");
 }
 
 QString bode_value_readout(double y, int db_per_quarter, double H) {
@@ -72,9 +71,9 @@ const std::array<const char*, bode_curve_count>& bode_curve_boxes() {
 
 const std::array<QColor, bode_curve_count>& bode_curve_colors() {
     static const std::array<QColor, bode_curve_count> colors{
-        QColor(0, 192, 0),     QColor(192, 64, 0),    QColor(255, 0, 255),  QColor(0, 0, 255),
-        QColor(209, 201, 46),  QColor(255, 60, 60),   QColor(0, 255, 255),  QColor(128, 128, 255),
-        QColor(0, 64, 0),      QColor(64, 0, 64),     QColor(0, 120, 215),  QColor(255, 192, 128)};
+        QColor(0, 192, 0),    QColor(192, 64, 0),  QColor(255, 0, 255), QColor(0, 0, 255),
+        QColor(209, 201, 46), QColor(255, 60, 60), QColor(0, 255, 255), QColor(128, 128, 255),
+        QColor(0, 64, 0),     QColor(64, 0, 64),   QColor(0, 120, 215), QColor(255, 192, 128)};
     return colors;
 }
 

@@ -23,7 +23,8 @@ struct FilterField {
 // gives four empty, disabled fields.
 std::array<FilterField, 4> set_filter_fields(std::uint8_t kind);
 
-// A tab as typed: its type list's position (kind - 1), its Apply box and the texts of fields 1 to 4.
+// A tab as typed: its type list's position (kind - 1), its Apply box and the texts of fields 1
+// to 4.
 struct FilterTabTexts {
     int list_index = 0;
     bool apply = false;

@@ -92,7 +92,8 @@ bool LoopSimulation::simulate_loops(const std::array<FilterRec, filter_tab_count
                                     const TunerCurves& measured, SimulationCurves& out) {
     // The analysis never leaves more points than the arrays hold, nor points without an
     // excitation current; bounded here all the same: without a plant there is no point.
-    const int points = mag_current == 0 ? 0 : std::min(measured.analysed_points, tuner_curve_entries);
+    const int points =
+        mag_current == 0 ? 0 : std::min(measured.analysed_points, tuner_curve_entries);
     const FilterRec none{};
     for (int i = 0; i < points; ++i) {
         const auto k = static_cast<std::size_t>(i);

@@ -1,19 +1,21 @@
 // The tuner window offscreen: its key filters, its language, the sweep buttons and status, the
 // Simulation click and what the Bode plot puts on the screen.
+#include "tuner/ui/advtunner_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "freqresp/freqresp_loader.h"
@@ -26,7 +28,6 @@
 #include "tuner/loop_simulation.h"
 #include "tuner/tuner_inputs.h"
 #include "tuner/tuner_model.h"
-#include "tuner/ui/advtunner_window.h"
 #include "tuner/ui/bode_plot_widget.h"
 
 using namespace tavro;
@@ -98,7 +99,9 @@ struct WindowTest : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(write_bode(d));
         f.close();
-        w->CommonDialog1 = [this](bool save) { return save ? QString() : dir.filePath("plant.bode"); };
+        w->CommonDialog1 = [this](bool save) {
+            return save ? QString() : dir.filePath("plant.bode");
+        };
         w->Command(2)->click();
         ASSERT_TRUE(sink.messages.empty()) << sink.messages[0].text.toStdString();
         EXPECT_EQ(w->Text(2)->text(), "20");

@@ -1,10 +1,11 @@
 // The Bode plot's positions, read-out texts and scene, and the tuner's curves as the plot reads
 // them; expected values from the drawing rules with the window's surface of 13000 x 6120 twips.
+#include "tuner/bode_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "tuner/bode_plot.h"
 #include "tuner/tuner_plot.h"
 
 using namespace tavro;
@@ -21,8 +22,8 @@ TEST(BodeMapping, PositionsOnTheSurface) {
         double g;
         int dbq;
         double y;
-    } const gains[] = {{1, 40, 1530}, {10, 40, 765}, {100, 40, 0}, {0.01, 40, 3060},
-                       {10, 80, 1148},  // 382.5 rounds to 382
+    } const gains[] = {{1, 40, 1530},    {10, 40, 765},  {100, 40, 0},
+                       {0.01, 40, 3060}, {10, 80, 1148},  // 382.5 rounds to 382
                        {1, 80, 1530}};
     for (const Gain& c : gains) EXPECT_EQ(bode_gain_y(c.g, c.dbq), c.y) << c.g << " " << c.dbq;
 
@@ -52,8 +53,8 @@ TEST(BodeScene, GridAndNumbers) {
     EXPECT_TRUE(s.curves.empty());
     std::vector<QString> texts;
     for (const BodeText& t : s.numbers) texts.push_back(t.text.trimmed());
-    const std::vector<QString> expected{"1",  "2",  "3",  "4",  "5",   "6",   "7",   "8",
-                                        "9",  "10", "20", "30", "40",  "50",  "60",  "70",
+    const std::vector<QString> expected{"1",  "2",  "3",   "4",   "5",   "6",   "7",   "8",
+                                        "9",  "10", "20",  "30",  "40",  "50",  "60",  "70",
                                         "80", "90", "100", "200", "300", "400", "1000"};
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(s.numbers.front().text, " 1");

@@ -1,6 +1,8 @@
 // The filter tabs and the loop simulation through the real libfreqresp: the records each kind
 // builds, the refusals, the loop gains, and the simulated loops against an independent complex
 // computation.
+#include "tuner/loop_simulation.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -11,7 +13,6 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "tuner/filter_tabs.h"
-#include "tuner/loop_simulation.h"
 
 using namespace tavro;
 using cd = std::complex<double>;
@@ -67,7 +68,8 @@ TEST(FilterTabs, BadTabsAndTheLastOneNamed) {
         {"second-order lead-lag damping below 0", tab(5, "", "-1", "20", "100")},
         {"moving average order 0", tab(6, "0", "", "0.001")},
         {"moving average period 0", tab(6, "3", "", "0")},
-        {"a field beyond single precision", tab(1, "1", "", "", "9999999999999999999999999999999999999999")},
+        {"a field beyond single precision",
+         tab(1, "1", "", "", "9999999999999999999999999999999999999999")},
         {"notch depth overflowing", tab(3, "100", "1", "10", "99999")},
     };
     for (const auto& [name, texts] : bad) {

@@ -32,9 +32,18 @@ QRect px(QRect twips) {
     return {p(twips.x()), p(twips.y()), p(twips.width()), p(twips.height())};
 }
 
+template <class W>
+W* control(const std::map<int, W*>& controls, int n) {
+    const auto it = controls.find(n);
+    return it == controls.end() ? nullptr : it->second;
+}
+
 QString tag_half(const QObject* o) {
-    return o->property("Tag").toString().section('\\', 0, 0).split('/').value(cur_lang == 0 ? 0
-                                                                                             : 1);
+    return o->property("Tag")
+        .toString()
+        .section('\\', 0, 0)
+        .split('/')
+        .value(cur_lang == 0 ? 0 : 1);
 }
 
 // The KeyPress of a text box: keeps or drops the typed character. Keys that type nothing (arrows,
@@ -161,8 +170,7 @@ QCheckBox* ADVtunnerWindow::add_check(int n, QWidget* parent, QRect twips, const
     return c;
 }
 
-QPushButton* ADVtunnerWindow::add_command(int n, QWidget* parent, QRect twips,
-                                          const QString& tag) {
+QPushButton* ADVtunnerWindow::add_command(int n, QWidget* parent, QRect twips, const QString& tag) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QStringLiteral("Command%1").arg(n));
     b->setGeometry(px(twips));
@@ -221,7 +229,8 @@ void ADVtunnerWindow::build_filter_tabs() {
             add_text(t.texts[j], page, text_at[j]);
         }
         add_check(t.apply, page, {90, 1620, 1380, 300}, QString::fromUtf8("使用/Apply"));
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, tab] { set_filter_fields(tab); });
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, tab] { set_filter_fields(tab); });
         SSTab1->addTab(page, filter_tab_caption(tab));
     }
 }
@@ -246,11 +255,18 @@ void ADVtunnerWindow::build_frame2() {
     Frame2->setProperty("Tag", QString::fromUtf8("显示/Display"));
     // The curve boxes in three columns of four, in drawing order; their back colours are the
     // curves' colours.
-    const std::array<const char*, bode_curve_count> tags{
-        "电机与负载/Motor and Load", "速度开环仿真/VLoop Open SIM", "速度闭环仿真/VLoop Close SIM",
-        "位置开环仿真/PLoop Open SIM", "位置闭环仿真/PLoop Close SIM", "滤波器1/Filter1",
-        "滤波器2/Filter2", "滤波器3/Filter3", "滤波器4/Filter4", "滤波器5/Filter5", "滤波器6/Filter6",
-        "电流闭环/Cur Loop Close"};
+    const std::array<const char*, bode_curve_count> tags{"电机与负载/Motor and Load",
+                                                         "速度开环仿真/VLoop Open SIM",
+                                                         "速度闭环仿真/VLoop Close SIM",
+                                                         "位置开环仿真/PLoop Open SIM",
+                                                         "位置闭环仿真/PLoop Close SIM",
+                                                         "滤波器1/Filter1",
+                                                         "滤波器2/Filter2",
+                                                         "滤波器3/Filter3",
+                                                         "滤波器4/Filter4",
+                                                         "滤波器5/Filter5",
+                                                         "滤波器6/Filter6",
+                                                         "电流闭环/Cur Loop Close"};
     for (int k = 0; k < bode_curve_count; ++k) {
         const int n = QString(bode_curve_boxes()[k]).mid(5).toInt();
         const QRect at{90 + (k / 4) * 1830, 270 + (k % 4) * 330, 1740, 300};
@@ -285,30 +301,26 @@ void ADVtunnerWindow::build_frame2() {
 }
 
 QLineEdit* ADVtunnerWindow::Text(int n) const {
-    const auto it = texts_.find(n);
-    return it == texts_.end() ? nullptr : it->second;
+    return control(texts_, n);
 }
 QCheckBox* ADVtunnerWindow::Check(int n) const {
-    const auto it = checks_.find(n);
-    return it == checks_.end() ? nullptr : it->second;
+    return control(checks_, n);
 }
 QComboBox* ADVtunnerWindow::Combo(int n) const {
-    const auto it = combos_.find(n);
-    return it == combos_.end() ? nullptr : it->second;
+    return control(combos_, n);
 }
 QLabel* ADVtunnerWindow::Label(int n) const {
-    const auto it = labels_.find(n);
-    return it == labels_.end() ? nullptr : it->second;
+    return control(labels_, n);
 }
 QPushButton* ADVtunnerWindow::Command(int n) const {
-    const auto it = commands_.find(n);
-    return it == commands_.end() ? nullptr : it->second;
+    return control(commands_, n);
 }
 
 void ADVtunnerWindow::set_filter_fields(int tab) {
     const FilterTab& t = filter_tabs()[static_cast<std::size_t>(tab - 1)];
     const int kind = Combo(t.combo)->currentIndex() + 1;
-    const std::array<FilterField, 4> fields = tavro::set_filter_fields(static_cast<std::uint8_t>(kind));
+    const std::array<FilterField, 4> fields =
+        tavro::set_filter_fields(static_cast<std::uint8_t>(kind));
     for (std::size_t j = 0; j < 4; ++j) {
         Label(t.labels[j])->setText(QString::fromUtf8(fields[j].caption));
         Text(t.texts[j])->setEnabled(fields[j].enabled);

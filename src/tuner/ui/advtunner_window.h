@@ -5,8 +5,8 @@
 // TunerModel holds the sweep, its data and files, LoopSimulation the filters and simulated loops,
 // and the plot is drawn from tuner_bode_curves.
 //
-// Controls keep the system's names (Text1, Check3, Combo2...) and are reached by number. Fixed size;
-// closing only hides it, so texts, curves and status survive. User-interface thread only.
+// Controls keep the system's names (Text1, Check3, Combo2...) and are reached by number. Fixed
+// size; closing only hides it, so texts, curves and status survive. User-interface thread only.
 #include <QVariant>
 #include <QWidget>
 #include <array>
