@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
         v.H = H;
         return draw_tunner_screen(v, tuner_bode_curves(in));
     };
+    report("  of which the scene alone", per_call_ms(runs, [&] {
+               BodeView v;
+               (void)draw_tunner_screen(v, tuner_bode_curves(in));
+           }),
+           0.25);
     std::size_t segments = draw_tunner_screen(BodeView{}, tuner_bode_curves(in)).curves.size();
     report("redraw, 13 curves painted", per_call_ms(runs, [&] { (void)plot.grab(); }), 0.25);
     std::printf("(%zu curve segments)\n", segments);

@@ -102,26 +102,33 @@ BodeScene draw_tunner_screen(const BodeView& v, const std::vector<BodeCurve>& cu
                 {{x - last_number_left, H - number_rise}, QStringLiteral(" %1").arg(f)});
     }
 
+    std::size_t segments = 0;
+    for (const BodeCurve& c : curves)
+        if (c.shown && c.points > 1) segments += 2 * static_cast<std::size_t>(c.points - 1);
+    s.curves.reserve(segments);
+    // A curve's gain segments, then its phase segments: each half is one unbroken line where its
+    // points are valid.
     for (const BodeCurve& c : curves) {
         if (!c.shown || !c.gain || !c.phase) continue;
-        for (int i = 0; i + 1 < c.points; ++i) {
-            const double f0 = c.start + i * c.step;
-            const double f1 = c.start + (i + 1) * c.step;
-            if (!(f0 > 0) || !(f1 > 0)) continue;
-            const double x0 = bode_x(f0, W);
-            const double x1 = bode_x(f1, W);
-            const double g0 = c.gain[i];
-            const double g1 = c.gain[i + 1];
-            if (v.gain_plot && g0 > 0 && g1 > 0 && usable(g0) && usable(g1))
-                s.curves.push_back({{x0, bode_gain_y(g0, v.db_per_quarter, H)},
-                                    {x1, bode_gain_y(g1, v.db_per_quarter, H)},
-                                    c.color,
-                                    false});
-            const double p0 = c.phase[i];
-            const double p1 = c.phase[i + 1];
-            if (v.phase_plot && usable(p0) && usable(p1))
-                s.curves.push_back(
-                    {{x0, bode_phase_y(p0, H)}, {x1, bode_phase_y(p1, H)}, c.color, false});
+        for (const bool gain_half : {true, false}) {
+            if (!(gain_half ? v.gain_plot : v.phase_plot)) continue;
+            // Each point is placed once; a segment joins two placed neighbours.
+            bool have_prev = false;
+            QPointF prev;
+            for (int i = 0; i < c.points; ++i) {
+                const double f = c.start + i * c.step;
+                const double value = gain_half ? c.gain[i] : c.phase[i];
+                const bool ok = f > 0 && usable(value) && (!gain_half || value > 0);
+                if (!ok) {
+                    have_prev = false;
+                    continue;
+                }
+                const QPointF at(bode_x(f, W), gain_half ? bode_gain_y(value, v.db_per_quarter, H)
+                                                         : bode_phase_y(value, H));
+                if (have_prev) s.curves.push_back({prev, at, c.color, false});
+                prev = at;
+                have_prev = true;
+            }
         }
     }
     return s;

@@ -10,15 +10,23 @@ QPointF px(const QPointF& twips) {
     return twips / twips_per_pixel;
 }
 
+// Joined segments of one colour and pen go out as one polyline: a curve is a thousand segments.
 void draw_lines(QPainter& p, const std::vector<BodeLine>& lines) {
     QPen pen;
-    pen.setCosmetic(true);
-    pen.setWidth(1);
-    for (const BodeLine& l : lines) {
+    pen.setWidth(0);  // a one-pixel line whatever the scale
+    std::vector<QPointF> run;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const BodeLine& l = lines[i];
+        if (run.empty()) run.push_back(px(l.a));
+        run.push_back(px(l.b));
+        const bool joined = i + 1 < lines.size() && lines[i + 1].a == l.b &&
+                            lines[i + 1].color == l.color && lines[i + 1].dotted == l.dotted;
+        if (joined) continue;
         pen.setColor(l.color);
         pen.setStyle(l.dotted ? Qt::DotLine : Qt::SolidLine);
         p.setPen(pen);
-        p.drawLine(px(l.a), px(l.b));
+        p.drawPolyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
     }
 }
 
