@@ -271,12 +271,15 @@ void ADVtunnerWindow::build_frame2() {
         const int n = QString(bode_curve_boxes()[k]).mid(5).toInt();
         const QRect at{90 + (k / 4) * 1830, 270 + (k % 4) * 330, 1740, 300};
         QCheckBox* box = add_check(n, Frame2, at, QString::fromUtf8(tags[k]));
+        const QColor color = k == static_cast<int>(BodeCurveId::filter6)
+                                 ? box->palette().color(QPalette::Highlight)
+                                 : bode_curve_colors()[k];
+        // The palette is what the plot reads; the style sheet makes every style paint it.
         QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, k == static_cast<int>(BodeCurveId::filter6)
-                                           ? pal.color(QPalette::Highlight)
-                                           : bode_curve_colors()[k]);
+        pal.setColor(QPalette::Window, color);
         box->setPalette(pal);
-        box->setAutoFillBackground(true);
+        box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; }")
+                               .arg(color.name(), qGray(color.rgb()) < 128 ? "white" : "black"));
     }
     Check(3)->setChecked(true);
     add_check(15, Frame2, {90, 1620, 1500, 300}, QString::fromUtf8("增益图/Gain Plot"))
