@@ -164,6 +164,7 @@ TEST_F(WindowTest, StartValuesAndLanguage) {
     EXPECT_EQ(w->Combo(4)->itemText(2), QString::fromUtf8("陷波滤波器"));
     EXPECT_EQ(w->Combo(4)->currentIndex(), 2);
     EXPECT_EQ(w->Label(23)->text(), "Notch Depth") << "field captions are the same in both";
+    EXPECT_TRUE(w->Text(10)->toolTip().contains("fi = 0"));
 
     cur_lang = 1;
     w->change_my_language();

@@ -38,6 +38,16 @@ W* control(const std::map<int, W*>& controls, int n) {
     return it == controls.end() ? nullptr : it->second;
 }
 
+// A control of the window named by its kind and number, placed in twips and listed.
+template <class W>
+W* place(std::map<int, W*>& controls, const char* kind, int n, QWidget* parent, QRect twips) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(kind) + QString::number(n));
+    w->setGeometry(px(twips));
+    controls[n] = w;
+    return w;
+}
+
 QString tag_half(const QObject* o) {
     return o->property("Tag")
         .toString()
@@ -136,10 +146,8 @@ ADVtunnerWindow::ADVtunnerWindow(TunerModel& model, LoopSimulation& simulation, 
 }
 
 QLineEdit* ADVtunnerWindow::add_text(int n, QWidget* parent, QRect twips, const QString& text) {
-    auto* t = new QLineEdit(text, parent);
-    t->setObjectName(QStringLiteral("Text%1").arg(n));
-    t->setGeometry(px(twips));
-    texts_[n] = t;
+    auto* t = place(texts_, "Text", n, parent, twips);
+    t->setText(text);
     if (n != 12) {
         const TunerKeyKind kind =
             n <= 4 ? TunerKeyKind::whole_number : TunerKeyKind::signed_decimal;
@@ -150,32 +158,23 @@ QLineEdit* ADVtunnerWindow::add_text(int n, QWidget* parent, QRect twips, const 
 
 QLabel* ADVtunnerWindow::add_label(int n, QWidget* parent, QRect twips,
                                    const QString& tag_or_caption, bool tagged) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("Label%1").arg(n));
-    l->setGeometry(px(twips));
+    auto* l = place(labels_, "Label", n, parent, twips);
     if (tagged)
         l->setProperty("Tag", tag_or_caption);
     else
         l->setText(tag_or_caption);
-    labels_[n] = l;
     return l;
 }
 
 QCheckBox* ADVtunnerWindow::add_check(int n, QWidget* parent, QRect twips, const QString& tag) {
-    auto* c = new QCheckBox(parent);
-    c->setObjectName(QStringLiteral("Check%1").arg(n));
-    c->setGeometry(px(twips));
+    auto* c = place(checks_, "Check", n, parent, twips);
     c->setProperty("Tag", tag);
-    checks_[n] = c;
     return c;
 }
 
 QPushButton* ADVtunnerWindow::add_command(int n, QWidget* parent, QRect twips, const QString& tag) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QStringLiteral("Command%1").arg(n));
-    b->setGeometry(px(twips));
+    auto* b = place(commands_, "Command", n, parent, twips);
     b->setProperty("Tag", tag);
-    commands_[n] = b;
     return b;
 }
 
@@ -220,10 +219,7 @@ void ADVtunnerWindow::build_filter_tabs() {
     for (int tab = 1; tab <= filter_tab_count; ++tab) {
         const FilterTab& t = filter_tabs()[static_cast<std::size_t>(tab - 1)];
         auto* page = new QWidget;
-        auto* combo = new QComboBox(page);
-        combo->setObjectName(QStringLiteral("Combo%1").arg(t.combo));
-        combo->setGeometry(px({90, 60, 2820, 315}));
-        combos_[t.combo] = combo;
+        auto* combo = place(combos_, "Combo", t.combo, page, {90, 60, 2820, 315});
         for (std::size_t j = 0; j < 4; ++j) {
             add_label(t.labels[j], page, label_at[j], {}, false);
             add_text(t.texts[j], page, text_at[j]);
@@ -287,11 +283,8 @@ void ADVtunnerWindow::build_frame2() {
     add_check(16, Frame2, {1680, 1620, 1500, 300}, QString::fromUtf8("相位图/Phase Plot"))
         ->setChecked(true);
     add_label(14, Frame2, {3300, 1650, 1000, 255}, QString::fromUtf8("增益尺/Gain Ruler"), true);
-    auto* ruler = new QComboBox(Frame2);
-    ruler->setObjectName("Combo2");
-    ruler->setGeometry(px({4320, 1605, 1140, 315}));
+    auto* ruler = place(combos_, "Combo", 2, Frame2, {4320, 1605, 1140, 315});
     ruler->addItems({QStringLiteral("20dB"), QStringLiteral("40dB")});
-    combos_[2] = ruler;
     add_label(15, Frame2, {90, 2010, 2400, 255}, QStringLiteral("1 Hz"), false);
     add_label(37, Frame2, {2580, 2010, 2400, 255}, QString::fromUtf8("0°"), false);
 
@@ -409,6 +402,11 @@ void ADVtunnerWindow::change_my_language() {
 
 void ADVtunnerWindow::change_meform_language() {
     Label(36)->setText(model_.Label36());
+    // What Simulation does with gains it cannot use.
+    Text(10)->setToolTip(lang_text(
+        QString::fromUtf8("Kvp不大于0时按1仿真；Kvp为0时无积分项(fi = 0)。"),
+        QStringLiteral("A Kvp of 0 or below is simulated as 1; with Kvp 0 there is no integral "
+                       "part (fi = 0).")));
     for (int tab = 1; tab <= filter_tab_count; ++tab)
         SSTab1->setTabText(tab - 1, filter_tab_caption(tab));
     const QStringList entries = filter_type_entries();
