@@ -1,6 +1,6 @@
 // The tuner's two heavy steps for the largest data a file can hold (500 points, 499 analysed):
 // Simulation with all six filters applied (two loop calls per point, 1000 filter calls per tab)
-// and a full redraw of the Bode plot with all thirteen curves, painted into the window's surface.
+// and a full redraw of the Bode plot with all twelve curves, painted into the window's surface.
 // Reported per call as a ratio of a 60 Hz frame (16.7 ms); goals: the redraw at most 0.25 of a
 // frame, Simulation at most one frame.
 //   ./build/bench/tuner/bench_tuner_frame [runs]
@@ -81,13 +81,15 @@ int main(int argc, char** argv) {
         v.H = H;
         return draw_tunner_screen(v, tuner_bode_curves(in));
     };
-    report("  of which the scene alone", per_call_ms(runs, [&] {
-               BodeView v;
-               (void)draw_tunner_screen(v, tuner_bode_curves(in));
-           }),
+    report("  of which the scene alone",
+           per_call_ms(runs,
+                       [&] {
+                           BodeView v;
+                           (void)draw_tunner_screen(v, tuner_bode_curves(in));
+                       }),
            0.25);
     std::size_t segments = draw_tunner_screen(BodeView{}, tuner_bode_curves(in)).curves.size();
-    report("redraw, 13 curves painted", per_call_ms(runs, [&] { (void)plot.grab(); }), 0.25);
+    report("redraw, 12 curves painted", per_call_ms(runs, [&] { (void)plot.grab(); }), 0.25);
     std::printf("(%zu curve segments)\n", segments);
     return 0;
 }

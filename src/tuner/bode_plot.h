@@ -31,7 +31,7 @@ double bode_phase_y(double p, double H = bode_height);
 QString bode_frequency_readout(double x, double W = bode_width);
 QString bode_value_readout(double y, int db_per_quarter, double H = bode_height);
 
-// The thirteen curves in drawing order (the current loop last, on top), with their boxes.
+// The twelve curves in drawing order (the current loop last, on top), with their boxes.
 enum class BodeCurveId {
     plant,        // Check3
     speed_open,   // Check4

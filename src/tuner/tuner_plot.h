@@ -1,5 +1,5 @@
 #pragma once
-// The tuner's data as the thirteen Bode curves, in drawing order. Sweep curves are drawn with the
+// The tuner's data as the twelve Bode curves, in drawing order. Sweep curves are drawn with the
 // start, step and point count of the analysed measurement they belong to, and not at all while a
 // new sweep runs (its analysis replaces them); filter curves span 1 to 1000 Hz and each shows only
 // when the last simulation computed it. Pure; user-interface thread.
