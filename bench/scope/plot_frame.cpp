@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "frame_budget.h"
 #include "link/drive_link.h"
 #include "link/link_state.h"
 #include "scope/scope_model.h"

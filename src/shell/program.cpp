@@ -2,6 +2,8 @@
 
 #include "dictionary/dictionary.h"
 #include "platform/text_helpers.h"
+#include "platform/language.h"
+#include "platform/program_folder.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
@@ -20,6 +22,9 @@ ServiceModule::ServiceModule(Program& p)
       init_save(p.link, p.state, p.scheduler, [&p] { return p.comm.link_closed(); }),
       imexport(p.bulk, init_save, dictionary_names) {}
 
+TunerModule::TunerModule(DriveLink& link, LinkState& state)
+    : model(link, state), freqresp(program_folder(), [] { return int{cur_lang}; }) {}
+
 Program::Program(std::unique_ptr<SerialPort> port)
     : MSComm1(std::move(port)),
       link(MSComm1.get()),
@@ -29,7 +34,8 @@ Program::Program(std::unique_ptr<SerialPort> port)
       bulk(link, state),
       setup(pages.writer),
       service(*this),
-      scope(link, state, od_dictionary()) {
+      scope(link, state, od_dictionary()),
+      tuner(link, state) {
     scheduler.set_page(&pages.polling);
     // The one bulk activity: it ends its run on link loss, port failure and close.
     bulk.attach(scheduler, comm);
@@ -38,6 +44,16 @@ Program::Program(std::unique_ptr<SerialPort> port)
     scheduler.background().set_scope(scope.model.activity());
     scope.model.acquisition.port_closed = [this] { return comm.link_closed(); };
     set_capture_module(&scope);
+    scheduler.set_sweep(&tuner.model.activity());
+    tuner.model.link_closed = [this] { return comm.link_closed(); };
+    // A capture counts while the oscilloscope activity is in its capture phase, also before the
+    // oscilloscope window registers its module.
+    tuner.model.capture_running = [this] { return capture_running() || state.scope_phase != 0; };
+    add_port_close_listener(&tuner);
+    QObject::connect(&scheduler, &LinkScheduler::link_lost, &tuner.model, &TunerModel::link_lost);
+    // A port that fails ends the sweep as a link loss does: nothing more can pass.
+    QObject::connect(&scheduler, &LinkScheduler::device_error, &tuner.model,
+                     &TunerModel::link_lost);
     comm.set_host(this);
     scheduler.set_host(this);
 }

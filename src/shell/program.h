@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/bulk_transfer.h"
+#include "freqresp/freqresp_loader.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_host.h"
@@ -30,6 +31,8 @@
 #include "setup/imexport.h"
 #include "setup/init_save.h"
 #include "scope/scope_model.h"
+#include "tuner/loop_simulation.h"
+#include "tuner/tuner_model.h"
 
 namespace tavro {
 
@@ -95,6 +98,16 @@ struct ScopeModule : CaptureModule {
     ScopeModel model;
 };
 
+// The frequency-sweep tuner: its model with the sweep activity, the library freqresp and the loop
+// simulation over it. The port's close and the link's loss end a running sweep.
+struct TunerModule : PortCloseListener {
+    TunerModule(DriveLink& link, LinkState& state);
+    void port_closed_ui() override { model.port_closed(); }
+    TunerModel model;
+    FreqrespLoader freqresp;
+    LoopSimulation simulation{freqresp};
+};
+
 class Program : public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
@@ -136,6 +149,7 @@ class Program : public LinkHost {
     SetupModule setup;
     ServiceModule service;
     ScopeModule scope;
+    TunerModule tuner;
 
   private:
     WindowServices* windows_ = nullptr;

@@ -29,6 +29,8 @@ WorkspaceWindow* make_imexport_window(Program& program, const WindowRow& row);
 WorkspaceWindow* make_init_save_window(Program& program, const WindowRow& row);
 // Scope, the oscilloscope window over the program's scope model.
 WorkspaceWindow* make_scope_window(Program& program, const WindowRow& row);
+// ADVtunner, the frequency-sweep tuner.
+WorkspaceWindow* make_tuner_window(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);

@@ -49,7 +49,7 @@ const std::vector<WindowRow> rows = {
     {"RPDOSet",        33, 25, "",                                           "",                                    F::child_fixed, main_font, P::keep,      false, make_page_window},
     {"ZELNset",        34, 26, "",                                           "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"RS485",          35, 27, "RS485配置/RS485 Set\\\\",                    "",                                    F::child_fixed, compact,   P::keep,      false, make_rs485_window},
-    {"ADVtunner",      36, -1, "整定器/Advanced Tuner",                      "",                                    F::child_min,   compact,   P::keep,      false, make_placeholder},
+    {"ADVtunner",      36, -1, "整定器/Advanced Tuner",                      "",                                    F::child_min,   compact,   P::keep,      false, make_tuner_window},
     {"EASY1",          37, -1, "快速设置/Fast Setup",                        "",                                    F::child_fixed, main_font, P::keep,      false, make_placeholder},
     {"Motorcodes",     38, -1, "更多电机/More Motors",                       "",                                    F::top_level,   main_font, P::keep,      false, make_placeholder},
     {"modbus",         39, -1, "ModBus列表/ModBus List",                     "",                                    F::top_level,   main_font, P::keep,      false, make_placeholder},

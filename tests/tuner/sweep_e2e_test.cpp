@@ -29,20 +29,12 @@
 #include "sim/motion_model.h"
 #include "sim/pty_drive.h"
 #include "tuner/tuner_model.h"
+#include "tuner_link_test.h"
 
 using namespace tavro;
 using namespace tavro::testing;
 
 namespace {
-
-struct Host : LinkHost {
-    CommSettings* form = nullptr;
-    TunerModel* tuner = nullptr;
-    bool visible = true;
-    void Communication() override { form->Communication(); }
-    bool form1_visible() const override { return visible; }
-    void port_closed_ui() override { tuner->port_closed(); }
-};
 
 struct Request {
     std::uint8_t command;
@@ -54,23 +46,12 @@ std::ostream& operator<<(std::ostream& os, const Request& r) {
     return os << std::hex << int{r.command} << " " << r.key << " " << std::dec << r.value;
 }
 
-struct SweepE2e : PtyLinkTest {
-    TunerModel tuner{link, st};
-    Host host;
+struct SweepE2e : TunerLinkTest {
     int analyses = 0;
 
     void SetUp() override {
-        seed_drive();
-        sim::add_default_engines(drive);
-        host.form = &form;
-        host.tuner = &tuner;
-        form.set_host(&host);
-        sched.set_host(&host);
-        sched.set_sweep(&tuner.activity());
-        tuner.link_closed = [this] { return form.link_closed(); };
         QObject::connect(&tuner, &TunerModel::analysed, [this] { ++analyses; });
-        QObject::connect(&sched, &LinkScheduler::link_lost, &tuner, &TunerModel::link_lost);
-        open_on_pty(drive, form);
+        wire_tuner();
     }
     template <class Pred>
     bool run_until(Pred done, int max_ticks = 20000) {

@@ -1,0 +1,80 @@
+// The tuner in the program: its menu entry shows the ADVtunner window, Start asks the program's
+// link and the other long activities, and the port's close ends a running sweep.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "link/ui/form1_window.h"
+#include "shell_fixture.h"
+#include "tuner/ui/advtunner_window.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+namespace {
+
+struct TunerInProgram : ShellFixture {
+    ADVtunnerWindow* tuner = nullptr;
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(start());
+        w->menu_click("tunner");
+        const FormRef* f = w->all_forms.find("ADVtunner");
+        ASSERT_NE(f, nullptr);
+        tuner = dynamic_cast<ADVtunnerWindow*>(f->contract);
+        ASSERT_NE(tuner, nullptr);
+        EXPECT_TRUE(f->frame()->isVisible());
+    }
+    // Unlock confirmed, then Start; the messages Start gave.
+    std::vector<RecordedMessage> start_sweep() {
+        sink.answer = MsgResult::Ok;
+        if (!tuner->Check(1)->isChecked()) tuner->Check(1)->click();  // a refusal leaves it ticked
+        EXPECT_TRUE(tuner->Command(1)->isEnabled());
+        sink.messages.clear();
+        tuner->Command(1)->click();
+        return sink.messages;
+    }
+};
+
+TEST_F(TunerInProgram, StartAsksTheLinkAndTheOtherActivities) {
+    auto refused = start_sweep();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, "Please Set the Communication first!");
+
+    w->commx->trigger();  // no saved port: shows Form1
+    w->commx->trigger();  // opens it
+    ASSERT_TRUE(port->is_open());
+    const char* busy =
+        "The frequency scanning can't be initialized when other data exchange function "
+        "working.e.g.,Scope,batch read or write,download";
+    for (int what = 0; what < 3; ++what) {
+        SCOPED_TRACE(what);
+        LinkState& st = w->program().state;
+        st.scope_phase = what == 0 ? 1 : 0;
+        st.bulk_mode = what == 1 ? 1 : 0;
+        st.download_active = what == 2 ? 1 : 0;
+        refused = start_sweep();
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].text, busy);
+        EXPECT_EQ(st.tuner_active, 0);
+        st.scope_phase = 0;
+        st.bulk_mode = 0;
+        st.download_active = 0;
+    }
+
+    EXPECT_TRUE(start_sweep().empty());
+    EXPECT_EQ(w->program().state.tuner_active, -1);
+    EXPECT_EQ(tuner->Label(36)->text(), "Acquiring");
+
+    w->Form1->Command1->click();  // close the port
+    EXPECT_EQ(w->program().state.tuner_active, 0);
+    EXPECT_EQ(tuner->Label(36)->text(), "Finished");
+    EXPECT_FALSE(tuner->Command(1)->isEnabled());
+    EXPECT_FALSE(tuner->Check(1)->isChecked());
+}
+
+}  // namespace
