@@ -1,9 +1,15 @@
 #include "shell/window_factories.h"
 
 #include "dictionary/dictionary.h"
+#include "info/ui/about_window.h"
+#include "info/ui/easy1_window.h"
+#include "info/ui/modbus_window.h"
+#include "info/ui/motorcodes_window.h"
 #include "link/ui/form1_window.h"
+#include "pages/page_row.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
+#include "platform/program_folder.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -11,7 +17,20 @@ namespace tavro {
 
 WorkspaceWindow* make_page_window(Program& program, const WindowRow& row) {
     ParamPage* page = program.pages.pages.page(QString::fromUtf8(row.name));
-    return page ? new ParamPageWindow(*page, program.pages.writer) : nullptr;
+    if (!page) return nullptr;
+    auto* w = new ParamPageWindow(*page, program.pages.writer);
+    // A right press on a page row asks for the grid popup menu.
+    QObject::connect(w, &ParamPageWindow::popup_requested, w,
+                     [&program, page](int, int r, QPoint pos, bool) {
+                         PageGrid& grid = page->grid(0);
+                         PopupRequest req;
+                         req.row = r;
+                         req.data_rows = grid.Rows() - 1;
+                         req.index_text = trim_right(grid.TextMatrix(r, col_index));
+                         req.global_pos = pos;
+                         if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+                     });
+    return w;
 }
 
 WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
@@ -30,6 +49,23 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
 
 WorkspaceWindow* make_form1(Program& program, const WindowRow&) {
     return new Form1Window(program.comm);
+}
+
+WorkspaceWindow* make_about(Program&, const WindowRow&) {
+    return new AboutWindow;
+}
+
+WorkspaceWindow* make_modbus(Program&, const WindowRow&) {
+    return new ModbusWindow(
+        []() -> const std::vector<QStringList>& { return od_dictionary().modbus_rows(); });
+}
+
+WorkspaceWindow* make_motorcodes(Program&, const WindowRow&) {
+    return new MotorcodesWindow(sys_folder());
+}
+
+WorkspaceWindow* make_easy1(Program&, const WindowRow&) {
+    return new Easy1Window;
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {

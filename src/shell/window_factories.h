@@ -11,6 +11,11 @@ WorkspaceWindow* make_page_window(Program& program, const WindowRow& row);
 WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow& row);
 // Form1, the communication settings window.
 WorkspaceWindow* make_form1(Program& program, const WindowRow& row);
+// The information windows.
+WorkspaceWindow* make_about(Program& program, const WindowRow& row);
+WorkspaceWindow* make_modbus(Program& program, const WindowRow& row);
+WorkspaceWindow* make_motorcodes(Program& program, const WindowRow& row);
+WorkspaceWindow* make_easy1(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);

@@ -180,10 +180,6 @@ void MDIForm1::carry_out(const Route& r) {
     }
 }
 
-void MDIForm1::new1_Click() {
-    for (const FormRef& f : all_forms) f.frame()->hide();
-}
-
 void MDIForm1::menu_click(const QString& entry) {
     if (const auto r = route(entry)) {
         carry_out(*r);
@@ -195,14 +191,27 @@ void MDIForm1::menu_click(const QString& entry) {
     }
     if (entry == "new1")
         new1_Click();
+    else if (entry == "open1")
+        open1_Click();
+    else if (entry == "save1")
+        save1_Click();
+    else if (entry == "adding")
+        adding_Click();
+    else if (entry == "deling")
+        deling_Click();
+    else if (entry == "helping")
+        helping_Click();
+    else if (entry == "copyline")
+        copyline_Click();
+    else if (entry == "pasteline")
+        pasteline_Click();
     else if (entry == "quit1")
         close();
     else if (entry == "chinese")
         chinese_Click();
     else if (entry == "English")
         English_Click();
-    // open1 and save1 (the page-layout project file) have no action yet; the hidden entries have
-    // none by design.
+    // The hidden entries have no action by design.
 }
 
 }  // namespace tavro

@@ -40,7 +40,7 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_EQ(polled.at(20), nullptr);  // Homing2 comes with its own window
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
     EXPECT_EQ(w->placeholder("Scope")->meindex(), 26);
-    EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
+    EXPECT_EQ(w->all_forms.find("modbus")->contract->meindex(), 39);
     EXPECT_TRUE(w->menu("reverse")->isVisible());
     EXPECT_FALSE(w->menu("F000x")->isVisible());
     EXPECT_TRUE(sink.messages.empty());
@@ -174,6 +174,6 @@ TEST_F(Startup, QuittingClosesEveryWindowAndThePortWithoutAsking) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(port->is_open());
     EXPECT_FALSE(w->scheduler.timer_enabled());
-    EXPECT_FALSE(w->placeholder("modbus")->isVisible());
+    EXPECT_FALSE(w->all_forms.find("modbus")->window->isVisible());
     EXPECT_TRUE(sink.messages.empty());
 }
