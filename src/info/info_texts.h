@@ -12,13 +12,13 @@ inline const QString about_version = QStringLiteral("Version 1.1.6   ");
 inline const QString about_partner_notice_head = QStringLiteral("Copyright");
 inline const QString about_partner_notice_rest =
     QStringLiteral("2026 QRVL Drives, distributed partner edition");
-inline const QString about_partner_address = QStringLiteral("https://www.qrvl-drives.example/");
+inline const QString about_partner_address = QStringLiteral("https://qrvl.example");
 // The rights sentence, the same in both editions.
 inline const QString about_rights = QStringLiteral("All rights reserved.");
 // The standard edition's texts, set by its edition step.
 inline const QString about_product = QStringLiteral("TavroServo+");
 inline const QString about_notice = QStringLiteral("Copyright (c) 2026 Tavro Motion Systems");
-inline const QString about_address = QStringLiteral("https://www.tavro-motion.example/");
+inline const QString about_address = QStringLiteral("https://tavro.example");
 
 // The web-address label opens only an http or https address, never a file or a program.
 bool opens_as_web_address(const QString& text);

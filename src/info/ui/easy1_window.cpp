@@ -26,7 +26,7 @@ W* place(W* w, int left, int top, int width, int height, const char* tag = nullp
 
 QLabel* label(QWidget* p, int l, int t, int w, int h, const char* tag) {
     auto* lb = place(new QLabel(p), l, t, w, h, tag);
-    lb->setWordWrap(true);
+    lb->setWordWrap(h > 300);  // one line unless given the height of more
     return lb;
 }
 
@@ -74,12 +74,12 @@ Easy1Window::Easy1Window(QWidget* parent) : InfoWindow("EASY1", parent) {
     label(pulse, 1400, 2090, 3100, 400,
           "脉冲个数对应电机旋转一圈/Pulse numbers correspond to 1 revolution of motor");
     Option2 = place(new QRadioButton(pulse), 120, 2620, 300, 285);
-    label(pulse, 420, 2620, 1450, 285, "脉冲频率/Pulse Frequency");
-    Text5 = text_box(pulse, 1900, 2600, 800);
-    place(new QLabel("KHz", pulse), 2750, 2620, 600, 285);
-    label(pulse, 420, 3050, 2250, 285, "对应电机转速/Correspond to Motor speed");
-    Text6 = text_box(pulse, 2700, 3030, 800);
-    place(new QLabel("rpm", pulse), 3550, 3050, 600, 285);
+    label(pulse, 420, 2620, 2200, 285, "脉冲频率/Pulse Frequency");
+    Text5 = text_box(pulse, 2700, 2600, 800);
+    place(new QLabel("KHz", pulse), 3550, 2620, 600, 285);
+    label(pulse, 420, 3050, 2500, 285, "对应电机转速/Correspond to Motor speed");
+    Text6 = text_box(pulse, 2950, 3030, 800);
+    place(new QLabel("rpm", pulse), 3800, 3050, 600, 285);
 
     QGroupBox* analog = method_frames[1] =
         frame(command, method_left, method_top, 4605, 3555,
@@ -105,7 +105,7 @@ Easy1Window::Easy1Window(QWidget* parent) : InfoWindow("EASY1", parent) {
           "此方式下用户须提前编辑位置表内容，再结合对应的IO功能对驱动器进行控制。/In this control "
           "method,user need to edit the position table first,and set the related IO functions.");
 
-    label(command, 4900, 600, 2100, 700,
+    label(command, 4900, 250, 2100, 1050,
           "此控制方式下IO功能默认定义如下/The default IO function according to the control "
           "method as follow:");
     MSHFlexGrid1 = place(new QTableWidget(12, 2, command), 4900, 1350, 2100, 3000);
@@ -114,20 +114,20 @@ Easy1Window::Easy1Window(QWidget* parent) : InfoWindow("EASY1", parent) {
     MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     QGroupBox* app = frame(this, 120, 4650, 7095, 2000, "应用相关设置/Application Settings");
-    QGroupBox* load = frame(app, 120, 280, 2200, 1600, "负载类型/Load type");
+    QGroupBox* load = frame(app, 120, 280, 2050, 1600, "负载类型/Load type");
     const char* load_tags[] = {"皮带/Belt", "丝杠/Ballscrew", "空载/Noload"};
     const char* app_tags[] = {"点到点/P2P", "CNC", "主从跟随/Master/Slave"};
-    QGroupBox* kind = frame(app, 2420, 280, 2200, 1600, "应用类型/Application type");
+    QGroupBox* kind = frame(app, 2270, 280, 2050, 1600, "应用类型/Application type");
     for (int i = 0; i < 3; ++i) {
         load_type_[static_cast<std::size_t>(i)] =
-            place(new QRadioButton(load), 120, 300 + 400 * i, 2000, 285, load_tags[i]);
+            place(new QRadioButton(load), 120, 300 + 400 * i, 1850, 285, load_tags[i]);
         application_[static_cast<std::size_t>(i)] =
-            place(new QRadioButton(kind), 120, 300 + 400 * i, 2000, 285, app_tags[i]);
+            place(new QRadioButton(kind), 120, 300 + 400 * i, 1850, 285, app_tags[i]);
     }
-    QGroupBox* others = frame(app, 4720, 280, 2250, 1600, "其它/Others");
+    QGroupBox* others = frame(app, 4420, 280, 2580, 1600, "其它/Others");
     others_[0] =
-        place(new QCheckBox(others), 120, 300, 2050, 500, "去除限位开关功能/Remove limit function");
-    others_[1] = place(new QCheckBox(others), 120, 850, 2050, 500,
+        place(new QCheckBox(others), 120, 300, 2400, 500, "去除限位开关功能/Remove limit function");
+    others_[1] = place(new QCheckBox(others), 120, 850, 2400, 500,
                        "故障输出极性取反/Fault output pin polarity");
 
     label(this, 240, 6800, 1500, 285, "电机型号/Motor type");
@@ -149,9 +149,9 @@ void Easy1Window::Form_Load() {
         MSHFlexGrid1->setItem(r - 1, 0, new QTableWidgetItem(pin));
         MSHFlexGrid1->setItem(r - 1, 1, new QTableWidgetItem());
     }
-    const int w = MSHFlexGrid1->width();
-    MSHFlexGrid1->setColumnWidth(0, w / 4);
-    MSHFlexGrid1->setColumnWidth(1, w * 29 / 40);
+    // The pin names whole, the functions in the rest of the grid's width.
+    MSHFlexGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    MSHFlexGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Text1->clear();
     Text2->setText("1000");
     Text3->setText("1000");

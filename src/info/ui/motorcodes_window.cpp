@@ -13,9 +13,8 @@ MotorcodesWindow::MotorcodesWindow(const QString& sys_folder, QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(0, 0, tw(7575), tw(375));
-    set_tag(Label1,
-            QString::fromUtf8("最新的电机信息请访问 www.tavro-motion.example/"
-                              "For newer motor information visit www.tavro-motion.example"));
+    set_tag(Label1, QString::fromUtf8("最新的电机信息请访问 tavro.example/"
+                                      "For newer motor information visit tavro.example"));
     RichTextBox1 = new QPlainTextEdit(this);
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setGeometry(0, tw(360), tw(7575), tw(6375));
