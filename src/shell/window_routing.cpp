@@ -189,28 +189,23 @@ void MDIForm1::menu_click(const QString& entry) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(sys_folder() + "/Errors.xls"));
         return;
     }
-    if (entry == "new1")
-        new1_Click();
-    else if (entry == "open1")
-        open1_Click();
-    else if (entry == "save1")
-        save1_Click();
-    else if (entry == "adding")
-        adding_Click();
-    else if (entry == "deling")
-        deling_Click();
-    else if (entry == "helping")
-        helping_Click();
-    else if (entry == "copyline")
-        copyline_Click();
-    else if (entry == "pasteline")
-        pasteline_Click();
-    else if (entry == "quit1")
+    using Handler = void (MDIForm1::*)();
+    static const std::pair<const char*, Handler> handlers[] = {
+        {"new1", &MDIForm1::new1_Click},         {"open1", &MDIForm1::open1_Click},
+        {"save1", &MDIForm1::save1_Click},       {"adding", &MDIForm1::adding_Click},
+        {"deling", &MDIForm1::deling_Click},     {"helping", &MDIForm1::helping_Click},
+        {"copyline", &MDIForm1::copyline_Click}, {"pasteline", &MDIForm1::pasteline_Click},
+        {"chinese", &MDIForm1::chinese_Click},   {"English", &MDIForm1::English_Click},
+    };
+    if (entry == "quit1") {
         close();
-    else if (entry == "chinese")
-        chinese_Click();
-    else if (entry == "English")
-        English_Click();
+        return;
+    }
+    for (const auto& [name, handler] : handlers)
+        if (entry == QLatin1String(name)) {
+            (this->*handler)();
+            return;
+        }
     // The hidden entries have no action by design.
 }
 
