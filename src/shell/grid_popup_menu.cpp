@@ -32,7 +32,7 @@ void MDIForm1::adding_Click() {
 }
 
 void MDIForm1::deling_Click() {
-    if (!menu("deling")->isEnabled()) return;
+    if (!menu("deling")->isEnabled() || popup_page.form >= all_forms.size()) return;
     const FormRef& f = all_forms[popup_page.form];
     ParamPage* page = program_->pages.pages.page(f.name);
     if (!page || page->tabbed() || !delete_page_row(page->grid(0), popup_page.row)) return;
