@@ -42,6 +42,18 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
                                              return nullptr;
                                          });
     program.set_object_picker(w);
+    // A right press on the value grid: Help only, Add and Delete refused there.
+    QObject::connect(w, &ObjectDictionaryWindow::popup_requested, w,
+                     [&program, w](int, int r, QPoint pos, bool) {
+                         PageGrid& grid = w->MSHFlexGrid1->page().grid(0);
+                         PopupRequest req;
+                         req.source = PopupSource::value_grid;
+                         req.row = r;
+                         req.data_rows = grid.Rows() - 1;
+                         req.index_text = trim_right(grid.TextMatrix(r, col_index));
+                         req.global_pos = pos;
+                         if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+                     });
     // The windows go before the Program does; nobody may ask a browser that is gone.
     QObject::connect(w, &QObject::destroyed, [&program] { program.set_object_picker(nullptr); });
     return w;
