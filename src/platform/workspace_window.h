@@ -37,7 +37,12 @@ class WorkspaceWindow {
     virtual bool must_fresh() const = 0;
     virtual void set_must_fresh(bool on) = 0;
 
-    // Language step: the window's caption from its LangTag and its own texts, in cur_lang.
+    // The window's own language step, in cur_lang. The language walk (shell/language_walker.h)
+    // has already set the window's caption from its LangTag, the captions of every control that
+    // carries a Tag (platform/lang_tag_ui.h: give a control its Tag with set_tag(), two-state
+    // buttons "打开/OPEN|关闭/CLOSE") and the window's font. Here goes the rest: lists, headings,
+    // grid name columns and widths, texts from tables, the partner edition's reserved rows, and
+    // sizes and places that depend on the new font. Throwing ends only this step.
     virtual void change_my_language() = 0;
     // The LangTag ("中文/English", optionally followed by "\" and more); the partner edition
     // gives some windows another one, which shows from the next language step.

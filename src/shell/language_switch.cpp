@@ -1,5 +1,5 @@
-// The language switch: menu captions and tool tips from the built-in tables, window captions from
-// their LangTags, the pages' name columns, and the fonts.
+// The language switch: the choice written to sys.ini when it changes, menu captions and tool tips
+// from the built-in tables, then the language walk over every window (language_walker.h).
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "platform/program_folder.h"
+#include "shell/language_walker.h"
 #include "shell/mdi_form1.h"
 #include "shell/menu_table.h"
 
@@ -43,15 +44,7 @@ void MDIForm1::apply_menu_captions() {
 }
 
 void MDIForm1::change_all_language() {
-    const QFont main_font =
-        cur_lang == 0 ? QFont(QString::fromUtf8("宋体"), 11) : QFont("Tahoma", 9);
-    QFont compact = cur_lang == 0 ? QFont(QString::fromUtf8("宋体"), 9) : QFont("Tahoma");
-    if (cur_lang != 0) compact.setPointSizeF(8.5);
-    for (const FormRef& f : all_forms) {
-        f.window->setFont(f.row->font == FontClass::compact ? compact : main_font);
-        f.contract->change_my_language();
-        if (f.sub) f.sub->setWindowTitle(f.window->windowTitle());
-    }
+    tavro::change_all_language(all_forms, cur_lang);
 }
 
 }  // namespace tavro

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMdiArea>
@@ -91,6 +92,11 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     build_menus();
 
     program_->set_window_services(this);
+    program_->set_grid_popup(this);
+    choose_project_file = [this](bool save) {
+        return save ? QFileDialog::getSaveFileName(this, {}, {}, page_layout_filter)
+                    : QFileDialog::getOpenFileName(this, {}, {}, page_layout_filter);
+    };
     connect(&live, &LiveStatus::toolbar_changed, this, &MDIForm1::show_toolbar_pictures);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIForm1::focus_window_changed);
     connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
@@ -105,6 +111,7 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
 MDIForm1::~MDIForm1() {
     program_->shut_down();
     program_->set_window_services(nullptr);
+    program_->set_grid_popup(nullptr);
     // The child windows go before the program does: nothing may reach them on the way.
     mdi->disconnect(this);
     // The area's own destructor would otherwise call back into eventFilter half-destroyed.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "pages/grid_popup.h"
+#include "pages/page_layout_file.h"
 #include "shell/all_forms.h"
 #include "shell/program.h"
 #include "shell/workspace_table.h"
@@ -26,7 +28,7 @@ class Form1Window;
 class ParamPageWindow;
 class PlaceholderWindow;
 
-class MDIForm1 : public QMainWindow, public WindowServices {
+class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost {
     Q_OBJECT
     // First: the references below are bound to it.
     std::unique_ptr<Program> program_;
@@ -46,7 +48,21 @@ class MDIForm1 : public QMainWindow, public WindowServices {
     void Communication_Settings_Click() { menu_click("Communication_Settings"); }
     void chinese_Click();
     void English_Click();
+    // The page-layout project file (page_layout_file.h).
     void new1_Click();
+    void open1_Click();
+    void save1_Click();
+    // The file dialog of Open (save false) and Save: the path chosen, empty when cancelled.
+    std::function<QString(bool save)> choose_project_file;
+
+    // The grid popup menu (pages/grid_popup.h): shown for a pressed grid, and its five items.
+    void show_grid_popup(const PopupRequest& request) override;
+    void adding_Click();
+    void deling_Click();
+    void helping_Click();
+    void copyline_Click();
+    void pasteline_Click();
+    QMenu* xpop() const { return submenus_.value("xpop"); }
     QAction* menu(const QString& name) const { return menus_.value(name); }
     QAction* tool(const QString& key) const { return tools_.value(key); }
 
@@ -109,12 +125,16 @@ class MDIForm1 : public QMainWindow, public WindowServices {
     void switch_language(std::uint8_t lang);
     void focus_window_changed(QWindow* win);
     void carry_out(const Route& r);
+    std::vector<LayoutWindow> layout_windows() const;
+    void show_form(const FormRef& f);
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QMenu*> submenus_;
     QHash<QString, QAction*> tools_;
     bool activated_once_ = false;
     bool back_from_top_level_ = false;
+    PopupRequest popup_request_;
+    RowCopy row_copy_;
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "pages/page_row.h"
 #include "pages/param_page.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/language.h"
@@ -37,6 +38,10 @@ void PlaceholderWindow::change_my_language() {
         setWindowTitle(lang_tag_text(tag_));
     else if (windowTitle().isEmpty())
         setWindowTitle(objectName());
+    // The hidden page grid it carries follows the language like any page's.
+    if (page_)
+        for (int i = 0; i < page_->grid_count(); ++i)
+            apply_language_to_grid(page_->grid(i), cur_lang);
 }
 
 void PlaceholderWindow::pre_step(PreStep step) {

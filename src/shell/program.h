@@ -20,6 +20,7 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "pages/grid_forms.h"
+#include "pages/grid_popup.h"
 #include "pages/object_picker.h"
 #include "pages/page_editing.h"
 #include "pages/page_polling.h"
@@ -121,6 +122,9 @@ class Program : public LinkHost {
     // The dictionary browser registers itself when it is made; null before.
     void set_object_picker(ObjectPicker* p) { picker_ = p; }
     ObjectPicker* object_picker() const { return picker_; }
+    // The main window shows the grid popup menu that a pressed grid asks for; null before.
+    void set_grid_popup(GridPopupHost* h) { grid_popup_ = h; }
+    GridPopupHost* grid_popup() const { return grid_popup_; }
 
     // The port, the timer and every long activity end at once; nothing more is sent.
     void shut_down();
@@ -155,6 +159,7 @@ class Program : public LinkHost {
     WindowServices* windows_ = nullptr;
     CaptureModule* capture_ = nullptr;
     ObjectPicker* picker_ = nullptr;
+    GridPopupHost* grid_popup_ = nullptr;
     std::vector<PortCloseListener*> port_close_;
     bool quitting_ = false;
 };

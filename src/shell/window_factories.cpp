@@ -1,7 +1,12 @@
 #include "shell/window_factories.h"
 
 #include "dictionary/dictionary.h"
+#include "info/ui/about_window.h"
+#include "info/ui/easy1_window.h"
+#include "info/ui/modbus_window.h"
+#include "info/ui/motorcodes_window.h"
 #include "link/ui/form1_window.h"
+#include "pages/page_row.h"
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "setup/ui/homing2_window.h"
@@ -11,6 +16,7 @@
 #include "setup/ui/imexport_window.h"
 #include "setup/ui/init_save_window.h"
 #include "scope/ui/scope_window.h"
+#include "platform/program_folder.h"
 #include "shell/placeholder_window.h"
 #include "shell/program.h"
 
@@ -18,7 +24,20 @@ namespace tavro {
 
 WorkspaceWindow* make_page_window(Program& program, const WindowRow& row) {
     ParamPage* page = program.pages.pages.page(QString::fromUtf8(row.name));
-    return page ? new ParamPageWindow(*page, program.pages.writer) : nullptr;
+    if (!page) return nullptr;
+    auto* w = new ParamPageWindow(*page, program.pages.writer);
+    // A right press on a page row asks for the grid popup menu.
+    QObject::connect(w, &ParamPageWindow::popup_requested, w,
+                     [&program, page](int, int r, QPoint pos, bool) {
+                         PageGrid& grid = page->grid(0);
+                         PopupRequest req;
+                         req.row = r;
+                         req.data_rows = grid.Rows() - 1;
+                         req.index_text = trim_right(grid.TextMatrix(r, col_index));
+                         req.global_pos = pos;
+                         if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+                     });
+    return w;
 }
 
 WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
@@ -30,6 +49,18 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
                                              return nullptr;
                                          });
     program.set_object_picker(w);
+    // A right press on the value grid: Help only, Add and Delete refused there.
+    QObject::connect(w, &ObjectDictionaryWindow::popup_requested, w,
+                     [&program, w](int, int r, QPoint pos, bool) {
+                         PageGrid& grid = w->MSHFlexGrid1->page().grid(0);
+                         PopupRequest req;
+                         req.source = PopupSource::value_grid;
+                         req.row = r;
+                         req.data_rows = grid.Rows() - 1;
+                         req.index_text = trim_right(grid.TextMatrix(r, col_index));
+                         req.global_pos = pos;
+                         if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+                     });
     // The windows go before the Program does; nobody may ask a browser that is gone.
     QObject::connect(w, &QObject::destroyed, [&program] { program.set_object_picker(nullptr); });
     return w;
@@ -71,6 +102,23 @@ WorkspaceWindow* make_scope_window(Program& program, const WindowRow&) {
     return new ScopeWindow(program.scope.model, [&program](std::uint8_t reason) {
         if (ObjectPicker* p = program.object_picker()) p->show_picker(reason);
     });
+}
+
+WorkspaceWindow* make_about(Program&, const WindowRow&) {
+    return new AboutWindow;
+}
+
+WorkspaceWindow* make_modbus(Program&, const WindowRow&) {
+    return new ModbusWindow(
+        []() -> const std::vector<QStringList>& { return od_dictionary().modbus_rows(); });
+}
+
+WorkspaceWindow* make_motorcodes(Program&, const WindowRow&) {
+    return new MotorcodesWindow(sys_folder());
+}
+
+WorkspaceWindow* make_easy1(Program&, const WindowRow&) {
+    return new Easy1Window;
 }
 
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {

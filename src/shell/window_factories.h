@@ -31,6 +31,11 @@ WorkspaceWindow* make_init_save_window(Program& program, const WindowRow& row);
 WorkspaceWindow* make_scope_window(Program& program, const WindowRow& row);
 // ADVtunner, the frequency-sweep tuner.
 WorkspaceWindow* make_tuner_window(Program& program, const WindowRow& row);
+// The information windows.
+WorkspaceWindow* make_about(Program& program, const WindowRow& row);
+WorkspaceWindow* make_modbus(Program& program, const WindowRow& row);
+WorkspaceWindow* make_motorcodes(Program& program, const WindowRow& row);
+WorkspaceWindow* make_easy1(Program& program, const WindowRow& row);
 // A window whose own content comes later; it polls the page model of its name when there is one
 // (the hidden grids of the fault history and the firmware download).
 WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);

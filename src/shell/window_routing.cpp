@@ -180,10 +180,6 @@ void MDIForm1::carry_out(const Route& r) {
     }
 }
 
-void MDIForm1::new1_Click() {
-    for (const FormRef& f : all_forms) f.frame()->hide();
-}
-
 void MDIForm1::menu_click(const QString& entry) {
     if (const auto r = route(entry)) {
         carry_out(*r);
@@ -193,16 +189,24 @@ void MDIForm1::menu_click(const QString& entry) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(sys_folder() + "/Errors.xls"));
         return;
     }
-    if (entry == "new1")
-        new1_Click();
-    else if (entry == "quit1")
+    using Handler = void (MDIForm1::*)();
+    static const std::pair<const char*, Handler> handlers[] = {
+        {"new1", &MDIForm1::new1_Click},         {"open1", &MDIForm1::open1_Click},
+        {"save1", &MDIForm1::save1_Click},       {"adding", &MDIForm1::adding_Click},
+        {"deling", &MDIForm1::deling_Click},     {"helping", &MDIForm1::helping_Click},
+        {"copyline", &MDIForm1::copyline_Click}, {"pasteline", &MDIForm1::pasteline_Click},
+        {"chinese", &MDIForm1::chinese_Click},   {"English", &MDIForm1::English_Click},
+    };
+    if (entry == "quit1") {
         close();
-    else if (entry == "chinese")
-        chinese_Click();
-    else if (entry == "English")
-        English_Click();
-    // open1 and save1 (the page-layout project file) have no action yet; the hidden entries have
-    // none by design.
+        return;
+    }
+    for (const auto& [name, handler] : handlers)
+        if (entry == QLatin1String(name)) {
+            (this->*handler)();
+            return;
+        }
+    // The hidden entries have no action by design.
 }
 
 }  // namespace tavro

@@ -43,16 +43,16 @@ const std::vector<WindowRow> rows = {
     {"imexport",       27, -1, "读写驱动器配置/Transfer Settings",           "",                                    F::child_fixed, main_font, P::keep,      false, make_imexport_window},
     {"PosFlow",        28, 21, "位置表模式/Position Table Mode\\\\",         "",                                    F::child_min,   compact,   P::centred,   false, make_pos_flow},
     {"Homing2",        29, 20, "原点定义/Homing Definition\\\\",             "",                                    F::child_min,   compact,   P::centred,   false, make_homing2_window},
-    {"About",          30, -1, "关于/About",                                 "",                                    F::child_fixed, compact,   P::keep,      false, make_placeholder},
+    {"About",          30, -1, "关于/About",                                 "",                                    F::child_fixed, compact,   P::keep,      false, make_about},
     {"ErrorHistory",   31, 22, "历史故障/Error History",                     "",                                    F::child_fixed, main_font, P::restore,   false, make_error_history},
     {"TPDOSet",        32, 24, "",                                           "",                                    F::child_fixed, main_font, P::keep,      false, make_page_window},
     {"RPDOSet",        33, 25, "",                                           "",                                    F::child_fixed, main_font, P::keep,      false, make_page_window},
     {"ZELNset",        34, 26, "",                                           "",                                    F::child,       main_font, P::restore,   false, make_page_window},
     {"RS485",          35, 27, "RS485配置/RS485 Set\\\\",                    "",                                    F::child_fixed, compact,   P::keep,      false, make_rs485_window},
     {"ADVtunner",      36, -1, "整定器/Advanced Tuner",                      "",                                    F::child_min,   compact,   P::keep,      false, make_tuner_window},
-    {"EASY1",          37, -1, "快速设置/Fast Setup",                        "",                                    F::child_fixed, main_font, P::keep,      false, make_placeholder},
-    {"Motorcodes",     38, -1, "更多电机/More Motors",                       "",                                    F::top_level,   main_font, P::keep,      false, make_placeholder},
-    {"modbus",         39, -1, "ModBus列表/ModBus List",                     "",                                    F::top_level,   main_font, P::keep,      false, make_placeholder},
+    {"EASY1",          37, -1, "",                                           "",                                    F::child_fixed, main_font, P::keep,      false, make_easy1},
+    {"Motorcodes",     38, -1, "更多电机/More Motors",                       "",                                    F::top_level,   main_font, P::keep,      false, make_motorcodes},
+    {"modbus",         39, -1, "ModBus列表/ModBus List",                     "",                                    F::top_level,   main_font, P::keep,      false, make_modbus},
 };
 
 struct RouteRow {

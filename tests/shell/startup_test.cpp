@@ -51,7 +51,7 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_FALSE(w->program().setup.pos_flow->transfer.cdo().cdo_load_failed);
     EXPECT_EQ(w->page_window("PLoop")->page().meindex, 22);
     EXPECT_EQ(w->all_forms.find("Scope")->contract->meindex(), 26);
-    EXPECT_EQ(w->placeholder("modbus")->meindex(), 39);
+    EXPECT_EQ(w->all_forms.find("modbus")->contract->meindex(), 39);
     EXPECT_TRUE(w->menu("reverse")->isVisible());
     EXPECT_FALSE(w->menu("F000x")->isVisible());
     EXPECT_TRUE(sink.messages.empty());
@@ -235,6 +235,6 @@ TEST_F(Startup, QuittingClosesEveryWindowAndThePortWithoutAsking) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(port->is_open());
     EXPECT_FALSE(w->scheduler.timer_enabled());
-    EXPECT_FALSE(w->placeholder("modbus")->isVisible());
+    EXPECT_FALSE(w->all_forms.find("modbus")->window->isVisible());
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -1,0 +1,22 @@
+#pragma once
+// More Motors: a top-level window with a line pointing to the maker's web site (its LangTag) and
+// the motor list, the whole of sys/motorcode.ini as plain text, read once when the window is made.
+// A missing file leaves the list empty, without a message. A close by the user hides it.
+// User-interface thread only.
+#include "info/ui/info_window.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace tavro {
+
+class MotorcodesWindow : public InfoWindow {
+    Q_OBJECT
+  public:
+    explicit MotorcodesWindow(const QString& sys_folder, QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QPlainTextEdit* RichTextBox1;
+};
+
+}  // namespace tavro

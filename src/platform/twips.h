@@ -1,0 +1,10 @@
+#pragma once
+// Sizes of the window definitions are in twips (1/1440 inch); the screen is taken at 96 dots per
+// inch, 15 twips to the pixel.
+namespace tavro {
+
+constexpr int twips_to_px(int twips) {
+    return (twips + 7) / 15;
+}
+
+}  // namespace tavro

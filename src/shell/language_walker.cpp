@@ -1,0 +1,63 @@
+#include "shell/language_walker.h"
+
+#include <QMdiSubWindow>
+#include <exception>
+
+#include "platform/lang_tag.h"
+#include "platform/lang_tag_ui.h"
+#include "shell/all_forms.h"
+
+namespace tavro {
+namespace {
+
+// Runs one step of one window; a failure is noted and the walk goes on.
+template <typename Step>
+void run_step(QStringList& failed, const FormRef& f, const char* step, Step&& s) {
+    try {
+        s();
+    } catch (const std::exception&) {
+        failed << f.name + ": " + QLatin1String(step);
+    } catch (...) {
+        failed << f.name + ": " + QLatin1String(step);
+    }
+}
+
+void set_caption(const FormRef& f, const QString& caption) {
+    f.window->setWindowTitle(caption);
+    if (f.sub) f.sub->setWindowTitle(caption);
+}
+
+}  // namespace
+
+LanguageFonts language_fonts(std::uint8_t lang) {
+    if (lang == 0) {
+        const QString song = QString::fromUtf8("宋体");
+        return {QFont(song, 11), QFont(song, 9)};
+    }
+    QFont compact("Tahoma");
+    compact.setPointSizeF(8.5);
+    return {QFont("Tahoma", 9), compact};
+}
+
+QStringList change_all_language(const AllForms& forms, std::uint8_t lang) {
+    QStringList failed;
+    for (const FormRef& f : forms)
+        run_step(failed, f, "captions", [&] {
+            if (const auto c = window_caption(f.contract->lang_tag(), lang)) set_caption(f, *c);
+            apply_lang_tags(f.window, lang);
+        });
+    const LanguageFonts fonts = language_fonts(lang);
+    for (const FormRef& f : forms)
+        run_step(failed, f, "fonts", [&] {
+            f.window->setFont(f.row->font == FontClass::compact ? fonts.compact : fonts.main);
+        });
+    for (const FormRef& f : forms)
+        run_step(failed, f, "own step", [&] {
+            f.contract->change_my_language();
+            // The frame shows what the window's caption became.
+            if (f.sub) f.sub->setWindowTitle(f.window->windowTitle());
+        });
+    return failed;
+}
+
+}  // namespace tavro

@@ -1,0 +1,40 @@
+#pragma once
+// The language walk (change_all_language): the one place that runs the steps of a language
+// switch over every window of the workspace, in this order, each in the language `lang`:
+//
+//   1. Captions: every window's caption by the window rule of its LangTag, then the captions of
+//      its tagged controls (platform/lang_tag_ui.h: labels, frames, check boxes, option buttons,
+//      the selected tab, one- and two-state buttons), those inside frames and tabs included.
+//   2. Fonts: the main or compact font of the window's row in the workspace table, to the window
+//      and its controls ("宋体" 11 pt / 9 pt in Chinese, "Tahoma" 9 pt / 8.5 pt in English).
+//   3. The window's own language step, WorkspaceWindow::change_my_language(), in all_forms
+//      order: whatever the Tags cannot say. This is where a window puts its lists, headings, grid
+//      name columns and column widths, its texts built from tables, the partner edition's
+//      reserved rows, and the sizes and places that depend on the new font (it runs after step
+//      2 for that reason). A window that sets a font of its own on a control does it here.
+//
+// Contract for the author of a window: give each control whose caption follows the language its
+// Tag with set_tag(); put everything else in change_my_language(), reading cur_lang. The window
+// needs no entry here and the walker has no branch for any window.
+//
+// The steps are independent: a step that fails for one window (it throws) is passed over and the
+// walk goes on with the next step and the next window; nothing is reported to the user.
+// User-interface thread only.
+#include <QFont>
+#include <QStringList>
+#include <cstdint>
+
+namespace tavro {
+
+class AllForms;
+
+struct LanguageFonts {
+    QFont main;
+    QFont compact;
+};
+LanguageFonts language_fonts(std::uint8_t lang);
+
+// Walks every window of `forms`; gives "window: step" for each step that failed.
+QStringList change_all_language(const AllForms& forms, std::uint8_t lang);
+
+}  // namespace tavro

@@ -1,0 +1,79 @@
+// File/New, File/Open and File/Save: the workspace kept in a page-layout project file.
+#include <QSaveFile>
+
+#include "dictionary/dictionary.h"
+#include "pages/page_layout_file.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
+#include "platform/program_file.h"
+#include "shell/mdi_form1.h"
+
+namespace tavro {
+namespace {
+
+QString cannot_read_text(const QString& path) {
+    return lang_text(QString::fromUtf8("文件无法读取: "),
+                     QStringLiteral("The file cannot be read: ")) +
+           path;
+}
+QString cannot_write_text(const QString& path) {
+    return lang_text(QString::fromUtf8("文件无法保存: "),
+                     QStringLiteral("The file cannot be saved: ")) +
+           path;
+}
+
+// The windows whose rows the file keeps: the single-grid pages. The browser and the position
+// table are named only; the transfer lists, the ModBus list and the wizard's pin grid are no
+// pages and are named only too.
+PageGrid* kept_grid(Program& program, const QString& name) {
+    ParamPage* page = program.pages.pages.page(name);
+    return page && !page->tabbed() ? &page->grid(0) : nullptr;
+}
+
+}  // namespace
+
+std::vector<LayoutWindow> MDIForm1::layout_windows() const {
+    std::vector<LayoutWindow> out;
+    for (const FormRef& f : all_forms)
+        out.push_back({f.name, f.frame()->isVisible(), kept_grid(*program_, f.name),
+                       f.row->meindex == all_forms_count - 1});
+    return out;
+}
+
+void MDIForm1::show_form(const FormRef& f) {
+    f.frame()->show();
+    f.frame()->raise();
+}
+
+void MDIForm1::new1_Click() {
+    for (const FormRef& f : all_forms) f.frame()->hide();
+}
+
+void MDIForm1::open1_Click() {
+    const QString path = choose_project_file(false);
+    if (path.isEmpty()) return;
+    const ProgramFile file = read_program_file(path, max_text_file_bytes);
+    if (!file.ok()) {
+        msg_box(cannot_read_text(path), notice_title());
+        return;
+    }
+    const std::vector<LayoutWindow> windows = layout_windows();
+    for (const LayoutStep& step : plan_page_layout(file.data, windows)) {
+        const FormRef& f = all_forms[step.window];
+        if (step.rebuild)
+            rebuild_page_grid(*windows[static_cast<std::size_t>(step.window)].grid, step.keys,
+                              od_dictionary(), cur_lang);
+        show_form(f);
+    }
+}
+
+void MDIForm1::save1_Click() {
+    const QString path = choose_project_file(true);
+    if (path.isEmpty()) return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(write_page_layout(layout_windows())) < 0 ||
+        !out.commit())
+        msg_box(cannot_write_text(path), notice_title());
+}
+
+}  // namespace tavro

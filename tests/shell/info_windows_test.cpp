@@ -1,0 +1,142 @@
+// The information windows: About in both editions and its web address, the ModBus list, the
+// motor list and the set-up wizard.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QUrl>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/od_record.h"
+#include "info/info_texts.h"
+#include "info/ui/about_window.h"
+#include "info/ui/easy1_window.h"
+#include "info/ui/modbus_window.h"
+#include "info/ui/motorcodes_window.h"
+#include "platform/twips.h"
+#include "shell_fixture.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+namespace {
+
+struct Info : ShellFixture {
+    template <typename W>
+    W* window(const char* name) {
+        return dynamic_cast<W*>(w->all_forms.find(name)->window);
+    }
+};
+
+TEST_F(Info, AboutShowsTheEditionsTextsAndOpensOnlyWebAddresses) {
+    ASSERT_TRUE(start());
+    auto* about = window<AboutWindow>("About");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->Label1->text(), "TavroServo+");
+    EXPECT_TRUE(about->Label6->isHidden());
+    EXPECT_TRUE(about->Image2->isHidden());
+    EXPECT_EQ(about->Label1->x(), twips_to_px(1830) - twips_to_px(75));
+    std::vector<QUrl> opened;
+    about->open_url = [&](const QUrl& u) { opened.push_back(u); };
+    about->Label5_Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "https");
+    for (const char* text :
+         {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "http://"}) {
+        about->Label5->setText(text);
+        about->Label5_Click();
+    }
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(Info, AboutOfThePartnerEditionKeepsItsNoticeOnOneLine) {
+    QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+    ASSERT_TRUE(start());
+    auto* about = window<AboutWindow>("About");
+    EXPECT_EQ(about->Label1->text(), "QRVL Configurator");
+    EXPECT_FALSE(about->Label6->isHidden());
+    for (std::uint8_t lang : {0, 1}) {
+        lang == 0 ? w->chinese_Click() : w->English_Click();
+        EXPECT_EQ(about->Image2->x(),
+                  about->Label3->x() + about->Label3->width() + twips_to_px(10));
+        EXPECT_EQ(about->Label6->x(),
+                  about->Image2->x() + about->Image2->width() + twips_to_px(30));
+        EXPECT_EQ(about->Label5->font().pointSize(), lang == 0 ? 11 : 9);
+        EXPECT_TRUE(about->Label5->font().underline());
+    }
+}
+
+TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
+    ASSERT_TRUE(start());
+    // Independently of the list: the records whose Modbus field does not begin with "N".
+    QStringList want;
+    const auto& table = od_dictionary().od_table();
+    for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+        const QByteArray field = table[i].field(od_field::modbus);
+        if (!field.startsWith('N')) want << QString::fromLatin1(table[i].field(od_field::index));
+    }
+    ASSERT_FALSE(want.isEmpty());
+    w->English_Click();
+    w->menu_click("ModBusList");
+    auto* list = window<ModbusWindow>("modbus");
+    QTableWidget* g = list->MSHFlexGrid1;
+    ASSERT_EQ(g->rowCount(), want.size());
+    for (int r = 0; r < g->rowCount(); ++r) ASSERT_EQ(g->item(r, 1)->text(), want[r]) << r;
+    EXPECT_TRUE(g->isColumnHidden(3));
+    EXPECT_FALSE(g->isColumnHidden(4));
+    EXPECT_EQ(g->columnWidth(4), qRound(g->width() * 7 / 20.0));
+    w->chinese_Click();
+    EXPECT_FALSE(g->isColumnHidden(3));
+    EXPECT_TRUE(g->isColumnHidden(4));
+    // Closed by the user: hidden, the rows kept.
+    list->close();
+    w->menu_click("ModBusList");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(g->rowCount(), want.size());
+}
+
+TEST_F(Info, TheMotorListIsTheFileAndEmptyWithoutIt) {
+    ASSERT_TRUE(start());
+    const QString text = window<MotorcodesWindow>("Motorcodes")->RichTextBox1->toPlainText();
+    EXPECT_TRUE(text.contains("motor code")) << text.left(80).toStdString();
+    w.reset();
+    QFile::remove(dir.filePath("sys/motorcode.ini"));
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(window<MotorcodesWindow>("Motorcodes")->RichTextBox1->toPlainText().isEmpty());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Info, TheWizardShowsOneMethodFrameAndSwitchesItsBoxes) {
+    ASSERT_TRUE(start());
+    auto* easy = window<Easy1Window>("EASY1");
+    auto visible_frames = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < 4; ++i)
+            if (!easy->method_frames[static_cast<std::size_t>(i)]->isHidden()) v.push_back(i);
+        return v;
+    };
+    EXPECT_EQ(visible_frames(), std::vector<int>{0});
+    EXPECT_EQ(easy->Combo2->currentText(), "PD");
+    easy->Combo1->setCurrentIndex(2);
+    EXPECT_EQ(visible_frames(), std::vector<int>{2});
+    EXPECT_EQ(easy->method_frames[2]->pos(), QPoint(twips_to_px(210), twips_to_px(690)));
+    easy->Combo1->setCurrentIndex(3);
+    EXPECT_EQ(visible_frames(), std::vector<int>{3});
+    EXPECT_FALSE(easy->Text2->isEnabled());
+    easy->Check1->setChecked(false);
+    EXPECT_TRUE(easy->Text2->isEnabled() && easy->Text3->isEnabled());
+    EXPECT_FALSE(easy->Text4->isEnabled() || easy->Text5->isEnabled() || easy->Text6->isEnabled());
+    EXPECT_EQ(easy->MSHFlexGrid1->item(7, 0)->text(), "Dout1");
+    w->English_Click();
+    EXPECT_EQ(easy->method_frames[0]->title(), "Pulse control,Operation mode:-4");
+    w->chinese_Click();
+    EXPECT_EQ(easy->method_frames[0]->title(), QString::fromUtf8("脉冲控制,工作模式配置为:-4"));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The language switch over every window: the walker's rules on tagged controls, its independent
+// steps, the settings entry, the menus, the page name columns and the sizes that follow the
+// language.
+#include "platform/language.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <stdexcept>
+
+#include "link/ui/form1_window.h"
+#include "pages/page_grid.h"
+#include "pages/page_window_size.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/ini_file.h"
+#include "platform/lang_tag_ui.h"
+#include "platform/twips.h"
+#include "shell/all_forms.h"
+#include "shell/language_walker.h"
+#include "shell_fixture.h"
+
+using namespace tavro;
+using tavro::testing::ShellFixture;
+
+namespace {
+
+// A window with a few tagged controls; its own step can be made to fail.
+class TaggedWindow : public QWidget, public WorkspaceWindow {
+  public:
+    explicit TaggedWindow(bool fails = false) : fails_(fails) {
+        link = new QPushButton(QString::fromUtf8("关闭"), this);
+        set_tag(link, QString::fromUtf8("打开/OPEN|关闭/CLOSE"));
+        sto = new QLabel("STO1", this);
+        set_tag(sto, "STO1");
+        plain = new QLabel("as designed", this);
+    }
+    QWidget* widget() override { return this; }
+    std::uint8_t meindex() const override { return 0; }
+    void set_meindex(std::uint8_t) override {}
+    bool must_fresh() const override { return false; }
+    void set_must_fresh(bool) override {}
+    QString lang_tag() const override { return tag; }
+    void set_lang_tag(const QString& t) override { tag = t; }
+    void change_my_language() override {
+        if (fails_) throw std::runtime_error("not built");
+        own_steps++;
+    }
+    QString tag;
+    QPushButton* link;
+    QLabel* sto;
+    QLabel* plain;
+    int own_steps = 0;
+
+  private:
+    bool fails_;
+};
+
+struct Walker : ::testing::Test {
+    std::vector<WindowRow> table;
+    TaggedWindow a, b{true}, c;
+    AllForms forms;
+
+    void SetUp() override {
+        const char* names[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i)
+            table.push_back({names[i], i, -1, "", "", FrameKind::child, FontClass::main,
+                             Placement::keep, false, nullptr});
+        table[2].font = FontClass::compact;
+        a.tag = QString::fromUtf8("甲窗/Window A");
+        b.tag = QString::fromUtf8("乙窗/Window B");
+        c.tag = "EASY Setup Wizard";
+        c.setWindowTitle("EASY Setup Wizard");
+        std::vector<FormRef> made;
+        for (TaggedWindow* w : {&a, &b, &c}) made.push_back({{}, nullptr, w, w, nullptr});
+        ASSERT_FALSE(forms.build(table, std::move(made)).has_value());
+    }
+};
+
+TEST_F(Walker, CaptionsFollowTheTagsAndAFailingStepDoesNotEndTheWalk) {
+    const QStringList failed = change_all_language(forms, 1);
+    EXPECT_EQ(failed, QStringList{"B: own step"});
+    EXPECT_EQ(a.windowTitle(), "Window A");
+    EXPECT_EQ(b.windowTitle(), "Window B");
+    EXPECT_EQ(c.windowTitle(), "EASY Setup Wizard");
+    // The windows after the failing one had their own steps.
+    EXPECT_EQ(a.own_steps, 1);
+    EXPECT_EQ(c.own_steps, 1);
+    // Two-state button keeps its state; a Tag without "/" leaves the English caption alone; an
+    // untagged control is not touched.
+    EXPECT_EQ(a.link->text(), "CLOSE");
+    EXPECT_EQ(a.sto->text(), "STO1");
+    EXPECT_EQ(a.plain->text(), "as designed");
+    EXPECT_EQ(c.font().family(), language_fonts(1).compact.family());
+    EXPECT_DOUBLE_EQ(c.font().pointSizeF(), 8.5);
+    EXPECT_DOUBLE_EQ(a.font().pointSizeF(), 9);
+
+    change_all_language(forms, 0);
+    EXPECT_EQ(a.windowTitle(), QString::fromUtf8("甲窗"));
+    EXPECT_EQ(a.link->text(), QString::fromUtf8("关闭"));
+    change_all_language(forms, 1);
+    EXPECT_EQ(a.sto->text(), "STO1");
+    EXPECT_EQ(a.plain->text(), "as designed");
+}
+
+struct Switch : ShellFixture {
+    QString ini() const {
+        QFile f(dir.filePath("sys/sys.ini"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Every data row of every page grid shows the name of `lang`.
+    void expect_names(std::uint8_t lang) {
+        for (const auto& page : w->program().pages.pages.pages())
+            for (int g = 0; g < page->grid_count(); ++g) {
+                const PageGrid& grid = page->grid(g);
+                for (int r = 1; r < grid.Rows(); ++r)
+                    ASSERT_EQ(grid.TextMatrix(r, col_name),
+                              grid.TextMatrix(r, lang == 0 ? col_name_cn : col_name_en))
+                        << page->Name().toStdString() << " row " << r;
+            }
+    }
+    int frame_height(const char* name) { return w->page_window(name)->parentWidget()->height(); }
+};
+
+TEST_F(Switch, TheChoiceIsWrittenOnlyWhenItChanges) {
+    locale_2052 = true;
+    ASSERT_TRUE(start());
+    ASSERT_EQ(cur_lang, 0);
+    EXPECT_TRUE(ini().isEmpty());  // the start-up writes nothing
+    w->English_Click();
+    EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "1");
+    write_ini("[sys]\r\nlang=1\r\n; untouched\r\n");
+    w->English_Click();
+    EXPECT_TRUE(ini().contains("; untouched"));
+    EXPECT_EQ(w->menu("English")->text(), "*English");
+    EXPECT_EQ(w->menu("chinese")->text(), QString::fromUtf8("中文"));
+    EXPECT_EQ(w->menu("deling")->text(), "Delete");
+    w->chinese_Click();
+    EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "0");
+    EXPECT_EQ(w->menu("chinese")->text(), QString::fromUtf8("*中文"));
+}
+
+TEST_F(Switch, NamesCaptionsAndLanguageSizesFollowOnEveryWindow) {
+    locale_2052 = true;
+    ASSERT_TRUE(start());
+    expect_names(0);
+    EXPECT_EQ(frame_height("TPDOSet"), 5350 / 15);
+    EXPECT_EQ(frame_height("RPDOSet"), 5000 / 15);
+    EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), QString::fromUtf8("关于"));
+    w->English_Click();
+    expect_names(1);
+    EXPECT_EQ(frame_height("TPDOSet"), 4650 / 15);
+    EXPECT_EQ(frame_height("RPDOSet"), 4350 / 15);
+    EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), "About");
+    EXPECT_EQ(w->all_forms.find("modbus")->window->windowTitle(), "ModBus List");
+    EXPECT_EQ(w->all_forms.find("EASY1")->sub->windowTitle(), "EASY Setup Wizard");
+    // The link button keeps its state through the switch.
+    EXPECT_EQ(w->Form1->findChild<QPushButton*>("Command1")->text(), "OPEN");
+}
+
+TEST_F(Switch, PartnerEditionSaysController) {
+    QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+    ASSERT_TRUE(start());
+    w->English_Click();
+    EXPECT_EQ(w->menu("DirverSettings")->text(), "Co&ntroller");
+    EXPECT_EQ(w->menu("import_export")->text(), "R/W Controller Configuration");
+    EXPECT_EQ(w->tool("importx")->toolTip(), "Write Settings to Controller");
+    EXPECT_EQ(w->all_forms.find("Driver_Property")->sub->windowTitle(), "Controller Property");
+    w->chinese_Click();
+    EXPECT_EQ(w->menu("DirverSettings")->text(), QString::fromUtf8("驱动器&D"));
+}
+
+}  // namespace
