@@ -6,5 +6,9 @@ namespace tavro {
 constexpr int twips_to_px(int twips) {
     return (twips + 7) / 15;
 }
+// The short name the window layouts use.
+constexpr int tw(int twips) {
+    return twips_to_px(twips);
+}
 
 }  // namespace tavro

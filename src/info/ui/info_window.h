@@ -30,8 +30,4 @@ class InfoWindow : public QWidget, public WorkspaceWindow {
     bool must_fresh_ = true;
 };
 
-constexpr int tw(int twips) {
-    return twips_to_px(twips);
-}
-
 }  // namespace tavro

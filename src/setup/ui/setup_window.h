@@ -8,14 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/twips.h"
 #include "platform/workspace_window.h"
 
 namespace tavro {
-
-// Twips to pixels at 96 dpi (15 twips a pixel).
-constexpr int tw(int twips) {
-    return twips / 15;
-}
 
 class SetupWindow : public QWidget, public WorkspaceWindow {
     Q_OBJECT
