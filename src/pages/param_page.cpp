@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/page_row.h"
 #include "platform/language.h"
 
 namespace tavro {
@@ -21,6 +22,10 @@ QString ParamPage::caption() const {
     const auto slash = lang_part.indexOf(u'/');
     if (slash < 0) return design_caption;
     return cur_lang == 0 ? lang_part.left(slash) : lang_part.mid(slash + 1);
+}
+
+void ParamPage::apply_language(std::uint8_t lang) {
+    for (auto& g : grids_) apply_language_to_grid(*g, lang);
 }
 
 }  // namespace tavro

@@ -30,6 +30,9 @@ class ParamPage : public PolledWindow {
 
     PageGrid& grid(int i);
     int grid_count() const { return static_cast<int>(grids_.size()); }
+    // The Name column of every grid in `lang`; the window carrying the page calls it in its
+    // language step, also when the grid is hidden.
+    void apply_language(std::uint8_t lang);
     bool tabbed() const { return grids_.size() > 1; }
 
     // The caption of the current language: the Tag's half for cur_lang, or the design caption.

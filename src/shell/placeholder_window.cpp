@@ -39,9 +39,7 @@ void PlaceholderWindow::change_my_language() {
     else if (windowTitle().isEmpty())
         setWindowTitle(objectName());
     // The hidden page grid it carries follows the language like any page's.
-    if (page_)
-        for (int i = 0; i < page_->grid_count(); ++i)
-            apply_language_to_grid(page_->grid(i), cur_lang);
+    if (page_) page_->apply_language(cur_lang);
 }
 
 void PlaceholderWindow::pre_step(PreStep step) {

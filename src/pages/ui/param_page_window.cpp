@@ -516,7 +516,7 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
 void ParamPageWindow::change_my_language() {
     setWindowTitle(page_.caption());
     container()->setWindowTitle(page_.caption());
-    for (int i = 0; i < page_.grid_count(); ++i) apply_language_to_grid(page_.grid(i), cur_lang);
+    page_.apply_language(cur_lang);
     if (const int h = pdo_window_height(page_.Name(), cur_lang); h > 0) {
         container()->resize(container()->width(), h);
         return;

@@ -10,6 +10,7 @@
 #include "pages/param_page.h"
 #include "setup/firmware_download.h"
 #include "setup/firmware_file.h"
+#include "platform/language.h"
 
 namespace tavro {
 namespace {
@@ -124,6 +125,8 @@ void DownloadWindow::refresh_view() {
 
 void DownloadWindow::change_my_language() {
     apply_lang_tags();
+    // The hidden page grid of the version texts follows the language like any page's.
+    if (page_) page_->apply_language(cur_lang);
     refresh_view();
 }
 

@@ -7,6 +7,7 @@
 #include "pages/param_page.h"
 #include "setup/fault_history.h"
 #include "setup/ui/setup_window.h"
+#include "platform/language.h"
 
 namespace tavro {
 namespace {
@@ -76,6 +77,8 @@ PolledWindow* ErrorHistoryWindow::polled() {
 
 void ErrorHistoryWindow::change_my_language() {
     setWindowTitle(page_.caption());
+    // The hidden page grid that polls the records follows the language like any page's.
+    page_.apply_language(cur_lang);
 }
 
 void ErrorHistoryWindow::set_column_widths() {
