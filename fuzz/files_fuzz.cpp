@@ -27,6 +27,12 @@
 #include "setup/firmware_file.h"
 #elif TAVRO_FUZZ_READER == 8  // DigitIOSettings.ini
 #include "setup/dio_function_list.h"
+#elif TAVRO_FUZZ_READER == 9  // .qmrx project files
+#include "dictionary/dictionary.h"
+#include "pages/page_grid.h"
+#include "pages/page_layout_file.h"
+#elif TAVRO_FUZZ_READER == 10  // .cdi and .cdo configuration lists
+#include "setup/config_list_file.h"
 #endif
 
 using namespace tavro;
@@ -75,6 +81,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int g = 0; g < list->group_count(out); ++g) (void)list->group_last_code(out, g);
         }
     }
+#elif TAVRO_FUZZ_READER == 9
+    fuzz::load_project_dictionary();
+    PageGrid basic, ploop;
+    std::vector<LayoutWindow> windows = {{QStringLiteral("Basic"), false, &basic, false},
+                                         {QStringLiteral("Form1"), false, nullptr, false},
+                                         {QStringLiteral("PLoop"), false, &ploop, false},
+                                         {QStringLiteral("modbus"), false, nullptr, true}};
+    for (const LayoutStep& step : plan_page_layout(bytes, windows)) {
+        LayoutWindow& w = windows.at(static_cast<std::size_t>(step.window));
+        if (step.rebuild && w.grid) rebuild_page_grid(*w.grid, step.keys, od_dictionary(), 1);
+    }
+    (void)write_page_layout(windows);
+#elif TAVRO_FUZZ_READER == 10
+    const NamesOf names = [](std::int32_t key) {
+        return ObjectNames{QString::number(key), QString::number(key, 16)};
+    };
+    for (const ConfigListLoad& list : {read_cdi(bytes, names), read_cdo(bytes, names)})
+        if (list.ok()) (void)write_cdi(list.rows);
 #else
 #error "TAVRO_FUZZ_READER names no reader"
 #endif

@@ -20,7 +20,6 @@
 #include "platform/program_folder.h"
 #include "shell/edition_pictures.h"
 #include "shell/hiding_sub_window.h"
-#include "shell/placeholder_window.h"
 #include "shell/startup_plan.h"
 #include "shell/toolbar_icons.h"
 
@@ -170,11 +169,6 @@ bool MDIForm1::create_windows() {
 ParamPageWindow* MDIForm1::page_window(const QString& name) const {
     const FormRef* f = all_forms.find(name);
     return f ? dynamic_cast<ParamPageWindow*>(f->window) : nullptr;
-}
-
-PlaceholderWindow* MDIForm1::placeholder(const QString& name) const {
-    const FormRef* f = all_forms.find(name);
-    return f ? dynamic_cast<PlaceholderWindow*>(f->window) : nullptr;
 }
 
 bool MDIForm1::MDIForm_Load() {

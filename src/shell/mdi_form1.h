@@ -26,7 +26,6 @@ namespace tavro {
 
 class Form1Window;
 class ParamPageWindow;
-class PlaceholderWindow;
 
 class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost {
     Q_OBJECT
@@ -83,7 +82,6 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
 
     // Windows by name, for tests and tools.
     ParamPageWindow* page_window(const QString& name) const;
-    PlaceholderWindow* placeholder(const QString& name) const;
 
     // Seams for the start-up's system tests.
     std::function<bool()> locale_is_2052;

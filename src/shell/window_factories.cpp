@@ -17,7 +17,6 @@
 #include "setup/ui/init_save_window.h"
 #include "scope/ui/scope_window.h"
 #include "platform/program_folder.h"
-#include "shell/placeholder_window.h"
 #include "shell/program.h"
 
 namespace tavro {
@@ -119,12 +118,6 @@ WorkspaceWindow* make_motorcodes(Program&, const WindowRow&) {
 
 WorkspaceWindow* make_easy1(Program&, const WindowRow&) {
     return new Easy1Window;
-}
-
-WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row) {
-    const QString name = QString::fromUtf8(row.name);
-    return new PlaceholderWindow(name, QString(), program.pages.pages.page(name),
-                                 &program.pages.writer);
 }
 
 }  // namespace tavro

@@ -1,6 +1,6 @@
 #pragma once
 // The factories of the workspace table's rows: each makes one kind of window, hidden, from the
-// program's modules. A window built later replaces the placeholder by its own factory in its row.
+// program's modules.
 #include "shell/workspace_table.h"
 
 namespace tavro {
@@ -36,8 +36,5 @@ WorkspaceWindow* make_about(Program& program, const WindowRow& row);
 WorkspaceWindow* make_modbus(Program& program, const WindowRow& row);
 WorkspaceWindow* make_motorcodes(Program& program, const WindowRow& row);
 WorkspaceWindow* make_easy1(Program& program, const WindowRow& row);
-// A window whose own content comes later; it polls the page model of its name when there is one
-// (the hidden grids of the fault history and the firmware download).
-WorkspaceWindow* make_placeholder(Program& program, const WindowRow& row);
 
 }  // namespace tavro

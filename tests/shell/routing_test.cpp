@@ -9,7 +9,6 @@
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "setup/ui/imexport_window.h"
-#include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
 using namespace tavro;

@@ -19,7 +19,6 @@
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/errors_window.h"
 #include "scope/ui/scope_window.h"
-#include "shell/placeholder_window.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
