@@ -105,6 +105,9 @@ DigitalIOWindow::DigitalIOWindow(DioFunctionSlot& functions, DriveLink& link, Li
 
 DigitalIOWindow::~DigitalIOWindow() {
     functions_.loaded = nullptr;
+    // Closing the widget in the base destructor moves the focus: by then this window's own part
+    // is gone, so it must hear no more of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {

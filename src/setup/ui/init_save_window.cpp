@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "setup/init_save.h"
 
@@ -14,22 +15,21 @@ InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
         QPushButton*& b;
         const char* name;
         const char* tag;
-        void (InitSave::*click)();
+        std::function<void()> click;
     };
-    for (const Button& d :
-         {Button{Command1, "Command1", "存储控制参数/Save Control Parameters",
-                 &InitSave::Command1_Click},
-          Button{Command2, "Command2", "存储电机参数/Save Motor Parameters",
-                 &InitSave::Command2_Click},
-          Button{Command3, "Command3", "初始化控制参数/Init Control Parameters",
-                 &InitSave::Command3_Click},
-          Button{Command4, "Command4", "重启/Reboot", &InitSave::Command4_Click}}) {
+    const Button buttons[] = {
+        {Command1, "Command1", "存储控制参数/Save Control Parameters", [this] { model_.Command1_Click(); }},
+        {Command2, "Command2", "存储电机参数/Save Motor Parameters", [this] { model_.Command2_Click(); }},
+        {Command3, "Command3", "初始化控制参数/Init Control Parameters",
+         [this] { model_.Command3_Click(); }},
+        {Command4, "Command4", "重启/Reboot", [this] { model_.Command4_Click(); }}};
+    for (const Button& d : buttons) {
         d.b = new QPushButton(this);
         d.b->setObjectName(d.name);
         d.b->setMinimumSize(113, 35);  // 1695 × 525 twips
         tagged(d.b, d.tag);
         layout->addWidget(d.b);
-        connect(d.b, &QPushButton::clicked, this, [this, click = d.click] { (model_.*click)(); });
+        connect(d.b, &QPushButton::clicked, this, d.click);
     }
     resize(176, 206);  // 2640 × 3090 twips
     connect(&model_, &InitSave::changed, this, &InitSaveWindow::refresh_view);
