@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QTemporaryDir>
 #include <chrono>
@@ -173,9 +174,14 @@ TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
     two_channels(100);
     scope.acquisition.single = false;
     scope.acquisition.Command6_Click();
-    ASSERT_TRUE(run_until(
-        [&] { return drive.with_core([&](sim::DriveCore&) { return engine->arms; }) >= 3; }));
-    EXPECT_EQ(scope.capture.scope_raw_count[1], 600);
+    // Each upload brings the whole capture; under load the next may have begun by the time the
+    // third arm is seen, so the largest count seen is what tells.
+    int most_bytes = 0;
+    ASSERT_TRUE(run_until([&] {
+        most_bytes = std::max(most_bytes, scope.capture.scope_raw_count[1]);
+        return drive.with_core([&](sim::DriveCore&) { return engine->arms; }) >= 3;
+    }));
+    EXPECT_EQ(most_bytes, 600);
     EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
     scope.acquisition.Command6_Click();  // the user stops
     EXPECT_EQ(scope.capture.scope_state, 0);
