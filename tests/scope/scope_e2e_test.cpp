@@ -131,6 +131,8 @@ TEST_F(ScopeE2e, ACaptureIsArmedFollowedUploadedWithProgressAndStopped) {
     EXPECT_EQ(scope.capture.bytes_per_sample, 6);
     ASSERT_TRUE(run_until([&] { return idle_with(3000); }));
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    // The closing write may still be on its way through the pty when the program is idle.
+    EXPECT_TRUE(run_until([&] { return count_writes(0x230007, 0) >= 1; }, 2000));
 
     const auto w = writes();
     ASSERT_GE(w.size(), 2u);
@@ -193,6 +195,8 @@ TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
     scope.acquisition.Command7_Click();
     EXPECT_EQ(st.scope_phase, 5);
     ASSERT_TRUE(run_until([&] { return idle_with(600); }));
+    // The closing write may still be on its way through the pty when the program is idle.
+    EXPECT_TRUE(run_until([&] { return count_writes(0x230007, 0) >= 1; }, 2000));
     EXPECT_EQ(count_writes(0x230007, 1), 0);
     EXPECT_EQ(count_writes(0x230007, 0), 1);
 }
