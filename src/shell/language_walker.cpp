@@ -1,5 +1,7 @@
 #include "shell/language_walker.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QMdiSubWindow>
 #include <exception>
 
@@ -29,9 +31,44 @@ void set_caption(const FormRef& f, const QString& caption) {
 
 }  // namespace
 
+namespace {
+
+const QString song_family() {
+    return QString::fromUtf8("宋体");
+}
+
+// Where Debian's fonts-wine puts Wine's Tahoma, which fontconfig does not index.
+const char* const tahoma_files[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                    "/usr/share/wine/fonts/tahomabd.ttf"};
+
+}  // namespace
+
+void use_interface_fonts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!QFontDatabase::hasFamily("Tahoma"))
+        for (const char* file : tahoma_files)
+            if (QFile::exists(QLatin1String(file)))
+                QFontDatabase::addApplicationFont(QLatin1String(file));
+    // Asked for in this order when the face itself is missing.
+    QFont::insertSubstitutions(song_family(), {"SimSun", "AR PL UMing CN", "Noto Sans CJK SC",
+                                               "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
+    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans", "Noto Sans"});
+}
+
+bool chinese_font_present() {
+    if (QFontDatabase::hasFamily(song_family())) return true;
+    for (const QString& family : QFont::substitutes(song_family()))
+        if (QFontDatabase::hasFamily(family) &&
+            QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+            return true;
+    return false;
+}
+
 LanguageFonts language_fonts(std::uint8_t lang) {
     if (lang == 0) {
-        const QString song = QString::fromUtf8("宋体");
+        const QString song = song_family();
         return {QFont(song, 11), QFont(song, 9)};
     }
     QFont compact("Tahoma");

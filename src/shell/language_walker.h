@@ -34,6 +34,14 @@ struct LanguageFonts {
 };
 LanguageFonts language_fonts(std::uint8_t lang);
 
+// Makes "Tahoma" and "宋体" resolve to the faces nearest to the ones the layouts were drawn
+// with: Tahoma itself where the system has it or carries Wine's metric-compatible copy, AR PL
+// UMing (a Song face with the same one-em line) for "宋体"; else the wider faces of the system.
+// Idempotent; a missing face falls back, it never fails.
+void use_interface_fonts();
+// A face that renders the Chinese texts is installed.
+bool chinese_font_present();
+
 // Walks every window of `forms`; gives "window: step" for each step that failed.
 QStringList change_all_language(const AllForms& forms, std::uint8_t lang);
 

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -20,6 +19,7 @@
 #include "platform/program_folder.h"
 #include "shell/edition_pictures.h"
 #include "shell/hiding_sub_window.h"
+#include "shell/language_walker.h"
 #include "shell/startup_plan.h"
 #include "shell/toolbar_icons.h"
 
@@ -48,16 +48,6 @@ QString error_picture_key(ErrorPicture p) {
     }
 }
 
-// A CJK font that renders the Chinese texts ("宋体" on the systems the program was made for).
-bool cjk_font_present() {
-    for (const QString& family : QFontDatabase::families()) {
-        if (family == QString::fromUtf8("宋体") || family == QLatin1String("SimSun") ||
-            family.contains(QLatin1String("CJK")) || family.contains(QLatin1String("WenQuanYi")))
-            return true;
-    }
-    return false;
-}
-
 // The menu entries the partner edition hides.
 const char* const partner_hidden_entries[] = {"reverse", "tunner", "Zeln", "RS485X", "Ptable"};
 
@@ -77,12 +67,8 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
         const QLocale l = QLocale::system();
         return l.language() == QLocale::Chinese && l.territory() == QLocale::China;
     };
-    chinese_font_installed = cjk_font_present;
-    // "宋体" and "Tahoma" are the interface's fonts; use what this system has in their place.
-    QFont::insertSubstitutions(
-        QString::fromUtf8("宋体"),
-        {"SimSun", "Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
-    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans", "Noto Sans"});
+    use_interface_fonts();
+    chinese_font_installed = chinese_font_present;
 
     mdi = new QMdiArea(this);
     setCentralWidget(mdi);

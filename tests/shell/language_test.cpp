@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -171,6 +172,44 @@ TEST_F(Switch, PartnerEditionSaysController) {
     EXPECT_EQ(w->all_forms.find("Driver_Property")->sub->windowTitle(), "Controller Property");
     w->chinese_Click();
     EXPECT_EQ(w->menu("DirverSettings")->text(), QString::fromUtf8("驱动器&D"));
+}
+
+// The windows take the faces the layouts were drawn with (Wine's Tahoma, AR PL UMing for 宋体,
+// both installed with the program), in the sizes of each font class, in both languages.
+TEST_F(Switch, WindowsTakeTheFacesTheirLayoutsWereDrawnWith) {
+    ASSERT_TRUE(start());
+    struct Case {
+        std::uint8_t lang;
+        const char* window;
+        const char* family;
+        double points;
+    };
+    const Case cases[] = {
+        {1, "Form1", "Tahoma", 9},   {1, "Scope", "Tahoma", 8.5},
+        {0, "Form1", "AR PL UMing CN", 11}, {0, "Scope", "AR PL UMing CN", 9},
+    };
+    for (const Case& c : cases) {
+        c.lang == 0 ? w->chinese_Click() : w->English_Click();
+        const QWidget* window = w->all_forms.find(c.window)->window;
+        const QFontInfo face(window->font());
+        EXPECT_EQ(face.family(), c.family) << c.window << " lang " << int(c.lang);
+        EXPECT_DOUBLE_EQ(window->font().pointSizeF(), c.points) << c.window << " lang " << int(c.lang);
+        // The controls take the window's font.
+        for (const QLabel* l : window->findChildren<QLabel*>())
+            if (!l->font().underline() && !l->font().bold())
+                EXPECT_EQ(QFontInfo(l->font()).family(), c.family) << l->objectName().toStdString();
+    }
+    EXPECT_TRUE(chinese_font_present());
+}
+
+// A face the system lacks falls back to a substitute; asking for it neither fails nor crashes.
+TEST(InterfaceFonts, AMissingFaceFallsBackToASubstitute) {
+    use_interface_fonts();
+    use_interface_fonts();
+    const QFont missing("No Such Face Anywhere", 9);
+    EXPECT_FALSE(QFontInfo(missing).family().isEmpty());
+    QFont::insertSubstitution("No Such Face Anywhere Either", "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(QFont("No Such Face Anywhere Either", 9)).family(), "DejaVu Sans");
 }
 
 }  // namespace
