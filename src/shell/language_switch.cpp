@@ -1,8 +1,12 @@
 // The language switch: the choice written to sys.ini when it changes, menu captions and tool tips
-// from the built-in tables, then the language walk over every window (language_walker.h).
+// from the built-in tables, Qt's own translations of its standard buttons and dialogs, then the
+// language walk over every window (language_walker.h).
 #include <QAction>
+#include <QApplication>
+#include <QLibraryInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTranslator>
 
 #include "platform/ini_file.h"
 #include "platform/language.h"
@@ -12,6 +16,26 @@
 #include "shell/menu_table.h"
 
 namespace tavro {
+namespace {
+
+// Qt's Chinese for its message boxes and file dialogs (OK, Cancel, Yes, No, ...), loaded once
+// and installed only while the interface is Chinese. Without the file they stay English.
+void use_qt_translations(std::uint8_t lang) {
+    static QTranslator* chinese = nullptr;
+    static bool loaded = false;
+    if (!chinese) {
+        chinese = new QTranslator(qApp);
+        loaded = chinese->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    if (!loaded) return;
+    if (lang == 0)
+        QCoreApplication::installTranslator(chinese);
+    else
+        QCoreApplication::removeTranslator(chinese);
+}
+
+}  // namespace
 
 void MDIForm1::chinese_Click() {
     switch_language(0);
@@ -25,6 +49,7 @@ void MDIForm1::switch_language(std::uint8_t lang) {
         write_private_profile_string("sys", "lang", lang == 0 ? "0" : "1",
                                      sys_folder() + "/sys.ini");
     cur_lang = lang;
+    use_qt_translations(lang);
     apply_menu_captions();
     change_all_language();
 }

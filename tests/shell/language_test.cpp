@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -200,6 +201,28 @@ TEST_F(Switch, WindowsTakeTheFacesTheirLayoutsWereDrawnWith) {
                 EXPECT_EQ(QFontInfo(l->font()).family(), c.family) << l->objectName().toStdString();
     }
     EXPECT_TRUE(chinese_font_present());
+}
+
+// In Chinese the standard buttons speak Qt's own Chinese; back in English they read English again.
+TEST_F(Switch, StandardButtonsFollowTheLanguageFromQtsTranslations) {
+    ASSERT_TRUE(start());
+    struct Case {
+        std::uint8_t lang;
+        const char* ok;
+        const char* cancel;
+        const char* yes;
+    };
+    const Case cases[] = {{0, "确定", "取消", "是"}, {1, "OK", "Cancel", "&Yes"},
+                          {0, "确定", "取消", "是"}};
+    for (const Case& c : cases) {
+        c.lang == 0 ? w->chinese_Click() : w->English_Click();
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
+        EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QString::fromUtf8(c.ok)) << int(c.lang);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8(c.cancel));
+        EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QString::fromUtf8(c.yes)))
+            << box.button(QMessageBox::Yes)->text().toStdString();
+    }
 }
 
 // A face the system lacks falls back to a substitute; asking for it neither fails nor crashes.
