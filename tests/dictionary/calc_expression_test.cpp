@@ -127,6 +127,33 @@ TEST(CalcExpression, Failures) {
     EXPECT_EQ(calc_expression(std::string(32766, ' ') + "1").value, 1);  // the longest text
 }
 
+// The unit conversions ask for a division by zero to fail instead of giving 0: a 0 would be
+// written to the drive as if it were the typed value. Every other late error keeps its 0.
+TEST(CalcExpression, DivisionByZeroFailsOnlyWhenAskedTo) {
+    const Case divides_by_zero[] = {
+        {"7/0", 0}, {"0/0", 0}, {"5*2048/0*10", 0}, {"1+2/(3-3)", 0}, {"abs(1/0)", 0},
+        {"(4/0)+1", 0}, {"2^3/0.0", 0},
+    };
+    for (const Case& c : divides_by_zero) {
+        EXPECT_EQ(calc_expression(c.text).error, CalcError::none) << c.text;
+        const Calc<double> r = calc_expression(c.text, DivideByZero::fails);
+        EXPECT_EQ(r.error, CalcError::division_by_zero) << c.text;
+        EXPECT_EQ(r.value, 0) << c.text;
+    }
+    const Case other_late_errors[] = {
+        {"1+171!", 0}, {"lg(0)", 0}, {"sqr(0-1)", 0}, {"1E300*1E300", 0}, {"(0-8)^(1/3)", 0},
+        {"0^(0-1)", 0},
+    };
+    for (const Case& c : other_late_errors) {
+        const Calc<double> r = calc_expression(c.text, DivideByZero::fails);
+        ASSERT_TRUE(r.ok()) << c.text;
+        EXPECT_EQ(r.value, c.value) << c.text;
+    }
+    // Dividing by a non-zero value is untouched, and so are failures of the first factor.
+    EXPECT_EQ(calc_expression("5*2048/300*10", DivideByZero::fails).value, 5 * 2048 / 300.0 * 10);
+    EXPECT_EQ(calc_expression("171!/0", DivideByZero::fails).error, CalcError::first_factor);
+}
+
 TEST(CalcExpression, DeepNestingAndLongInputStayBounded) {
     std::string deep = std::string(16000, '(') + "7" + std::string(16000, ')');
     Calc<double> r = calc_expression(deep);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tavro {
 namespace {
 
@@ -90,8 +92,8 @@ TEST(RawToDisplay, FormulaUnits) {
     RefValues refs = all_known();
     EXPECT_EQ(raw_to_display(3000, "rpm", rpm_text, 14, refs).value, "1.10");
     EXPECT_EQ(raw_to_display(-3000, "rpm", rpm_text, 14, refs).value, "-1.10");
-    refs.store(RefToken::ref_64100320, 0);  // known, but 0: division by zero after the first factor
-    EXPECT_EQ(raw_to_display(3000, "rpm", rpm_text, 14, refs).value, "0.00");
+    refs.store(RefToken::ref_64100320, 0);  // known, but 0: the formula divides by zero
+    EXPECT_EQ(raw_to_display(3000, "rpm", rpm_text, 14, refs).value, "?????");
     // The line needs a blank or "[" before the unit: "pm" finds nothing here.
     EXPECT_EQ(raw_to_display(3000, "pm", rpm_text, 14, refs).value, "");
     EXPECT_EQ(raw_to_display(5, "x", "[DEC x]N/3", 14, refs).value, "1.67");
@@ -115,6 +117,44 @@ TEST(RawToDisplay, UnknownReferenceShowsQuestionMarks) {
         // Other tokens do not stop the conversion.
         EXPECT_EQ(raw_to_display(10, "u", "[DEC u]N*2", 14, refs).value, "20.00");
     }
+}
+
+// A reference value that is 0 and that a formula divides by leaves the value not convertible,
+// like one not read yet: shown "?????", refused when typed, never taken as 0.
+TEST(Conversions, DividingByAReferenceOfZeroIsNotConvertible) {
+    for (RefToken t : all_ref_tokens) {
+        RefValues refs = all_known();
+        refs.store(t, 0);
+        const QString token = ref_token_text(t);
+        const QString text = "[DEC u]N*2/" + token + "\n[u DEC]N/2/" + token;
+        EXPECT_EQ(raw_to_display(10, "u", text, 14, refs).value, "?????") << token.toStdString();
+        EXPECT_EQ(display_to_raw("5", "u", text, refs).error, CalcError::division_by_zero)
+            << token.toStdString();
+        EXPECT_EQ(raw_to_real(10, "u", text, refs).error, CalcError::division_by_zero)
+            << token.toStdString();
+        EXPECT_EQ(entry_zero_references("u", text, refs), std::vector<RefToken>{t})
+            << token.toStdString();
+        // A formula that only multiplies by it converts: 0 is then the true value.
+        EXPECT_EQ(raw_to_display(10, "u", "[DEC u]N*" + token, 14, refs).value, "0.00");
+        EXPECT_EQ(display_to_raw("5", "u", "[u DEC]N*" + token, refs).value, 0);
+    }
+    // Max Current: 5 Ap with a rated current of 0 is no raw value at all.
+    const QString current = "[DEC Ap]N/2048*[65100310]/10\n[Ap DEC]N*2048/[65100310]*10";
+    RefValues refs = all_known();
+    ASSERT_EQ(display_to_raw("5", "Ap", current, refs).value, 5 * 2048 / 300.0 * 10);
+    refs.store(RefToken::ref_65100310, 0);
+    EXPECT_EQ(display_to_raw("5", "Ap", current, refs).error, CalcError::division_by_zero);
+    EXPECT_EQ(raw_to_display(1000, "Ap", current, 12, refs).value, "0.00");
+    EXPECT_EQ(entry_zero_references("Ap", current, refs),
+              std::vector<RefToken>{RefToken::ref_65100310});
+    // Two references of 0 are both named, in the program's order; one that is not 0 is not.
+    refs.store(RefToken::ref_64100320, 0);
+    const QString both = "[v DEC]N/[65100310]/[64100320]*[30400710]";
+    EXPECT_EQ(entry_zero_references("v", both, refs),
+              (std::vector<RefToken>{RefToken::ref_64100320, RefToken::ref_65100310}));
+    // A formula that divides by a written 0 names no reference.
+    EXPECT_EQ(display_to_raw("5", "w", "[w DEC]N/0", refs).error, CalcError::division_by_zero);
+    EXPECT_TRUE(entry_zero_references("w", "[w DEC]N/0", refs).empty());
 }
 
 TEST(RawToDisplay, EachTokenTakesItsValue) {

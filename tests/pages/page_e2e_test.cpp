@@ -236,6 +236,38 @@ TEST_F(PagesE2e, TypingIntoAUint16RowWritesItShowsItAndTheNextReadIsFiltered) {
     ASSERT_TRUE(run_until([&] { return g.TextMatrix(row, col_value) == "99"; }));
 }
 
+TEST_F(PagesE2e, WithARatedCurrentOf0AMaxCurrentTypedInApIsRefusedAndNamesTheReference) {
+    // The drive reports a rated current of 0: the identity list reads it again.
+    drive.set_value(0x651003, 0);
+    st.restart_background();
+    ASSERT_TRUE(run_until([&] {
+        return st.Com_Change == 1 && ref_values().is_known(RefToken::ref_65100310) &&
+               ref_values().get(RefToken::ref_65100310) == 0;
+    }));
+    PageGrid& g = pages.page("CLoop")->grid(0);
+    ParamPageWindow& w = open_only("CLoop");
+    ASSERT_TRUE(run_until([&] { return filled(g); }));
+    const int row = row_of(g, 0x607300);  // Max Current, entered in Ap through 6510:03
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(g.TextMatrix(row, col_unit), "Ap");
+    const auto before = drive.value(0x607300);
+    drive.clear_log();
+    sink.messages.clear();
+    w.grid_mouse_down(Qt::LeftButton, row, col_value);
+    QLineEdit* text = w.textbox1();
+    text->clear();
+    QTest::keyClicks(text, "5");
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "The drive's reference value 6510:03 is 0: the value cannot be converted.");
+    EXPECT_EQ(sink.messages[0].title, "Notice");
+    run_until([] { return false; }, 200);
+    for (const auto& [cmd, key] : requests())
+        EXPECT_FALSE(key == 0x607300 && (cmd == 0x2B || cmd == 0x2F || cmd == 0x23));
+    EXPECT_EQ(drive.value(0x607300), before);
+}
+
 TEST_F(PagesE2e, AReadOncePageOf120RowsRunsManyPassesWithoutAFalseLinkLoss) {
     QStringList keys;
     for (int i = 0; i < 120; ++i)

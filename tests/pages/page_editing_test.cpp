@@ -19,6 +19,8 @@ using namespace tavro::testing;
 namespace {
 
 const char* rpm_unit = "[DEC rpm]N*1875/512/[64100320]\n[rpm DEC]N/1875*512*[64100320]\n[DEC]N*1";
+// Entry divides by the rated current 0x6510:03.
+const char* current_unit = "[DEC Ap]N/2048*[65100310]/10\n[Ap DEC]N*2048/[65100310]*10";
 
 struct Editing : ::testing::Test {
     FakeSerialPort port;
@@ -46,9 +48,10 @@ struct Editing : ::testing::Test {
                                   {0x8001, 7, "Integer32", "RW", rpm_unit},         // 7
                                   {0x2000, 8, "Unsigned32", "RW", "[HEX]N*1", "0",  // 8
                                    "|1F:x|FFFF:y|FFFFFFFF:z|:empty|1.5:half"},
+                                  {0x2000, 9, "Unsigned16", "RW", current_unit},  // 9
                               }));
-        for (std::int32_t key :
-             {0x200001, 0x200002, 0x200003, 0x200004, 0x200005, 0x200006, 0x800107, 0x200008})
+        for (std::int32_t key : {0x200001, 0x200002, 0x200003, 0x200004, 0x200005, 0x200006,
+                                 0x800107, 0x200008, 0x200009})
             append_page_row(grid, dict.get_od_entry(key), key, cur_lang);
     }
     void TearDown() override { ref_values() = saved; }
@@ -176,6 +179,47 @@ TEST_F(Editing, RefusedCommitsSendNothing) {
     EXPECT_EQ(commit_text_edit(grid, b, "5", writer), EditResult::refused_row);
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(grid.TextMatrix(1, col_value), "");
+}
+
+// A reference of 0 that the unit formula divides by: nothing is written (not a 0 in place of the
+// typed value), and the notice names the reference.
+TEST_F(Editing, ADivisionByAReferenceOfZeroWritesNothingAndNamesTheReference) {
+    ASSERT_EQ(grid.TextMatrix(9, col_unit), "Ap");
+    grid.set_TextMatrix(9, col_value, "1.00");
+    const CellBinding b = plan_cell_editor(grid, 9, col_value, 1).binding;
+    ref_values().store(RefToken::ref_65100310, 300);
+    ASSERT_EQ(commit_text_edit(grid, b, "5", writer), EditResult::written);
+    auto sent = frames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, 341u);  // 5 × 2048 / 300 × 10 = 341.33
+
+    ref_values().store(RefToken::ref_65100310, 0);
+    grid.set_TextMatrix(9, col_value, "1.00");
+    EXPECT_EQ(commit_text_edit(grid, b, "5", writer), EditResult::refused_zero_reference);
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(grid.TextMatrix(9, col_value), "1.00");
+    // Also as text typed into a value list's field.
+    EXPECT_EQ(commit_list_text(grid, b, "5", {}, writer), EditResult::refused_zero_reference);
+    EXPECT_TRUE(frames().empty());
+
+    const std::vector<RefToken> zero = row_zero_references(grid, b);
+    EXPECT_EQ(zero, std::vector<RefToken>{RefToken::ref_65100310});
+    const struct {
+        std::uint8_t lang;
+        std::vector<RefToken> zero;
+        const char* says;
+    } texts[] = {
+        {1, zero, "The drive's reference value 6510:03 is 0: the value cannot be converted."},
+        {0, zero, "驱动器参考值 6510:03 为 0，无法换算!"},
+        {1, {RefToken::ref_64100320, RefToken::ref_60F61110},
+         "The drive's reference values 6410:03, 60F6:11 are 0: the value cannot be converted."},
+        {1, {}, "The unit formula divides by zero: the value cannot be converted."},
+    };
+    for (const auto& t : texts) {
+        cur_lang = t.lang;
+        EXPECT_EQ(zero_reference_text(t.zero), QString::fromUtf8(t.says));
+    }
+    cur_lang = 1;
 }
 
 TEST_F(Editing, ValueListItemsTable) {

@@ -409,6 +409,12 @@ TEST_F(PolledPages, ParameterEntriesAreWrittenInTheirUnits) {
     EXPECT_EQ(homing.param_enter(3, "10"), ParamEntry::refused);
     EXPECT_EQ(sink.messages.size(), 4u);
     EXPECT_TRUE(sent().empty());
+    // A rated current of 0 makes the current no value: refused, and the message names it.
+    ref_values().store(RefToken::ref_65100310, 0);
+    EXPECT_EQ(homing.param_enter(6, "10"), ParamEntry::refused);
+    ASSERT_EQ(sink.messages.size(), 5u);
+    EXPECT_TRUE(sink.messages.back().text.contains("6510:03")) << sink.messages.back().text.toStdString();
+    EXPECT_TRUE(sent().empty());
 
     // Tick box and lists.
     EXPECT_TRUE(homing.Check4_Click(true));
