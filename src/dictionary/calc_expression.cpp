@@ -48,7 +48,8 @@ enum class Step { ok, error };
 
 class Evaluator {
   public:
-    explicit Evaluator(std::vector<std::string> groups) : groups_(std::move(groups)) {
+    Evaluator(std::vector<std::string> groups, DivideByZero rule)
+        : groups_(std::move(groups)), rule_(rule) {
         values_.assign(groups_.size(), 0.0);
         ready_.assign(groups_.size(), false);
     }
@@ -64,6 +65,8 @@ class Evaluator {
   private:
     Calc<double> finish_error() const {
         if (!first_valued_) return {0.0, CalcError::first_factor};
+        if (divided_by_zero_ && rule_ == DivideByZero::fails)
+            return {0.0, CalcError::division_by_zero};
         return {0.0, CalcError::none};
     }
 
@@ -120,7 +123,10 @@ class Evaluator {
                 r = acc * v;
                 break;
             case '/':
-                if (v == 0) return false;
+                if (v == 0) {
+                    divided_by_zero_ = true;
+                    return false;
+                }
                 r = acc / v;
                 break;
             case '^':
@@ -218,12 +224,14 @@ class Evaluator {
     std::vector<std::string> groups_;
     std::vector<double> values_;
     std::vector<bool> ready_;
+    DivideByZero rule_;
     bool first_valued_ = false;
+    bool divided_by_zero_ = false;
 };
 
 }  // namespace
 
-Calc<double> calc_expression(std::string_view text) {
+Calc<double> calc_expression(std::string_view text, DivideByZero rule) {
     if (text.size() > calc_max_length) return {0.0, CalcError::too_long};
 
     // Groups innermost first, numbered in the order their ")" stand: each closing parenthesis
@@ -256,7 +264,7 @@ Calc<double> calc_expression(std::string_view text) {
     }
     if (open.size() > 1) return {0.0, CalcError::unmatched_open};
     groups[0] = std::move(open[0]);
-    return Evaluator(std::move(groups)).run();
+    return Evaluator(std::move(groups), rule).run();
 }
 
 }  // namespace tavro

@@ -3,8 +3,9 @@
 // operators "*", "/" and "^" strictly from left to right, a postfix "!", the functions sin, cos,
 // tan, abs, atn, int, fix, sgn, sqr, lg and ln applied to a parenthesised group, and plain
 // numbers. An error while valuing the very first factor is a failure the caller sees; any later
-// error (division by zero, overflow, a domain error) makes the whole result 0. Stateless, never
-// throws, bounded in time for every input.
+// error (division by zero, overflow, a domain error) makes the whole result 0, except that a
+// caller may ask for a division by zero to fail instead. Stateless, never throws, bounded in time
+// for every input.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,7 +20,12 @@ enum class CalcError : std::uint8_t {
     first_factor,       // the first factor could not be valued (overflow, factorial, bad group)
     unknown_reference,  // conversions: the formula needs a reference value not read yet
     not_a_number,       // conversions: typed text is not one well-formed number
+    division_by_zero,   // asked for with DivideByZero::fails
 };
+
+// What a division by zero after the first factor gives. The unit conversions ask for a failure:
+// a value divided by a reference of 0 is no value, and a 0 in its place would reach the drive.
+enum class DivideByZero : std::uint8_t { gives_zero, fails };
 
 // A result or the reason there is none.
 template <class T>
@@ -31,6 +37,7 @@ struct Calc {
 
 inline constexpr std::size_t calc_max_length = 32767;
 
-Calc<double> calc_expression(std::string_view text);
+Calc<double> calc_expression(std::string_view text,
+                             DivideByZero rule = DivideByZero::gives_zero);
 
 }  // namespace tavro

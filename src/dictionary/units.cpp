@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/gbk_codec.h"
@@ -31,7 +32,19 @@ Calc<double> evaluate(QString formula, const QString& n_text, const RefValues& r
                                          RefToken::ref_60F61110};
     for (RefToken t : order)
         formula.replace(QLatin1String(ref_token_text(t)), formula_number_text(refs.get(t)));
-    return calc_expression(formula.toStdString());
+    return calc_expression(formula.toStdString(), DivideByZero::fails);
+}
+
+// display_to_raw's line: the first that holds "[" + unit; its formula follows the line's first
+// "]" when that stands after the first character, else it is empty. nullopt: no such line.
+std::optional<QString> entry_formula(const QString& unit, const QString& unit_text) {
+    const QString head = u'[' + unit;
+    for (const QString& line : unit_text.split(u'\n')) {
+        if (!line.contains(head)) continue;
+        const auto close = line.indexOf(u']');
+        return close > 0 ? line.mid(close + 1) : QString();
+    }
+    return std::nullopt;
 }
 
 // The low 32 bits of a whole raw value; false when it is no finite number.
@@ -129,6 +142,7 @@ Calc<QString> raw_to_display(double raw, const QString& unit, const QString& uni
         const QString formula = line.mid(line.lastIndexOf(tail) + tail.size());
         if (needs_unknown_reference(formula, refs)) return {not_convertible_text};
         const Calc<double> r = evaluate(formula, formula_number_text(raw), refs);
+        if (r.error == CalcError::division_by_zero) return {not_convertible_text, r.error};
         if (!r.ok()) return {QString(), r.error};
         return {QString::fromStdString(format_pattern(r.value, "0.00"))};
     }
@@ -172,15 +186,21 @@ Calc<double> display_to_raw(const QString& text, const QString& unit, const QStr
     if (!is_single_number(typed)) return {0.0, CalcError::not_a_number};
     const double number = val(typed);
     if (is_decimal_format(unit)) return {number};
-    const QString head = u'[' + unit;
-    for (const QString& line : unit_text.split(u'\n')) {
-        if (!line.contains(head)) continue;
-        const auto close = line.indexOf(u']');
-        const QString formula = close > 0 ? line.mid(close + 1) : QString();
-        if (needs_unknown_reference(formula, refs)) return {0.0, CalcError::unknown_reference};
-        return evaluate(formula, formula_number_text(number), refs);
-    }
-    return {0.0};
+    const std::optional<QString> formula = entry_formula(unit, unit_text);
+    if (!formula) return {0.0};
+    if (needs_unknown_reference(*formula, refs)) return {0.0, CalcError::unknown_reference};
+    return evaluate(*formula, formula_number_text(number), refs);
+}
+
+std::vector<RefToken> entry_zero_references(const QString& unit, const QString& unit_text,
+                                            const RefValues& refs) {
+    std::vector<RefToken> zero;
+    const std::optional<QString> formula = entry_formula(unit, unit_text);
+    if (!formula) return zero;
+    for (RefToken t : all_ref_tokens)
+        if (refs.get(t) == 0 && formula->contains(QLatin1String(ref_token_text(t))))
+            zero.push_back(t);
+    return zero;
 }
 
 }  // namespace tavro

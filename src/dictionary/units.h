@@ -6,12 +6,15 @@
 // a formula. A formula uses N for the value and the five reference tokens of ref_values.h.
 //
 // A conversion that needs a reference value not read yet is not convertible: the display shows
-// "?????" and display_to_raw refuses (CalcError::unknown_reference). Typed text must be one
-// well-formed number (CalcError::not_a_number otherwise); only that number enters a formula.
-// Evaluator failures pass through unchanged. UI-free, stateless, user-interface thread.
+// "?????" and display_to_raw refuses (CalcError::unknown_reference). So is one whose formula
+// divides by zero, as by a reference value the drive reports as 0 (CalcError::division_by_zero;
+// the display shows "?????"). Typed text must be one well-formed number (CalcError::not_a_number
+// otherwise); only that number enters a formula. Other evaluator failures pass through unchanged.
+// UI-free, stateless, user-interface thread.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "dictionary/calc_expression.h"
 #include "dictionary/od_entry.h"
@@ -39,6 +42,11 @@ Calc<double> raw_to_real(double raw, const QString& unit, const QString& unit_te
                          const RefValues& refs = ref_values());
 Calc<double> display_to_raw(const QString& text, const QString& unit, const QString& unit_text,
                             const RefValues& refs = ref_values());
+
+// The reference values that display_to_raw's formula for `unit` uses and that are 0, in the order
+// of all_ref_tokens: what an editor names when that formula divided by zero.
+std::vector<RefToken> entry_zero_references(const QString& unit, const QString& unit_text,
+                                            const RefValues& refs = ref_values());
 
 // Unsigned hexadecimal reading; a character that is no hex digit counts as 0 in its place.
 double hex_to_value(const QString& text);

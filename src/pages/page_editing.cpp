@@ -9,6 +9,7 @@
 #include "pages/page_grid.h"
 #include "pages/page_row.h"
 #include "pages/page_window_size.h"
+#include "platform/language.h"
 #include "platform/number_rules.h"
 
 namespace tavro {
@@ -103,12 +104,40 @@ EditResult commit_text_edit(PageGrid& grid, const CellBinding& b, const QString&
     if (writer.closed()) return EditResult::refused_closed;
     const Calc<double> raw =
         display_to_raw(text, grid.TextMatrix(b.row, col_unit), row_unit_text(grid, b.row));
+    if (raw.error == CalcError::division_by_zero) return EditResult::refused_zero_reference;
     if (!raw.ok() || !in_int32(raw.value)) return EditResult::refused_value;
     const auto address = write_address(grid, b.row);
     if (!address) return EditResult::refused_row;
     if (!writer.write(*address, raw.value)) return EditResult::refused_closed;
     grid.set_value(b.row, text, raw.value);
     return EditResult::written;
+}
+
+QString zero_reference_text(const std::vector<RefToken>& zero) {
+    if (zero.empty())
+        return lang_text(QString::fromUtf8("单位公式除以零，无法换算!"),
+                         QStringLiteral("The unit formula divides by zero: the value cannot be "
+                                        "converted."));
+    QStringList keys;
+    for (RefToken t : zero) {
+        const auto key = static_cast<std::uint32_t>(ref_token_key(t));
+        keys << QString::fromStdString(hex_text(key >> 8, 4) + ":" + hex_text(key & 0xFF, 2));
+    }
+    const QString list = keys.join(QStringLiteral(", "));
+    if (zero.size() == 1)
+        return lang_text(QString::fromUtf8("驱动器参考值 %1 为 0，无法换算!"),
+                         QStringLiteral("The drive's reference value %1 is 0: the value cannot "
+                                        "be converted."))
+            .arg(list);
+    return lang_text(QString::fromUtf8("驱动器参考值 %1 为 0，无法换算!"),
+                     QStringLiteral("The drive's reference values %1 are 0: the value cannot be "
+                                    "converted."))
+        .arg(list);
+}
+
+std::vector<RefToken> row_zero_references(const PageGrid& grid, const CellBinding& b) {
+    if (!binding_current(grid, b)) return {};
+    return entry_zero_references(grid.TextMatrix(b.row, col_unit), row_unit_text(grid, b.row));
 }
 
 std::optional<double> value_item_value(const QString& item, const QString& unit) {

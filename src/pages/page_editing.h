@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "dictionary/ref_values.h"
 
 namespace tavro {
 
@@ -79,6 +82,8 @@ QString filter_editor_text(const QString& text, const QString& unit);
 enum class EditResult {
     written,         // sent; the cell shows the text as typed (or the list item)
     refused_value,   // outside the signed 32-bit range or not convertible: the text box is emptied
+    refused_zero_reference,  // the unit formula divides by zero (a reference value of 0): as
+                             // refused_value, and zero_reference_text says which
     refused_closed,  // the port is closed: nothing sent, the cell keeps the drive's value
     refused_row,     // the bound row changed, or the cell is not editable: nothing sent
     nothing_chosen,  // Enter in a value list with no item and no text: nothing sent, list open
@@ -87,6 +92,12 @@ enum class EditResult {
 // Enter in the text box: converts `text` through the row's unit and UnitText and writes it.
 EditResult commit_text_edit(PageGrid& grid, const CellBinding& b, const QString& text,
                             PageWriter& writer);
+
+// The notice of a commit refused because the unit formula divided by zero: it names the
+// reference values of `zero` (ObjectKey as "6510:03"), or the formula itself when none is 0.
+QString zero_reference_text(const std::vector<RefToken>& zero);
+// The reference values of the bound row's unit formula that are 0.
+std::vector<RefToken> row_zero_references(const PageGrid& grid, const CellBinding& b);
 
 // The raw value of a value-list item: the text before its first ":", read as hexadecimal under
 // unit "HEX" (up to FFFF as signed 16-bit, up to FFFFFFFF as signed 32-bit), else as a decimal

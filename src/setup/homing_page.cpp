@@ -6,6 +6,7 @@
 #include <array>
 
 #include "dictionary/units.h"
+#include "pages/page_editing.h"
 #include "platform/gbk_codec.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
@@ -150,6 +151,12 @@ ParamEntry HomingPage::param_enter(int ix, const QString& text) {
         display_to_raw(text, QString::fromLatin1(u.unit), QString::fromLatin1(u.entry));
     if (raw.error == CalcError::unknown_reference) {
         msg_box(not_known_text(), notice_title());
+        return ParamEntry::refused;
+    }
+    if (raw.error == CalcError::division_by_zero) {
+        msg_box(zero_reference_text(entry_zero_references(QString::fromLatin1(u.unit),
+                                                          QString::fromLatin1(u.entry))),
+                notice_title());
         return ParamEntry::refused;
     }
     if (!raw.ok()) {

@@ -22,6 +22,7 @@
 #include "pages/ui/cell_textbox.h"
 #include "platform/grid_wheel.h"
 #include "platform/language.h"
+#include "platform/message_sink.h"
 
 namespace tavro {
 namespace {
@@ -350,6 +351,10 @@ void ParamPageWindow::commit_text(int i) {
     Tab& t = tab(i);
     if (t.text->isHidden()) return;  // a closed editor commits nothing
     switch (commit_text_edit(*t.grid, t.binding, t.text->text(), writer_)) {
+        case EditResult::refused_zero_reference:
+            t.text->clear();
+            msg_box(zero_reference_text(row_zero_references(*t.grid, t.binding)), notice_title());
+            return;
         case EditResult::refused_value:
             t.text->clear();
             return;
@@ -429,6 +434,10 @@ void ParamPageWindow::list_enter(int i) {
     QStringList items;
     for (int k = 0; k < t.list->count(); ++k) items << t.list->itemText(k);
     switch (commit_list_text(*t.grid, t.binding, t.list->currentText(), items, writer_)) {
+        case EditResult::refused_zero_reference:
+            t.list->setEditText(QString());
+            msg_box(zero_reference_text(row_zero_references(*t.grid, t.binding)), notice_title());
+            return;
         case EditResult::refused_value:
             t.list->setEditText(QString());
             return;
