@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include "pages/page_row.h"
 #include "pages/page_window_size.h"
 #include "pages/param_page.h"
+#include "pages/popup_page.h"
 #include "pages/ui/cell_textbox.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/clock.h"
@@ -282,6 +284,20 @@ TEST_F(PageWindow, ARightPressAsksForThePopupMenu) {
     EXPECT_EQ(page.grid(0).Row(), 2);
     w->grid_mouse_down(Qt::RightButton, 0, col_name);
     EXPECT_FALSE(spy[1][3].toBool());
+
+    // A right click on the title row itself asks for it too, for row 0; a left click does not.
+    QHeaderView* titles = w->MSHFlexGrid1()->horizontalHeader();
+    const QPoint at(titles->sectionViewportPosition(col_type) + 3, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(spy.count(), 2);
+    QTest::mouseClick(titles->viewport(), Qt::RightButton, {}, at);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[2][0].toInt(), 4);
+    EXPECT_EQ(spy[2][1].toInt(), 0);
+    EXPECT_EQ(spy[2][2].toPoint(), titles->viewport()->mapToGlobal(at));
+    EXPECT_FALSE(spy[2][3].toBool());
+    EXPECT_EQ(popup_page.row, 0);
+    EXPECT_TRUE(sent().empty());
 }
 
 // One wheel event over the grid's rows.

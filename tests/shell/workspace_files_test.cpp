@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTest>
 
+#include "pages/object_browser.h"
 #include "pages/object_picker.h"
 #include "pages/page_grid.h"
 #include "pages/page_row.h"
 #include "pages/popup_page.h"
+#include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "shell_fixture.h"
 
@@ -115,6 +119,40 @@ TEST_F(Files, AProjectFileShowsTheWizard) {
     w->menu_click("open1");
     EXPECT_TRUE(shown("EASY1"));
     EXPECT_FALSE(shown("modbus"));
+}
+
+TEST_F(Files, ARightClickOnAPagesTitleRowOffersOnlyAddWhichInsertsAtTheTop) {
+    ASSERT_TRUE(start_with_files());
+    w->resize(1600, 1200);
+    w->menu_click("Basic_Operation");
+    ParamPageWindow* basic = w->page_window("Basic");
+    const QString first = grid("Basic").TextMatrix(1, col_index);
+    QHeaderView* titles = basic->MSHFlexGrid1()->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::RightButton, {},
+                      QPoint(titles->sectionViewportPosition(col_name) + 5, titles->height() / 2));
+    EXPECT_TRUE(w->xpop()->isVisible());
+    w->xpop()->hide();
+    EXPECT_EQ(popup_page.form, w->all_forms.find("Basic")->contract->meindex());
+    EXPECT_EQ(popup_page.row, 0);
+    EXPECT_TRUE(w->menu("adding")->isVisible() && w->menu("adding")->isEnabled());
+    EXPECT_TRUE(w->menu("deling")->isVisible() && !w->menu("deling")->isEnabled());
+    EXPECT_TRUE(w->menu("helping")->isVisible() && !w->menu("helping")->isEnabled());
+    EXPECT_FALSE(w->menu("copyline")->isVisible());
+
+    // Add: the browser picks Max Current, which the page does not hold; it comes in first.
+    w->menu_click("adding");
+    auto* od = dynamic_cast<ObjectDictionaryWindow*>(w->all_forms.find("ObjectDictionay")->window);
+    ASSERT_NE(od, nullptr);
+    EXPECT_EQ(od->show_reason(), show_reason::insert_row);
+    ObjectBrowser& b = od->browser();
+    int row = 0;
+    for (int r = 1; r < b.Rows() && row == 0; ++r)
+        if (b.TextMatrix(r, od_col_index) == "6073" && b.TextMatrix(r, od_col_sub) == "00") row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(b.pick(row, 1), ObjectBrowser::Pick::inserted);
+    EXPECT_EQ(grid("Basic").TextMatrix(1, col_index), "607300");
+    EXPECT_TRUE(grid("Basic").TextMatrix(1, col_n).startsWith("0"));
+    EXPECT_EQ(grid("Basic").TextMatrix(2, col_index), first);
 }
 
 struct Popup : Files {
