@@ -165,6 +165,8 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
     t.table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t.table->viewport()->installEventFilter(this);
     t.table->installEventFilter(this);
+    // The title row is the header: a right press there is a press on row 0.
+    t.table->horizontalHeader()->viewport()->installEventFilter(this);
     keep_wheel_contract(t.table);
 
     t.text = new QLineEdit(t.table->viewport());
@@ -480,6 +482,15 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
             auto* m = static_cast<QMouseEvent*>(event);
             const QModelIndex at = t.table->indexAt(m->position().toPoint());
             grid_mouse_down(m->button(), at.isValid() ? at.row() + 1 : -1, at.column(),
+                            m->globalPosition().toPoint());
+            return true;
+        }
+        if (watched == t.table->horizontalHeader()->viewport() &&
+            event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            grid_mouse_down(Qt::RightButton, 0,
+                            t.table->horizontalHeader()->logicalIndexAt(m->position().toPoint()),
                             m->globalPosition().toPoint());
             return true;
         }
