@@ -90,7 +90,9 @@ std::optional<EngineReply> ScopeEngine::on_write(DriveContext& ctx, std::int32_t
                                               : sdo_write4,
                                   key, value);
     if (size != 1) return EngineReply::answer(abort_answer(key, abort_length_mismatch));
-    if (value == 1) {
+    if (value == 1 && refuses_arming) {
+        return EngineReply::answer(abort_answer(key, abort_general));
+    } else if (value == 1) {
         arm(ctx);
     } else if (value == 0) {
         ++stops;
@@ -129,11 +131,14 @@ std::optional<std::string> ScopeEngine::control(std::string_view line) {
     if (word != "scope") return std::nullopt;
     if (what == "stuck" && (value == "on" || value == "off"))
         never_completes = value == "on";
+    else if (what == "refuse" && (value == "on" || value == "off"))
+        refuses_arming = value == "on";
     else if (!what.empty())
-        return "error: scope stuck on|off expected\n";
+        return "error: scope stuck on|off or scope refuse on|off expected\n";
     std::ostringstream s;
-    s << "ok scope stuck " << (never_completes ? "on" : "off") << " arms " << arms << " stops "
-      << stops << " bytes " << buffer_.size() << '\n';
+    s << "ok scope stuck " << (never_completes ? "on" : "off") << " refuse "
+      << (refuses_arming ? "on" : "off") << " arms " << arms << " stops " << stops << " bytes "
+      << buffer_.size() << '\n';
     return s.str();
 }
 

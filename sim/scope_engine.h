@@ -29,13 +29,16 @@ class ScopeEngine : public DriveEngine {
                                         int size) override;
     std::optional<EngineReply> on_read(DriveContext& ctx, std::int32_t key) override;
     void tick(DriveContext& ctx) override;
-    // "scope stuck on|off": the fault switch below; "scope": the engine's state.
+    // "scope stuck on|off", "scope refuse on|off": the fault switches below; "scope": the
+    // engine's state.
     std::optional<std::string> control(std::string_view line) override;
 
     // The bytes of the last capture, as the drive serves them.
     const std::string& buffer() const { return buffer_; }
     // Fault switch: the capture state never gets past 1.
     bool never_completes = false;
+    // Fault switch: a write of 1 to 07 is aborted and arms nothing; the last capture stays.
+    bool refuses_arming = false;
     int arms = 0;
     int stops = 0;
     AxisModel model;

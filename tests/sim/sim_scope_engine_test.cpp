@@ -99,9 +99,9 @@ TEST(SimScopeEngine, ACaptureGoesThroughItsStatesAndIsServedBySegments) {
 
     // Never completing (the control line's fault switch): the state stays at 1 until stopped.
     EXPECT_EQ(engine.control("scope stuck on").value_or(""),
-              "ok scope stuck on arms 1 stops 0 bytes 15\n");
+              "ok scope stuck on refuse off arms 1 stops 0 bytes 15\n");
     EXPECT_EQ(engine.control("scope stuck maybe").value_or(""),
-              "error: scope stuck on|off expected\n");
+              "error: scope stuck on|off or scope refuse on|off expected\n");
     EXPECT_FALSE(engine.control("sweep busy 3"));
     ask("2F00230701000000");
     for (int i = 0; i < 4; ++i) {
@@ -112,4 +112,13 @@ TEST(SimScopeEngine, ACaptureGoesThroughItsStatesAndIsServedBySegments) {
     EXPECT_EQ(ask("4000230700000000")[4], 0);
     EXPECT_EQ(engine.arms, 2);
     EXPECT_EQ(engine.stops, 1);
+
+    // Refusing to arm: the write of 1 is aborted, nothing is armed and the buffer stays.
+    EXPECT_EQ(engine.control("scope refuse on").value_or(""),
+              "ok scope stuck on refuse on arms 2 stops 1 bytes 15\n");
+    const SdoBytes refused = ask("2F00230701000000");
+    EXPECT_EQ(refused[0], 0x80);
+    EXPECT_EQ(engine.arms, 2);
+    EXPECT_EQ(ask("4000230700000000")[4], 0);
+    EXPECT_EQ(engine.buffer().size(), 15u);
 }
