@@ -69,7 +69,8 @@ TEST_F(ScopeCaptureTest, UploadSegmentsFillTheBufferWithProgressThatStopsAt100) 
     EXPECT_EQ(init[0].command, 0x40);
     EXPECT_EQ(init[0].key, 0x230010);
 
-    EXPECT_EQ(answer(0x41, 0x230010, 11), Take::end_tick);
+    // The drive announces the 4 bytes expected but sends 11.
+    EXPECT_EQ(answer(0x41, 0x230010, 4), Take::end_tick);
     EXPECT_EQ(st.scope_phase, 6);
     EXPECT_EQ(link.str_read_step, 1);
     // 7 bytes (more follow), a repeated toggle passed over, then the last 4 of 11.
@@ -104,6 +105,117 @@ TEST_F(ScopeCaptureTest, ACaptureTheUserDidNotStartIsShownButNeverStoppedOrReArm
     EXPECT_EQ(st.scope_phase, 0);
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_TRUE(sent().empty());
+}
+
+// The drive's refusals: each ends the capture with its message, the button back at Start, and
+// nothing uploaded or drawn.
+TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
+    ch(0).enabled = true;  // int16
+    scope.setup.Text3 = "2";
+    scope.acquisition.Command6_Click();
+    ASSERT_EQ(st.scope_phase, 1);
+    ASSERT_EQ(writes_of(sent(), 0x230007, 1), 1);
+    answer(0x80, 0x230007, 0x08000000);  // the arming write refused
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "The drive refused to start the capture.");
+    EXPECT_EQ(sink.messages[0].title, "Notice");
+    EXPECT_EQ(scope.capture.scope_state, 0);
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_EQ(st.scope_phase, 0);
+    // The state poll already on its way finds nothing armed: no upload follows.
+    answer(0x4F, 0x230007, 0);
+    EXPECT_EQ(st.scope_phase, 0);
+    for (int i = 0; i < 20; ++i) scope.acquisition.next_request();
+    for (const SentFrame& f : sent()) EXPECT_NE(f.key, 0x230010);
+    EXPECT_FALSE(scope.display.valid_data);
+
+    // Once the drive reports the capture, a refused state poll only leaves it waiting.
+    sink.messages.clear();
+    scope.acquisition.Command6_Click();
+    answer(0x4F, 0x230007, 1);
+    ASSERT_EQ(st.scope_phase, 2);
+    answer(0x80, 0x230007, 0x08000000);
+    EXPECT_EQ(st.scope_phase, 2);
+    EXPECT_EQ(scope.capture.scope_state, 1);
+    EXPECT_TRUE(sink.messages.empty());
+
+    // In Chinese.
+    scope.acquisition.Command6_Click();  // stop
+    cur_lang = 0;
+    scope.acquisition.Command6_Click();
+    answer(0x80, 0x230007, 0x08000000);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, QString::fromUtf8("驱动器拒绝开始采集!"));
+    EXPECT_EQ(sink.messages[0].title, QString::fromUtf8("提示"));
+    cur_lang = 1;
+}
+
+TEST_F(ScopeCaptureTest, TenRefusedUploadsInARowEndTheCapture) {
+    ch(0).enabled = true;
+    scope.setup.Text3 = "2";
+    scope.acquisition.Command7_Click();  // upload without arming
+    ASSERT_EQ(st.scope_phase, 5);
+    const auto refuse = [&] {
+        scope.acquisition.next_request();
+        answer(0x80, 0x230010, 0x08000000);
+    };
+    // Nine refusals, an accepted upload answer, nine more during the segments: still running.
+    for (int i = 0; i < 9; ++i) refuse();
+    EXPECT_EQ(st.scope_phase, 5);
+    answer(0x41, 0x230010, 4);
+    ASSERT_EQ(st.scope_phase, 6);
+    for (int i = 0; i < 9; ++i) refuse();
+    EXPECT_EQ(st.scope_phase, 6);
+    EXPECT_EQ(scope.capture.scope_state, 1);
+    EXPECT_TRUE(sink.messages.empty());
+    sent();
+    // The tenth in a row ends it: Stop is written, nothing drawn.
+    refuse();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "The drive refused the capture upload; the capture has ended.");
+    EXPECT_EQ(scope.capture.scope_state, 0);
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
+    EXPECT_FALSE(scope.display.valid_data);
+    // A new start counts afresh.
+    scope.acquisition.Command7_Click();
+    for (int i = 0; i < 9; ++i) refuse();
+    EXPECT_EQ(scope.capture.scope_state, 1);
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+TEST_F(ScopeCaptureTest, AnUploadLongerOrShorterThanTheChannelsNeedIsNotDrawn) {
+    // CH1 int16 and CH3 int32: 6 bytes a sample, 3 samples.
+    ch(0).enabled = true;
+    ch(2).enabled = true;
+    scope.setup.Text3 = "3";
+    for (std::uint32_t announced : {15u, 21u}) {
+        sink.messages.clear();
+        scope.acquisition.Command7_Click();
+        ASSERT_EQ(scope.capture.bytes_per_sample, 6);
+        sent();
+        EXPECT_EQ(answer(0x41, 0x230010, announced), Take::end_tick);
+        ASSERT_EQ(sink.messages.size(), 1u) << announced;
+        EXPECT_EQ(sink.messages[0].text,
+                  QString("The drive sends %1 bytes, the ticked channels need 18: the capture is "
+                          "not shown. Please check the channels.")
+                      .arg(announced));
+        EXPECT_EQ(scope.capture.scope_state, 0);
+        EXPECT_EQ(st.scope_phase, 0);
+        EXPECT_EQ(link.str_read_step, 0);
+        EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
+        // No segment is asked for.
+        scope.acquisition.next_request();
+        for (const SentFrame& f : sent()) EXPECT_NE(f.key, 0x230010);
+        EXPECT_FALSE(scope.display.valid_data);
+    }
+    // The length the channels need is uploaded and drawn.
+    scope.acquisition.Command7_Click();
+    answer(0x41, 0x230010, 18);
+    EXPECT_EQ(st.scope_phase, 6);
 }
 
 TEST_F(ScopeCaptureTest, SettingsPassesThenStatePollsInBurstsHandTheLinkOver) {

@@ -24,6 +24,7 @@
 #include "scope_fixture.h"
 #include "sim/pty_drive.h"
 #include "sim/scope_engine.h"
+#include "sim/sdo_answers.h"
 
 using namespace tavro;
 using namespace tavro::testing;
@@ -240,4 +241,133 @@ TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEnds
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, 0);
     EXPECT_EQ(scope.capture.scope_state, 0);
+}
+
+// ---- The drive's refusals and a capture that is not what the channels say -------------------
+
+namespace {
+
+int reads_of(const sim::PtyDrive& drive, std::int32_t key) {
+    int n = 0;
+    for (const auto& e : drive.frame_log()) {
+        if (e.kind != sim::LogKind::rx || e.bytes.size() != 10) continue;
+        const auto b = [&](int i) { return static_cast<std::uint8_t>(e.bytes[static_cast<std::size_t>(i)]); };
+        n += b(1) == 0x40 && (b(3) << 16 | b(2) << 8 | b(4)) == key;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ScopeE2e, ARefusedStartSaysSoAndUploadsNothing) {
+    two_channels(100);
+    scope.acquisition.Command6_Click();
+    ASSERT_TRUE(run_until([&] { return idle_with(600); }));
+    // The drive still holds that capture when it refuses the next one.
+    drive.with_core([&](sim::DriveCore&) { engine->refuses_arming = true; });
+    scope.capture.scope_raw_count[1] = 0;
+    drive.clear_log();
+    sink.messages.clear();
+    scope.acquisition.Command6_Click();
+    ASSERT_TRUE(run_until([&] { return !sink.messages.empty(); }, 3000));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "The drive refused to start the capture.");
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_EQ(scope.capture.scope_state, 0);
+    // Long enough for the state polls, an upload and a drawing to have followed.
+    run_until([] { return false; }, 600);
+    EXPECT_EQ(reads_of(drive, 0x230010), 0);
+    EXPECT_EQ(scope.capture.scope_raw_count[1], 0);
+    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+TEST_F(ScopeE2e, ADriveThatRefusesTheUploadForGoodEndsTheCaptureWithAMessage) {
+    two_channels(100);
+    sim::SimFaults f;
+    f.abort_objects[0x230010] = sim::abort_general;
+    drive.set_faults(f);
+    scope.acquisition.Command6_Click();
+    ASSERT_TRUE(run_until([&] { return scope.capture.scope_state == 0; }));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "The drive refused the capture upload; the capture has ended.");
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_FALSE(scope.display.valid_data);
+    EXPECT_FALSE(form.link_closed());
+    // The capture is stopped on the drive as a Stop does.
+    EXPECT_TRUE(run_until([&] { return count_writes(0x230007, 0) >= 1; }, 2000));
+}
+
+TEST_F(ScopeE2e, A32BitChannelClearsItsPartnerSoTheCaptureDecodesAsTheDriveSendsIt) {
+    ScopeSetup& s = scope.setup;
+    // CH1 and CH4 current (int16), then CH3 velocity (int32) takes the place of CH3 and CH4.
+    for (int c : {0, 3}) {
+        s.select_object(c, s.entry_index_or_add(0x607800, c) + 1);
+        s.enable_box_pressed(c);
+        s.channels[static_cast<std::size_t>(c)].enabled = true;
+    }
+    ASSERT_TRUE(run_until([&] { return drive.value(0x230004) == 0x60780010; }));
+    s.select_object(2, s.entry_index_or_add(0x606C00, 2) + 1);
+    s.enable_box_pressed(2);
+    s.channels[2].enabled = true;
+    EXPECT_FALSE(s.channels[3].enabled);
+    type(SetupBox::period, s.Text1, "1");
+    type(SetupBox::sample_count, s.Text3, "100");
+    ASSERT_TRUE(run_until([&] { return drive.value(0x23000A) == 100; }));
+    EXPECT_EQ(drive.value(0x230006), 0x606C0020);
+    EXPECT_EQ(drive.value(0x230004), 0);
+    // Whole read-back passes begun after the writes leave CH4 as the drive has it.
+    const int before = reads_of(drive, 0x230006);
+    ASSERT_TRUE(run_until([&] { return reads_of(drive, 0x230006) >= before + 3; }));
+    EXPECT_TRUE(s.channels[0].enabled);
+    EXPECT_TRUE(s.channels[2].enabled);
+    EXPECT_FALSE(s.channels[3].enabled);
+
+    scope.acquisition.Command6_Click();
+    EXPECT_EQ(scope.capture.bytes_per_sample, 6);
+    ASSERT_TRUE(run_until([&] { return idle_with(600); }));
+    EXPECT_TRUE(sink.messages.empty());
+    const std::string held = drive.with_core([&](sim::DriveCore&) { return engine->buffer(); });
+    ASSERT_EQ(held.size(), 600u);
+    auto byte = [&](int i) { return static_cast<std::uint8_t>(held[static_cast<std::size_t>(i)]); };
+    for (int i = 0; i < 100; ++i) {
+        const int at = 6 * i;
+        const auto current = static_cast<std::int16_t>(byte(at) | byte(at + 1) << 8);
+        const auto velocity =
+            static_cast<std::int32_t>(byte(at + 2) | byte(at + 3) << 8 | byte(at + 4) << 16 |
+                                      static_cast<std::uint32_t>(byte(at + 5)) << 24);
+        ASSERT_EQ(s.channels[0].samples[static_cast<std::size_t>(i)], current) << i;
+        ASSERT_EQ(s.channels[2].samples[static_cast<std::size_t>(i)], velocity) << i;
+    }
+}
+
+TEST_F(ScopeE2e, ACaptureWhoseLengthIsNotWhatTheChannelsNeedIsNotDrawn) {
+    // Mappings another tool left in the drive: CH1 current, and for the pair CH3/CH4 both a
+    // 32-bit velocity (which the drive records) and CH4's old current (which it does not).
+    drive.set_value(0x230001, 0x60780010);
+    drive.set_value(0x230003, 0x60780010);
+    drive.set_value(0x230004, 0x60780010);
+    drive.set_value(0x230006, 0x606C0020);
+    drive.set_value(0x230008, 1);
+    drive.set_value(0x23000A, 100);
+    ScopeSetup& s = scope.setup;
+    ASSERT_TRUE(run_until([&] {
+        return s.Text3 == "100" && s.channels[0].enabled && s.channels[2].enabled &&
+               s.channels[3].enabled;
+    }));
+    drive.clear_log();
+    scope.acquisition.Command6_Click();
+    ASSERT_EQ(scope.capture.bytes_per_sample, 8);
+    ASSERT_TRUE(run_until([&] { return !sink.messages.empty(); }));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "The drive sends 600 bytes, the ticked channels need 800: the capture is not "
+              "shown. Please check the channels.");
+    EXPECT_EQ(scope.capture.scope_state, 0);
+    EXPECT_EQ(scope.acquisition.start_caption(), "Start");
+    EXPECT_FALSE(scope.display.valid_data);
+    EXPECT_TRUE(run_until([&] { return count_writes(0x230007, 0) >= 1; }, 2000));
 }

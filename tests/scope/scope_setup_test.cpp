@@ -93,13 +93,29 @@ TEST_F(ScopeSetupTest, EveryChoiceWritesExactlyItsMappingFrames) {
              f.scope.setup.enable_box_pressed(0);
          },
          {{0x23, 0x230001, 0}}},
-        {"tick CH3 int32 goes to 06 and unticks CH4",
+        {"tick CH3 int32 goes to 06, unticks CH4 and clears its slot",
          [](ScopeFixture& f) {
              f.ch(3).enabled = true;
              f.scope.setup.enable_box_pressed(2);
              EXPECT_FALSE(f.ch(3).enabled);
          },
-         {{0x23, 0x230006, 0x60F91620}}},
+         {{0x23, 0x230006, 0x60F91620}, {0x23, 0x230004, 0}}},
+        {"int32 object chosen in a ticked CH2 goes to 05, unticks CH1 and clears its slot",
+         [](ScopeFixture& f) {
+             f.ch(0).enabled = true;
+             f.ch(1).enabled = true;
+             f.scope.setup.object_chosen(1, 3);
+             EXPECT_FALSE(f.ch(0).enabled);
+             EXPECT_TRUE(f.ch(1).enabled);
+         },
+         {{0x23, 0x230005, 0x60F91620}, {0x23, 0x230001, 0}}},
+        {"int32 object chosen in an unticked CH2 writes nothing",
+         [](ScopeFixture& f) {
+             f.ch(0).enabled = true;
+             f.scope.setup.object_chosen(1, 3);
+             EXPECT_TRUE(f.ch(0).enabled);
+         },
+         {}},
         {"untick CH3 int32 clears 06",
          [](ScopeFixture& f) {
              f.ch(2).enabled = true;
@@ -134,7 +150,7 @@ TEST_F(ScopeSetupTest, EveryChoiceWritesExactlyItsMappingFrames) {
              f.scope.setup.select_object(0, e + 1);
              f.scope.setup.enable_box_pressed(0);
          },
-         {{0x23, 0x230005, 0x90000120}}},
+         {{0x23, 0x230005, 0x90000120}, {0x23, 0x230002, 0}}},
         {"8-bit object",
          [](ScopeFixture& f) {
              f.scope.setup.select_object(1, f.scope.setup.entry_index_or_add(u8_key, 1) + 1);

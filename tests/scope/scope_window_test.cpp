@@ -126,7 +126,8 @@ TEST_F(ScopeWindowTest, AfterLoadingTheListsShowTheDefaultsAndTheWindowIsLaidOut
 }
 
 TEST_F(ScopeWindowTest, EnableBoxesWriteTheirMappingAtThePressAndListsOnAChoice) {
-    // CH3 shows 0x60F9:16 at load; a left click ticks it and writes its own slot.
+    // CH3 shows 0x60F9:16 at load; a left click ticks it and writes its slot (a 32-bit object
+    // also clears CH4's own slot).
     QCheckBox* ch3 = w->enable_box[2];
     const OdEntry* e = ch(2).shown_entry();
     ASSERT_NE(e, nullptr);
@@ -134,9 +135,11 @@ TEST_F(ScopeWindowTest, EnableBoxesWriteTheirMappingAtThePressAndListsOnAChoice)
     EXPECT_TRUE(ch3->isChecked());
     EXPECT_TRUE(ch(2).enabled);
     auto wr = writes();
-    ASSERT_EQ(wr.size(), 1u);
-    EXPECT_EQ(wr[0].first, 0x230003 + (scope_bit_length(e->type_name) == 32 ? 3 : 0));
+    const bool wide = scope_bit_length(e->type_name) == 32;
+    ASSERT_EQ(wr.size(), wide ? 2u : 1u);
+    EXPECT_EQ(wr[0].first, 0x230003 + (wide ? 3 : 0));
     EXPECT_EQ(static_cast<std::uint32_t>(wr[0].second), scope_mapping_value(*e));
+    if (wide) EXPECT_EQ(wr[1], (std::pair<std::int32_t, std::int64_t>{0x230004, 0}));
 
     // A right press writes as a left one does (the box is ticked: it clears), the box stays.
     click(ch3, Qt::RightButton);
