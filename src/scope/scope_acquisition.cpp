@@ -21,6 +21,7 @@ constexpr int state_poll_burst = 11;
 constexpr int start_wait_ms = 3;
 constexpr std::int32_t capture_index = 0x2300;
 constexpr std::int32_t buffer_key = 0x230010;
+constexpr std::int32_t run_key = 0x230007;
 
 QString hex_of(double v) {
     return QString::fromStdString(hex_text(static_cast<std::uint32_t>(v)));
@@ -87,6 +88,7 @@ void ScopeAcquisition::start_stop(bool by_user) {
         cap_.bytes_per_sample = bytes;
         cap_.sample_count = static_cast<std::int32_t>(count);
         cap_.scope_state = 1;
+        upload_refusals_ = 0;
         if (cap_.reread_pending != 0) {
             cap_.reread_pending = 0;
             st_.scope_phase = 5;
@@ -163,13 +165,59 @@ void ScopeAcquisition::next_request() {
 Take ScopeAcquisition::take_answer(std::int32_t key) {
     const std::uint8_t c = link_.rx_data[0];
     if ((c == 0x41 || c == 0x4F) && key == buffer_key && st_.scope_phase == 5) {
+        upload_refusals_ = 0;
+        if (c == 0x41 && !accept_announced_length()) return Take::end_tick;
         st_.scope_phase = 6;
         link_.str_read_step = 1;
         return Take::end_tick;
     }
     if (st_.scope_phase == 6 && c < 0x40) return take_segment();
-    if ((key >> 8) == capture_index && c != 0x80 && c != 0x40) read_back(key & 0xFF, c);
+    if (c == sdo_abort) {
+        // Until the drive reports the capture, a refusal of 0x2300:07 is a refused start: going
+        // on would upload whatever the drive still holds as if it were the new capture.
+        if (key == run_key && st_.scope_phase == 1) refuse_start();
+        const bool uploading = st_.scope_phase == 5 || st_.scope_phase == 6;
+        if (key == buffer_key && uploading && ++upload_refusals_ >= upload_refusal_limit)
+            end_upload(upload_refused_text_cn, upload_refused_text_en);
+        return Take::next_stage;
+    }
+    if ((key >> 8) == capture_index && c != 0x40) read_back(key & 0xFF, c);
     return Take::next_stage;
+}
+
+bool ScopeAcquisition::accept_announced_length() {
+    const double expected = double(cap_.bytes_per_sample) * cap_.sample_count;
+    const double announced = link_.get_rx_data(type_u32);
+    // A capture followed without a Start has no sizes to compare with.
+    if (expected <= 0 || announced == expected) return true;
+    const QString a = QString::fromStdString(decimal_text(announced));
+    const QString e = QString::fromStdString(decimal_text(expected));
+    end_upload(capture_length_text_cn.arg(a, e), capture_length_text_en.arg(a, e));
+    return false;
+}
+
+void ScopeAcquisition::end_upload(const QString& cn, const QString& en) {
+    link_.str_read_step = 0;
+    link_.seg_pace_count = 0;
+    cap_.scope_raw_count[0] = 0;
+    st_.sub_Pointer = 0;
+    st_.scope_phase = 0;
+    upload_refusals_ = 0;
+    if (cap_.scope_state == 1) start_stop(false);
+    cap_.progress = 0;
+    notify();
+    scope_notice(cn, en);
+}
+
+void ScopeAcquisition::refuse_start() {
+    // Nothing was armed: nothing to stop on the drive.
+    cap_.scope_state = 0;
+    st_.scope_phase = 0;
+    link_.str_read_step = 0;
+    cap_.scope_raw_count[0] = 0;
+    cap_.progress = 0;
+    notify();
+    scope_notice(capture_refused_text_cn, capture_refused_text_en);
 }
 
 Take ScopeAcquisition::take_segment() {

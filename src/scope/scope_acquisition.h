@@ -6,6 +6,10 @@
 // Single unticked arms the next one. While idle in Normal mode it reads the fifteen settings
 // 0x2300:01..0F back into ScopeSetup, setting its fields without writing anything.
 //
+// The drive's refusals end a capture with a message: an abort of 0x2300:07 while the start waits
+// for the drive (phase 1), ten aborts of the upload in a row, or an upload whose announced length
+// is not bytes_per_sample x sample_count (decoding it would draw other bytes than the channels').
+//
 // Link loss and port close go through abandon_capture (link_scheduler.h), which calls
 // stop_capture_ui here through the link host: nothing is written then.
 // UI-free; user-interface thread, inside the scheduler's ticks or a click.
@@ -34,6 +38,20 @@ inline const QString other_activity_text_en =
     QStringLiteral("Another transfer is running: start the capture when it has ended.");
 inline const QString other_activity_text_cn =
     QString::fromUtf8("另一个传输正在进行，请在其结束后再开始采集。");
+
+inline const QString capture_refused_text_en =
+    QStringLiteral("The drive refused to start the capture.");
+inline const QString capture_refused_text_cn = QString::fromUtf8("驱动器拒绝开始采集!");
+inline const QString upload_refused_text_en =
+    QStringLiteral("The drive refused the capture upload; the capture has ended.");
+inline const QString upload_refused_text_cn =
+    QString::fromUtf8("驱动器拒绝上传采集数据，采集已结束!");
+// %1 the bytes the drive announces, %2 the bytes the ticked channels need.
+inline const QString capture_length_text_en =
+    QStringLiteral("The drive sends %1 bytes, the ticked channels need %2: the capture is not "
+                   "shown. Please check the channels.");
+inline const QString capture_length_text_cn =
+    QString::fromUtf8("驱动器发送%1字节，所选通道需要%2字节：采集数据未显示，请检查通道!");
 
 // scope_ods: the settings read in the scope state, 0x2300:01..0F with size code 4.
 std::array<std::int32_t, 15> make_scope_ods();
@@ -67,8 +85,17 @@ class ScopeAcquisition : public Activity {
     void next_request() override;                 // scope_next_request
     Take take_answer(std::int32_t key) override;  // scope_take_answer
 
+    // Upload answers that were aborts, in a row, that end a capture.
+    static constexpr int upload_refusal_limit = 10;
+
   private:
     void start_stop(bool by_user);
+    // Ends the upload without drawing: Stop when the user started the capture, then the message.
+    void end_upload(const QString& cn, const QString& en);
+    void refuse_start();
+    // The 0x41 answer's length against bytes_per_sample x sample_count; on a mismatch the
+    // upload ends with a message and false is returned.
+    bool accept_announced_length();
     void leave_scope_state();
     Take take_segment();
     void complete_upload();
@@ -86,6 +113,7 @@ class ScopeAcquisition : public Activity {
     ScopeCaptureState& cap_;
     ScopeSetup& setup_;
     std::array<std::int32_t, 15> scope_ods_;
+    int upload_refusals_ = 0;
 };
 
 }  // namespace tavro

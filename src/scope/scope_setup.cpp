@@ -94,6 +94,15 @@ void ScopeSetup::write_mapping(int ch, const OdEntry& e) {
     write(is_wide(e) ? wide_slot_address(ch) : own_slot_address(ch), scope_mapping_value(e));
 }
 
+void ScopeSetup::take_pair(int ch, const OdEntry& e) {
+    const int partner = partner_channel(ch);
+    channels[static_cast<std::size_t>(partner)].enabled = false;
+    write_mapping(ch, e);
+    // The drive records only the 32-bit object for the pair; a mapping left in the partner's own
+    // slot would come back ticked and make every sample look longer than the drive's.
+    write(own_slot_address(partner), 0);
+}
+
 void ScopeSetup::enable_box_pressed(int ch) {
     cap_.scope_map_answers = 0;
     ScopeChannel& c = channels[static_cast<std::size_t>(ch)];
@@ -103,8 +112,10 @@ void ScopeSetup::enable_box_pressed(int ch) {
         write(is_wide(*e) ? wide_slot_address(ch) : own_slot_address(ch), 0);
         return;
     }
-    if (is_wide(*e)) channels[static_cast<std::size_t>(partner_channel(ch))].enabled = false;
-    write_mapping(ch, *e);
+    if (is_wide(*e))
+        take_pair(ch, *e);
+    else
+        write_mapping(ch, *e);
 }
 
 void ScopeSetup::select_object(int ch, int p) {
@@ -127,7 +138,9 @@ void ScopeSetup::object_chosen(int ch, int p) {
         return;
     }
     if (!c.enabled) return;
-    if (e) {
+    if (e && is_wide(*e)) {
+        take_pair(ch, *e);
+    } else if (e) {
         write_mapping(ch, *e);
     } else {
         write(own_slot_address(ch), 0);

@@ -107,6 +107,9 @@ class ScopeSetup {
   private:
     bool write(std::int32_t address, double value);
     void write_mapping(int ch, const OdEntry& e);
+    // A 32-bit object of a ticked channel takes the place of its pair: the partner is unticked
+    // and its own slot cleared.
+    void take_pair(int ch, const OdEntry& e);
     bool commit_box(SetupBox box);
 
     DriveLink& link_;
