@@ -1,0 +1,355 @@
+#include "text_fit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+
+namespace tavro::testing {
+namespace {
+
+// A control's text without its mnemonic marks, one entry per line.
+QStringList shown_lines(QString text) {
+    text.replace(QLatin1String("&&"), QString(QChar(0xE000)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0xE000), QLatin1Char('&'));
+    return text.split(QLatin1Char('\n'));
+}
+
+int widest_line(const QFontMetrics& fm, const QStringList& lines) {
+    int w = 0;
+    for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+    return w;
+}
+
+// Where the glyphs of `lines` fall, top and bottom, when their line boxes start at `top`.
+std::pair<int, int> ink_rows(const QFontMetrics& fm, const QStringList& lines, int top) {
+    const int first = top + fm.ascent() + fm.tightBoundingRect(lines.front()).top();
+    const int last = top + static_cast<int>(lines.size() - 1) * fm.lineSpacing() + fm.ascent() +
+                     fm.tightBoundingRect(lines.back()).bottom();
+    return {first, last};
+}
+
+// The room a text block of `size` takes when aligned in `room`.
+QRect placed(const QWidget* w, Qt::Alignment align, QSize size, const QRect& room) {
+    return QStyle::alignedRect(w->layoutDirection(), align, size, room);
+}
+
+struct Walk {
+    QWidget* window;
+    const MustShowRows& must_show_rows;
+    std::vector<Misfit> found;
+
+    void add(const QWidget* w, QString what, int by = 0) {
+        found.push_back({control_path(window, w), std::move(what), by});
+    }
+    static QString quoted(const QString& text) {
+        return QLatin1Char('"') + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+               QLatin1Char('"');
+    }
+
+    // The width a text needs against the width it has; the glyph rows against the height.
+    void fits(const QWidget* w, const QString& text, int need_w, int have_w, const QFontMetrics& fm,
+              int block_top) {
+        if (need_w > have_w)
+            add(w, "text " + quoted(text) + " " + QString::number(need_w - have_w) + " px too wide",
+                need_w - have_w);
+        const QStringList lines = shown_lines(text);
+        const auto [top, bottom] = ink_rows(fm, lines, block_top);
+        const int over = std::max(-top, bottom - (w->height() - 1));
+        if (over > 0)
+            add(w, "text " + quoted(text) + " cut " + QString::number(over) + " px in height", over);
+    }
+
+    // The rectangle, in the widget's coordinates, in which it draws its text (and indicator).
+    // Empty for widgets that show no text of their own.
+    QRect text_rect(QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty()) return {};
+            const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(),
+                                                          -l->margin());
+            const QSize extra = l->size() - room.size();
+            const QSize need = l->wordWrap() ? QSize(room.width(), l->heightForWidth(l->width()) -
+                                                                       extra.height())
+                                             : l->sizeHint() - extra;
+            return placed(l, l->alignment(), need, room) & l->rect();
+        }
+        if (auto* b = qobject_cast<QPushButton*>(w)) return b->rect();
+        if (auto* t = qobject_cast<QToolButton*>(w)) return t->rect();
+        if (auto* c = qobject_cast<QCheckBox*>(w)) return indicator_and_text(c, true);
+        if (auto* r = qobject_cast<QRadioButton*>(w)) return indicator_and_text(r, false);
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return title_rect(g);
+        return {};
+    }
+
+    QRect indicator_and_text(QAbstractButton* b, bool check) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect ind = b->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+        if (b->text().isEmpty()) return ind;
+        const QRect room = b->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+        const QFontMetrics fm(b->font());
+        const QStringList lines = shown_lines(b->text());
+        const QSize need(widest_line(fm, lines), static_cast<int>(lines.size()) * fm.height());
+        return (ind | placed(b, Qt::AlignLeft | Qt::AlignVCenter, need, room)) & b->rect();
+    }
+
+    static QStyleOptionGroupBox group_option(const QGroupBox* g) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame;
+        if (!g->title().isEmpty()) opt.subControls |= QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+        return opt;
+    }
+    static QRect title_rect(const QGroupBox* g) {
+        const QStyleOptionGroupBox opt = group_option(g);
+        QRect r = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        if (g->isCheckable())
+            r |= g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox,
+                                            g);
+        return g->title().isEmpty() && !g->isCheckable() ? QRect() : r;
+    }
+
+    void check_label(QLabel* l) {
+        if (l->text().isEmpty() || l->textFormat() == Qt::MarkdownText) return;
+        const QFontMetrics fm(l->font());
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height())
+                add(l, "text " + quoted(l->text()) + " " + QString::number(need - l->height()) +
+                           " px too high",
+                    need - l->height());
+            return;
+        }
+        if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText) {
+            if (l->sizeHint().width() > l->width())
+                add(l, "text " + quoted(l->text()) + " too wide",
+                    l->sizeHint().width() - l->width());
+            return;
+        }
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(),
+                                                      -l->margin());
+        const QStringList lines = shown_lines(l->text());
+        const QSize need(widest_line(fm, lines),
+                         fm.height() + static_cast<int>(lines.size() - 1) * fm.lineSpacing());
+        const QRect at = placed(l, l->alignment(), need, room);
+        fits(l, l->text(), need.width() + std::max(l->indent(), 0), room.width(), fm, at.top());
+    }
+
+    void check_button(QAbstractButton* b) {
+        if (b->text().isEmpty()) return;
+        const QFontMetrics fm(b->font());
+        const QStringList lines = shown_lines(b->text());
+        int need = widest_line(fm, lines);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QStyle::SubElement room_of = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(b)) room_of = QStyle::SE_CheckBoxContents;
+        if (qobject_cast<QRadioButton*>(b)) room_of = QStyle::SE_RadioButtonContents;
+        if (auto* t = qobject_cast<QToolButton*>(b)) {
+            if (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()) return;
+            if (t->arrowType() != Qt::NoArrow) return;
+            need = t->sizeHint().width();
+            fits(b, b->text(), need, b->width(), fm, (b->height() - fm.height()) / 2);
+            return;
+        }
+        if (room_of == QStyle::SE_PushButtonContents && !b->icon().isNull())
+            need += b->iconSize().width() + 4;
+        const QRect room = b->style()->subElementRect(room_of, &opt, b);
+        const int block_h =
+            fm.height() + static_cast<int>(lines.size() - 1) * fm.lineSpacing();
+        fits(b, b->text(), need, room.width(), fm, room.top() + (room.height() - block_h) / 2);
+    }
+
+    void check_group(QGroupBox* g) {
+        if (g->title().isEmpty()) return;
+        const QRect title = title_rect(g);
+        const int over = std::max(title.right() - (g->width() - 1), -title.left());
+        if (over > 0)
+            add(g, "title " + quoted(g->title()) + " " + QString::number(over) + " px too wide",
+                over);
+        const QFontMetrics fm(g->font());
+        if (title.top() < 0 || title.bottom() >= g->height())
+            add(g, "title " + quoted(g->title()) + " cut in height");
+        // A control of the frame that lies on the title hides it.
+        for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden() || c->isWindow()) continue;
+            QRect ink = text_rect(c);
+            ink = ink.isEmpty() ? c->geometry() : ink.translated(c->pos());
+            if (ink.intersects(title))
+                add(c, "lies on the title " + quoted(g->title()) + " of " + g->objectName());
+        }
+    }
+
+    void check_tabs(QTabBar* bar) {
+        const QFontMetrics fm(bar->font());
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            if (arrow->isVisibleTo(bar)) {
+                add(bar, "tabs need scroll arrows");
+                break;
+            }
+        const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            const QRect r = bar->tabRect(i);
+            if (!bar->rect().contains(r))
+                add(bar, "tab " + quoted(bar->tabText(i)) + " lies outside the tab bar",
+                    std::max(r.right() - bar->rect().right(), 0));
+            const int need = fm.horizontalAdvance(shown_lines(bar->tabText(i)).join(' ')) + space;
+            if (need > r.width())
+                add(bar,
+                    "tab " + quoted(bar->tabText(i)) + " " + QString::number(need - r.width()) +
+                        " px too narrow",
+                    need - r.width());
+        }
+    }
+
+    void check_view(QAbstractItemView* v) {
+        if (auto* t = qobject_cast<QTableView*>(v)) {
+            QHeaderView* h = t->horizontalHeader();
+            if (!h->isHidden() && t->model()) {
+                const QFontMetrics fm(h->font());
+                const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                for (int c = 0; c < t->model()->columnCount(); ++c) {
+                    if (h->isSectionHidden(c) || h->sectionSize(c) == 0) continue;
+                    const QString text = t->model()->headerData(c, Qt::Horizontal).toString();
+                    if (text.trimmed().isEmpty()) continue;
+                    const int need = widest_line(fm, shown_lines(text)) + 2 * margin;
+                    if (need > h->sectionSize(c))
+                        add(v,
+                            "heading " + quoted(text) + " " +
+                                QString::number(need - h->sectionSize(c)) + " px too narrow",
+                            need - h->sectionSize(c));
+                }
+            }
+        }
+        if (must_show_rows && must_show_rows(v) && v->verticalScrollBar()->maximum() > 0)
+            add(v,
+                "hides " + QString::number(v->verticalScrollBar()->maximum()) +
+                    " row(s) behind its scroll bar",
+                v->verticalScrollBar()->maximum());
+    }
+
+    void check_text(QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) check_label(l);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) check_button(b);
+        if (auto* g = qobject_cast<QGroupBox*>(w)) check_group(g);
+        if (auto* v = qobject_cast<QAbstractItemView*>(w)) check_view(v);
+    }
+
+    // Controls whose insides are Qt's own: checked as a whole, not walked into.
+    static bool closed(const QWidget* w) {
+        return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+               qobject_cast<const QLabel*>(w) || qobject_cast<const QTabBar*>(w) ||
+               qobject_cast<const QAbstractScrollArea*>(w);
+    }
+
+    // The children that are shown, in the order they were made.
+    static QList<QWidget*> shown_children(QWidget* parent) {
+        QList<QWidget*> out;
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isWindow() || c->isHidden()) continue;
+            out << c;
+        }
+        return out;
+    }
+
+    void walk(QWidget* parent) {
+        const QList<QWidget*> kids = shown_children(parent);
+        std::vector<std::pair<QWidget*, QRect>> inks;
+        for (QWidget* c : kids) {
+            if (!parent->rect().contains(c->geometry())) {
+                const QRect g = c->geometry();
+                const int over = std::max({-g.left(), -g.top(), g.right() - parent->width() + 1,
+                                            g.bottom() - parent->height() + 1});
+                add(c, "sticks out of " + (parent == window ? QString("the window")
+                                                            : control_path(window, parent)) +
+                           " by " + QString::number(over) + " px",
+                    over);
+            }
+            check_text(c);
+            if (auto* tw = qobject_cast<QTabWidget*>(c)) {
+                check_tabs(tw->tabBar());
+                if (!tw->rect().contains(tw->tabBar()->geometry()))
+                    add(tw->tabBar(), "sticks out of " + tw->objectName());
+            }
+            if (auto* bar = qobject_cast<QTabBar*>(c)) check_tabs(bar);
+            const QRect ink = text_rect(c);
+            if (!ink.isEmpty()) inks.emplace_back(c, ink.translated(c->pos()));
+            if (!closed(c)) walk(c);
+        }
+        // Two texts side by side need a gap between them, or they read as one.
+        const auto spaced = [](QWidget* w, QRect r) {
+            const bool plain_text = qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) ||
+                                    qobject_cast<QRadioButton*>(w);
+            return plain_text ? r.adjusted(-1, 0, 1, 0) : r;
+        };
+        for (std::size_t i = 0; i < inks.size(); ++i)
+            for (std::size_t j = i + 1; j < inks.size(); ++j)
+                if (spaced(inks[i].first, inks[i].second)
+                        .intersects(spaced(inks[j].first, inks[j].second))) {
+                    const QRect both = inks[i].second & inks[j].second;
+                    add(inks[i].first, "text runs into " + control_path(window, inks[j].first),
+                        std::min(both.width(), both.height()));
+                }
+    }
+};
+
+}  // namespace
+
+QString control_path(const QWidget* window, const QWidget* w) {
+    QStringList parts;
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        QString name = p->objectName();
+        if (name.isEmpty()) {
+            name = QString::fromLatin1(p->metaObject()->className());
+            if (auto* b = qobject_cast<const QAbstractButton*>(p); b && !b->text().isEmpty())
+                name += "[" + b->text() + "]";
+            else if (auto* l = qobject_cast<const QLabel*>(p); l && !l->text().isEmpty())
+                name += "[" + l->text().left(20) + "]";
+        }
+        // Qt's own plumbing between a tab control and its pages says nothing to a reader.
+        if (name == QLatin1String("qt_tabwidget_stackedwidget")) continue;
+        parts.prepend(name);
+    }
+    return parts.join('/');
+}
+
+std::vector<Misfit> misfits(QWidget* window, const MustShowRows& must_show_rows) {
+    Walk w{window, must_show_rows, {}};
+    w.walk(window);
+    return std::move(w.found);
+}
+
+}  // namespace tavro::testing

@@ -1,0 +1,174 @@
+// Every window of the workspace shows its texts whole: in each language, in both editions, at its
+// first show and after a switch from the other language. The texts are measured in the fonts the
+// program asks for (installed by ./dev), against the room each control gives them.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <map>
+
+#include "pages/page_grid.h"
+#include "pages/ui/param_page_window.h"
+#include "platform/ini_file.h"
+#include "platform/language.h"
+#include "shell_fixture.h"
+#include "text_fit.h"
+
+using namespace tavro;
+
+namespace {
+
+// Texts that cannot fit for a reason the program's definition fixes, by window/control, with the
+// reason.
+const std::map<QString, const char*> cannot_fit = {};
+
+// Offenders still being mended, by window or window/control. Each entry goes as soon as its
+// window fits; an entry that no longer offends fails the test so that the list only shrinks.
+const QSet<QString> known_offenders = {
+    "ADVtunner", "About",   "DigitalIO", "Download", "Homing2",
+    "InitSave",  "PosFlow", "RPDOSet",   "Scope",    "TPDOSet",
+    "imexport",
+};
+
+// Rows a page shows at most before it scrolls (its title row included).
+constexpr int page_rows_shown = 29;
+
+struct Start {
+    bool partner;
+    std::uint8_t start_lang;
+    const char* edition() const { return partner ? "partner" : "standard"; }
+};
+
+// One start of the program in an edition and a language, on its own program folder.
+class StartedProgram {
+  public:
+    explicit StartedProgram(const Start& start) {
+        tavro::testing::copy_program_folder(dir_.path());
+        set_program_folder(dir_.path());
+        if (start.partner) QFile::copy(dir_.filePath("tavro.dat"), dir_.filePath("Servo.dat"));
+        write_private_profile_string("sys", "lang", start.start_lang == 0 ? "0" : "1",
+                                     dir_.filePath("sys/sys.ini"));
+        auto port = std::make_unique<tavro::testing::FakeSerialPort>();
+        w = std::make_unique<MDIForm1>(std::move(port));
+        w->locale_is_2052 = [lang = start.start_lang] { return lang == 0; };
+        w->chinese_font_installed = [] { return true; };
+        w->comm.enumerate_ports = [] { return QStringList{"/dev/ttyS0"}; };
+        started = w->MDIForm_Load();
+        if (!started) return;
+        // A common engineer's screen.
+        w->resize(1600, 1000);
+        w->show();
+        QApplication::processEvents();
+    }
+    ~StartedProgram() {
+        w.reset();
+        set_program_folder({});
+    }
+    std::unique_ptr<MDIForm1> w;
+    bool started = false;
+
+  private:
+    QTemporaryDir dir_;
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{sink_};
+};
+
+// The grids of `f` that must show their rows without scrolling, and how many rows each may hide.
+int rows_it_may_hide(MDIForm1& w, const FormRef& f, const QAbstractScrollArea* grid) {
+    const auto* view = qobject_cast<const QTableView*>(grid);
+    if (!view) return -1;
+    const int rows = view->model() ? view->model()->rowCount() : 0;
+    if (f.name == "PosFlow") return 0;
+    ParamPageWindow* page = w.page_window(f.name);
+    if (!page) return -1;
+    if (page->SSTab1) return 0;  // the PDO pages: every row of every tab
+    if (page->MSHFlexGrid1(0) != grid) return -1;
+    // A page is as tall as its rows, up to a limit, unless the workspace is lower.
+    QWidget* frame = f.frame();
+    if (frame->height() >= w.mdi->viewport()->height() - 1) return -1;
+    return std::max(0, rows - (page_rows_shown - 1));
+}
+
+// The offenders of every shown window, as "window/control" -> "what [language/edition/phase]".
+void measure(MDIForm1& w, const Start& start, const char* phase,
+             std::multimap<QString, QString>& found) {
+    const char* lang = cur_lang == 0 ? "Chinese" : "English";
+    for (const FormRef& f : w.all_forms) {
+        w.show_window(f, f.row->placement);
+        QApplication::processEvents();
+        const auto must_show = [&](const QAbstractScrollArea* grid) {
+            return rows_it_may_hide(w, f, grid) >= 0;
+        };
+        // The window as it opens, then each other tab of its tab controls as the user clicks it.
+        std::vector<tavro::testing::Misfit> misfits = tavro::testing::misfits(f.window, must_show);
+        for (QTabWidget* tabs : f.window->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(f.window)) continue;
+            const int opened = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == opened || !tabs->isTabVisible(i)) continue;
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                for (auto& m : tavro::testing::misfits(f.window, must_show))
+                    misfits.push_back(std::move(m));
+            }
+            tabs->setCurrentIndex(opened);
+        }
+        QSet<QString> seen;
+        for (const tavro::testing::Misfit& m : misfits) {
+            if (seen.contains(m.control + m.what)) continue;
+            seen << m.control + m.what;
+            // A grid may hide the rows past its window's limit.
+            if (m.what.startsWith("hides")) {
+                const auto* grid = f.window->findChild<QAbstractScrollArea*>(
+                    m.control.section('/', -1));
+                if (grid && m.by <= rows_it_may_hide(w, f, grid)) continue;
+            }
+            found.emplace(f.name + "/" + m.control, m.what + " [" + lang + "/" + start.edition() +
+                                                        "/" + phase + "]");
+        }
+        f.frame()->hide();
+        QApplication::processEvents();
+    }
+}
+
+bool listed(const QSet<QString>& list, const QString& window_control) {
+    return list.contains(window_control) || list.contains(window_control.section('/', 0, 0));
+}
+
+TEST(TextsFit, EveryWindowShowsItsTextsWholeInBothLanguagesAndEditions) {
+    std::multimap<QString, QString> found;
+    for (const Start start : {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}}) {
+        StartedProgram p(start);
+        ASSERT_TRUE(p.started) << start.edition();
+        ASSERT_EQ(cur_lang, start.start_lang);
+        measure(*p.w, start, "first show", found);
+        start.start_lang == 0 ? p.w->English_Click() : p.w->chinese_Click();
+        measure(*p.w, start, start.start_lang == 0 ? "after a switch from Chinese"
+                                               : "after a switch from English",
+                found);
+    }
+    QSet<QString> still_offending;
+    QString report;
+    for (const auto& [where, what] : found) {
+        if (cannot_fit.count(where)) continue;
+        if (listed(known_offenders, where)) {
+            still_offending << where << where.section('/', 0, 0);
+            continue;
+        }
+        report += "\n  " + where + ": " + what;
+    }
+    EXPECT_TRUE(report.isEmpty()) << "texts that do not fit:" << report.toStdString();
+    for (const QString& entry : known_offenders)
+        EXPECT_TRUE(still_offending.contains(entry))
+            << entry.toStdString() << " fits now: take it off the known offenders";
+}
+
+}  // namespace
