@@ -128,6 +128,7 @@ void DownloadWindow::change_my_language() {
     // The hidden page grid of the version texts follows the language like any page's.
     if (page_) page_->apply_language(cur_lang);
     refresh_view();
+    grow_to_fit_texts();
 }
 
 void DownloadWindow::apply_edition(bool partner) {

@@ -2,11 +2,17 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "setup/init_save.h"
 
 namespace tavro {
+namespace {
+
+const int button_width = tw(1695);
+
+}  // namespace
 
 InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
     : SetupWindow(QStringLiteral("InitSave"), parent), model_(model) {
@@ -26,7 +32,7 @@ InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
     for (const Button& d : buttons) {
         d.b = new QPushButton(this);
         d.b->setObjectName(d.name);
-        d.b->setMinimumSize(113, 35);  // 1695 × 525 twips
+        d.b->setMinimumSize(button_width, tw(525));
         tagged(d.b, d.tag);
         layout->addWidget(d.b);
         connect(d.b, &QPushButton::clicked, this, d.click);
@@ -35,6 +41,14 @@ InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
     connect(&model_, &InitSave::changed, this, &InitSaveWindow::refresh_view);
     change_my_language();
     refresh_view();
+}
+
+void InitSaveWindow::change_my_language() {
+    apply_lang_tags();
+    // At least the laid-out width, more where a caption needs it in the current font.
+    for (QPushButton* b : {Command1, Command2, Command3, Command4})
+        b->setMinimumWidth(std::max(button_width, b->sizeHint().width()));
+    grow_to_fit_texts();
 }
 
 void InitSaveWindow::refresh_view() {

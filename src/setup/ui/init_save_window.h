@@ -15,7 +15,7 @@ class InitSaveWindow : public SetupWindow {
   public:
     explicit InitSaveWindow(InitSave& model, QWidget* parent = nullptr);
 
-    void change_my_language() override { apply_lang_tags(); }
+    void change_my_language() override;
     void refresh_view();
 
     QPushButton* Command1;

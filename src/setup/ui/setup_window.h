@@ -40,6 +40,10 @@ class SetupWindow : public QWidget, public WorkspaceWindow {
     // The caption from the window's LangTag and the captions of the tagged controls; windows call
     // it from their change_my_language.
     void apply_lang_tags();
+    // A window laid out by a layout grows, frame and all, until its controls have the room their
+    // texts need in the current font; it never shrinks. Windows call it at the end of their
+    // change_my_language, once the new texts are in.
+    void grow_to_fit_texts();
     // Places `w` at (left, top) with size (width, height), all in twips.
     static void place(QWidget* w, int left, int top, int width, int height);
 
