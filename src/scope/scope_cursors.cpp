@@ -6,6 +6,7 @@
 #include "dictionary/units.h"
 #include "link/sdo_frame.h"
 #include "platform/number_rules.h"
+#include "scope/scope_scaling.h"
 
 namespace tavro {
 namespace {
@@ -162,12 +163,10 @@ void ScopeCursors::hover_and_drag(Cursor c, bool left_only, double x, double y) 
                             display_.setup().channels[static_cast<std::size_t>(g_)].value_text;
                     break;
                 case Cursor::Y2:
-                    Label34 = QString::fromStdString(
-                        format_pattern(display_.value_at(g_, pos_[k]), "0.000"));
+                    Label34 = level_text(display_.value_at(g_, pos_[k]));
                     break;
                 case Cursor::Y1:
-                    Label35 = QString::fromStdString(
-                        format_pattern(display_.value_at(g_, pos_[k]), "0.000"));
+                    Label35 = level_text(display_.value_at(g_, pos_[k]));
                     break;
             }
             update_differences();
@@ -231,14 +230,15 @@ void ScopeCursors::refresh_readouts() {
             Label27 = time_text(k2);
             Label34 = channel_value(g_, k2);
         }
-        if (on_away(Cursor::Y1))
-            Label35 = QString::fromStdString(
-                format_pattern(display_.value_at(g_, position(Cursor::Y1)), "0.00"));
-        if (on_away(Cursor::Y2))
-            Label34 = QString::fromStdString(
-                format_pattern(display_.value_at(g_, position(Cursor::Y2)), "0.00"));
+        if (on_away(Cursor::Y1)) Label35 = level_text(display_.value_at(g_, position(Cursor::Y1)));
+        if (on_away(Cursor::Y2)) Label34 = level_text(display_.value_at(g_, position(Cursor::Y2)));
     }
     update_differences();
+}
+
+QString ScopeCursors::level_text(double v) const {
+    const QString& scale = display_.setup().channels[static_cast<std::size_t>(g_)].scale_text;
+    return scale_number_text(v, lead(scale), ScaleDigits::fixed);
 }
 
 void ScopeCursors::update_differences() {
@@ -247,7 +247,7 @@ void ScopeCursors::update_differences() {
                   : QString();
     Label32 = display_.setup().channels[static_cast<std::size_t>(g_)].unit();
     Label33 = !Label35.isEmpty() && !Label34.isEmpty()
-                  ? QString::fromStdString(format_pattern(lead(Label35) - lead(Label34), "0.000"))
+                  ? level_text(lead(Label35) - lead(Label34))
                   : QString();
 }
 

@@ -71,6 +71,8 @@ class ScopeCursors {
     void update_differences();
     QString time_text(int sample) const;
     QString channel_value(int ch, int sample) const;
+    // A level or a difference of levels of the read-out channel, in the digits of its scale.
+    QString level_text(double v) const;
     void zoom_release(double x1);
     void notify();
 

@@ -12,9 +12,6 @@ namespace {
 constexpr double max_offset = 2147483647.0;
 constexpr double label_divisions = 3;
 
-QString pattern(double v, const char* p) {
-    return QString::fromStdString(format_pattern(v, p));
-}
 double lead(const QString& text) {
     return val(text.toStdString());
 }
@@ -127,7 +124,8 @@ void ScopeDisplay::change_curve_unit() {
         }
         trace_scale[k] = lead(c.scale_text);
         if (c.auto_scale) {
-            c.offset_text = pattern(-trace_centre[k], "0.0#############");
+            c.offset_text =
+                scale_number_text(-trace_centre[k], auto_scale_value[k], ScaleDigits::at_least_one);
             trace_scale[k] = auto_scale_value[k];
         }
         if (!(trace_scale[k] > 0)) trace_scale[k] = 1;
@@ -144,9 +142,10 @@ void ScopeDisplay::Print_Pic_Line() {
         const ScopeChannel& ch = setup_.channels[static_cast<std::size_t>(i)];
         if (!ch.enabled) continue;
         const double S = lead(ch.scale_text), O = lead(ch.offset_text);
-        Label40[static_cast<std::size_t>(c)] = pattern(label_divisions * S - O, "0.##############");
+        Label40[static_cast<std::size_t>(c)] =
+            scale_number_text(label_divisions * S - O, S, ScaleDigits::trimmed);
         Label43[static_cast<std::size_t>(c)] =
-            pattern(-label_divisions * S - O, "0.##############");
+            scale_number_text(-label_divisions * S - O, S, ScaleDigits::trimmed);
         ++c;
     }
 }
@@ -201,11 +200,10 @@ void ScopeDisplay::offset_arrow(int ch, bool up) {
     double& centre = trace_centre[static_cast<std::size_t>(ch)];
     if (up) {
         centre = -O - S / 2;
-        c.offset_text = pattern(-centre, "0.0############");
     } else {
         centre = S / 2 - O;
-        c.offset_text = QString::fromStdString(decimal_text(-centre));
     }
+    c.offset_text = scale_number_text(-centre, S, ScaleDigits::at_least_one);
     redraw();
 }
 

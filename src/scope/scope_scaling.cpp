@@ -1,5 +1,6 @@
 #include "scope/scope_scaling.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text_helpers.h"
@@ -138,6 +139,24 @@ QString zoom_caption(int depth, int first, int last, double ticks) {
     return lang_text(QString::fromUtf8("缩放等级:"), "Zoom Depth:") + QString::number(depth) +
            lang_text(QString::fromUtf8(";时间栅格:"), ";Time Grid:") +
            dec(double(last - first) * ticks * tick_us / divisions) + "uS";
+}
+
+int scale_decimals(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    // A scale such as 1.0E-2 is its decade exactly, whatever the last bit of the logarithm says.
+    const int decade = static_cast<int>(std::floor(std::log10(scale) + 1e-9));
+    // Past 15 decimals a double has no digits left to show.
+    return std::clamp(2 - decade, 0, 15);
+}
+
+QString scale_number_text(double v, double scale, ScaleDigits style) {
+    const int d = scale_decimals(scale);
+    std::string p = "0";
+    if (style == ScaleDigits::fixed && d > 0) p += "." + std::string(static_cast<std::size_t>(d), '0');
+    if (style == ScaleDigits::trimmed && d > 0) p += "." + std::string(static_cast<std::size_t>(d), '#');
+    if (style == ScaleDigits::at_least_one)
+        p += ".0" + std::string(static_cast<std::size_t>(std::max(0, d - 1)), '#');
+    return QString::fromStdString(format_pattern(v, p));
 }
 
 QString zoom_caption_idle() {

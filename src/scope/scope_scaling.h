@@ -36,6 +36,18 @@ AutoScale auto_scale(double span);
 // next lower exponent instead of turning negative.
 std::optional<QString> scale_step(const QString& text, bool up, bool small_scale);
 
+// A number shown against a value per division (value labels, offsets, cursor levels): written
+// down to a hundredth of the decade of the scale's leading digit (5.0E+01 tenths, 1.0E+00
+// hundredths, 5.0E-02 ten-thousandths), which is finer than a pixel of the plot and no finer than
+// the scale can tell. A scale that is no positive number counts as 1.
+enum class ScaleDigits {
+    trimmed,       // trailing zeros dropped, no point for a whole number
+    at_least_one,  // trailing zeros dropped down to one decimal
+    fixed,         // every decimal written, so a moving read-out keeps its width
+};
+int scale_decimals(double scale);
+QString scale_number_text(double v, double scale, ScaleDigits style);
+
 // "Zoom Depth:d;Time Grid:gridSuffix" in the current language; `ticks` the sample period.
 QString zoom_caption(int depth, int first, int last, double ticks);
 // Before any time grid: "Zoom Depth:0".

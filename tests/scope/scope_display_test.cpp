@@ -96,6 +96,43 @@ TEST(ScopeScaling, ScaleStepsNeverReachZeroOrBelow) {
     }
 }
 
+TEST(ScopeScaling, NumbersCarryTheDigitsOfTheirScale) {
+    // Down to a hundredth of the decade of the scale's leading digit: 5.0E+01 per division
+    // shows tenths, 1.0E+00 hundredths, 5.0E-02 ten-thousandths. Trimmed texts drop trailing
+    // zeros (value labels), offsets keep one decimal, read-outs keep them all.
+    struct Case {
+        double value, scale;
+        ScaleDigits style;
+        const char* text;
+    };
+    const auto trim = ScaleDigits::trimmed, one = ScaleDigits::at_least_one,
+               fixed = ScaleDigits::fixed;
+    for (const Case& c : {Case{0.3701513671875, 5e-2, trim, "0.3702"},
+                          Case{-0.3701513671875, 5e-2, one, "-0.3702"},
+                          Case{0.3701513671875, 5e-2, fixed, "0.3702"},
+                          Case{249.5, 50, trim, "249.5"},
+                          Case{249.54, 50, trim, "249.5"},
+                          Case{250, 50, trim, "250"},
+                          Case{250, 50, one, "250.0"},
+                          Case{224.5, 50, fixed, "224.5"},
+                          Case{75.5, 50, fixed, "75.5"},
+                          Case{1234567.891, 2e5, trim, "1234568"},
+                          Case{1234567.891, 2e5, one, "1234567.9"},
+                          Case{1234567.891, 2e5, fixed, "1234568"},
+                          Case{0.1, 1, fixed, "0.10"},
+                          Case{-0.000004, 1, trim, "0"},
+                          Case{-0.000004, 1, fixed, "0.00"},
+                          Case{0.0242919921875, 1e-2, one, "0.0243"},
+                          Case{3.0000000000000004, 1, trim, "3"},
+                          Case{0.000123456, 2e-6, trim, "0.00012346"},
+                          // A scale that is no positive number counts as one.
+                          Case{0.3701513671875, 0, trim, "0.37"},
+                          Case{0.3701513671875, -5, fixed, "0.37"}}) {
+        EXPECT_EQ(scale_number_text(c.value, c.scale, c.style), c.text)
+            << c.value << " at " << c.scale;
+    }
+}
+
 TEST(ScopeScaling, TimeGridCaptionAndTheFourTimeLabelsInOneUnit) {
     cur_lang = 1;
     EXPECT_EQ(zoom_caption(0, 0, 1000, 1), "Zoom Depth:0;Time Grid:6250uS");
@@ -160,6 +197,25 @@ TEST_F(ScopeView, ImportShowsTheFileScaledWithLabels) {
     EXPECT_TRUE(disp().trace_points(1).empty());
 }
 
+TEST_F(ScopeView, LabelsAndOffsetOfAFractionalUnitShowTheDigitsOfTheScale) {
+    // Samples 0..199 in A at 1/4096: span 0.048583984375, a sixth 0.0081 -> 1.0E-2 per division,
+    // centre 0.0242919921875. At 0.01 a division the texts go to ten-thousandths.
+    ASSERT_TRUE(scope.import_bytes(file(1000, QString("AmpObject,%1").arg(fraction_key))));
+    ASSERT_EQ(ch(0).unit(), "A");
+    EXPECT_EQ(ch(0).scale_text, "1.0E-2");
+    EXPECT_EQ(ch(0).offset_text, "-0.0243");
+    EXPECT_EQ(disp().Label40[0], "0.0543");   // 3 x 0.01 + 0.0243
+    EXPECT_EQ(disp().Label43[0], "-0.0057");  // -3 x 0.01 + 0.0243
+    // The trace stays centred on the exact middle; only the texts are rounded.
+    EXPECT_DOUBLE_EQ(disp().trace_centre[0], 199.0 / 4096 / 2);
+    // An offset arrow moves by half a division and shows the same digits.
+    ch(0).auto_scale = false;
+    disp().offset_arrow(0, true);
+    EXPECT_EQ(ch(0).offset_text, "-0.0193");
+    disp().offset_arrow(0, false);
+    EXPECT_EQ(ch(0).offset_text, "-0.0243");
+}
+
 TEST_F(ScopeView, TracesFollowTheUnitFormulaLinearOrNot) {
     // A square law is converted sample by sample; a scaling gives the same values as the formula.
     for (std::int32_t key : {square_key, u8_key}) {
@@ -201,12 +257,13 @@ TEST_F(ScopeView, CursorReadOutsAndTheirDifferences) {
     EXPECT_EQ(cur().Label27, "46812.5");
     EXPECT_EQ(cur().Label34, "149");
     EXPECT_EQ(cur().Label29, "31250");
-    EXPECT_EQ(cur().Label33, "-100.000");
+    // Levels and their differences in the digits of the channel's scale, 5.0E+01: tenths.
+    EXPECT_EQ(cur().Label33, "-100.0");
     EXPECT_EQ(cur().Label32, "DEC");
     // Y1 at a quarter of the height: 2.5 divisions of 50 above the centre 99.5.
     cur().cursor_button(Cursor::Y1);
-    EXPECT_EQ(cur().Label35, "224.50");
-    EXPECT_EQ(cur().Label33, "75.500");
+    EXPECT_EQ(cur().Label35, "224.5");
+    EXPECT_EQ(cur().Label33, "75.5");
     // Switching X1 off keeps its last time.
     cur().cursor_button(Cursor::X1);
     EXPECT_EQ(cur().Label25, "15562.5");

@@ -16,12 +16,13 @@
 
 namespace tavro::testing {
 
-// Beyond the project's objects: a 32-bit object above 0x8000, an 8-bit one, a text, and one
-// whose unit is no plain scaling.
+// Beyond the project's objects: a 32-bit object above 0x8000, an 8-bit one, a text, one whose
+// unit is no plain scaling, and one shown in fractions of its raw value.
 inline constexpr std::int32_t high_u32_key = 0x900001;
 inline constexpr std::int32_t u8_key = 0x5F0001;
 inline constexpr std::int32_t text_key = 0x5F0002;
 inline constexpr std::int32_t square_key = 0x5F0003;
+inline constexpr std::int32_t fraction_key = 0x5F0004;
 
 inline const Dictionary& scope_dictionary() {
     static const Dictionary dict = [] {
@@ -30,7 +31,8 @@ inline const Dictionary& scope_dictionary() {
                  {{0x9000, 0x01, "Unsigned32", "RW", "[DEC]N*1", "0", "", "", "High Object"},
                   {0x5F00, 0x01, "Unsigned8", "RW", "[DEC]N*1", "0", "", "", "Small Object"},
                   {0x5F00, 0x02, "Visible String", "R", "[ASCII]N*1", "x", "", "", "Text Object"},
-                  {0x5F00, 0x03, "Integer16", "R", "[DEC sq]N*N", "0", "", "", "Square Object"}}))
+                  {0x5F00, 0x03, "Integer16", "R", "[DEC sq]N*N", "0", "", "", "Square Object"},
+                  {0x5F00, 0x04, "Integer16", "R", "[DEC A]N/4096", "0", "", "", "Amp Object"}}))
             src.push_back(o);
         Dictionary d;
         load_dictionary(d, src);
