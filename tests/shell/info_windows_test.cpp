@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -101,6 +104,20 @@ TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
     EXPECT_EQ(g->rowCount(), want.size());
 }
 
+TEST_F(Info, TheMotorListLinesUpItsColumnsInEitherLanguage) {
+    ASSERT_TRUE(start());
+    auto* list = window<MotorcodesWindow>("Motorcodes")->RichTextBox1;
+    for (std::uint8_t lang : {1, 0, 1}) {
+        lang == 0 ? w->chinese_Click() : w->English_Click();
+        // Columns line up when every character is as wide as every other.
+        const QFontMetrics m(list->font());
+        EXPECT_TRUE(QFontInfo(list->font()).fixedPitch()) << QFontInfo(list->font()).family().toStdString();
+        EXPECT_EQ(m.horizontalAdvance("iiii1111"), m.horizontalAdvance("MMMMWWWW")) << int(lang);
+        // The list keeps the size of the language's font.
+        EXPECT_EQ(list->font().pointSizeF(), lang == 0 ? 11.0 : 9.0) << int(lang);
+    }
+}
+
 TEST_F(Info, TheMotorListIsTheFileAndEmptyWithoutIt) {
     ASSERT_TRUE(start());
     const QString text = window<MotorcodesWindow>("Motorcodes")->RichTextBox1->toPlainText();
@@ -110,6 +127,25 @@ TEST_F(Info, TheMotorListIsTheFileAndEmptyWithoutIt) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(window<MotorcodesWindow>("Motorcodes")->RichTextBox1->toPlainText().isEmpty());
     EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Info, TheWizardsOptionsReadTheirCaptionsFromTheFirstShow) {
+    // Started in English: the option whose Tag has no English half keeps its one caption; a Tag
+    // read in English takes its second part only ("主从跟随/Master/Slave" reads "Master").
+    ASSERT_TRUE(start());
+    auto* easy = window<Easy1Window>("EASY1");
+    auto options_of = [&](const QString& frame_title) {
+        QStringList texts;
+        for (QGroupBox* g : easy->findChildren<QGroupBox*>())
+            if (g->title() == frame_title)
+                for (QRadioButton* o : g->findChildren<QRadioButton*>()) texts << o->text();
+        return texts;
+    };
+    EXPECT_EQ(options_of("Application type"), (QStringList{"P2P", "CNC", "Master"}));
+    EXPECT_EQ(options_of("Load type"), (QStringList{"Belt", "Ballscrew", "Noload"}));
+    w->chinese_Click();
+    EXPECT_EQ(options_of(QString::fromUtf8("应用类型")),
+              (QStringList{QString::fromUtf8("点到点"), "CNC", QString::fromUtf8("主从跟随")}));
 }
 
 TEST_F(Info, TheWizardShowsOneMethodFrameAndSwitchesItsBoxes) {

@@ -137,6 +137,9 @@ Easy1Window::Easy1Window(QWidget* parent) : InfoWindow("EASY1", parent) {
     Command1 =
         place(new QPushButton(this), 2300, 7300, 2800, 420, "激活以上设置/Active all the settings");
 
+    // The definition's captions are the Chinese halves of the Tags; one without "/" ("CNC") is
+    // the caption in both languages, which the English step leaves as it stands.
+    apply_lang_tags(this, 0);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Easy1Window::Combo1_Click);
     connect(Check1, &QCheckBox::toggled, this, &Easy1Window::Check1_Click);
     Form_Load();

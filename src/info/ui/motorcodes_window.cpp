@@ -1,5 +1,6 @@
 #include "info/ui/motorcodes_window.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -21,6 +22,13 @@ MotorcodesWindow::MotorcodesWindow(const QString& sys_folder, QWidget* parent)
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichTextBox1->setPlainText(read_motor_list(sys_folder));
+}
+
+void MotorcodesWindow::change_my_language() {
+    // The file's columns are lined up with blanks: every character as wide as every other.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(font().pointSizeF());
+    RichTextBox1->setFont(fixed);
 }
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #pragma once
 // More Motors: a top-level window with a line pointing to the maker's web site (its LangTag) and
-// the motor list, the whole of sys/motorcode.ini as plain text, read once when the window is made.
+// the motor list, the whole of sys/motorcode.ini as plain text, read once when the window is made,
+// in a fixed-pitch face so that its columns line up.
 // A missing file leaves the list empty, without a message. A close by the user hides it.
 // User-interface thread only.
 #include "info/ui/info_window.h"
@@ -14,6 +15,8 @@ class MotorcodesWindow : public InfoWindow {
     Q_OBJECT
   public:
     explicit MotorcodesWindow(const QString& sys_folder, QWidget* parent = nullptr);
+    // The list keeps a fixed-pitch face in the size of the language's font.
+    void change_my_language() override;
 
     QLabel* Label1;
     QPlainTextEdit* RichTextBox1;
