@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "link/ui/form1_window.h"
+#include "platform/tab_rows.h"
 #include "shell_fixture.h"
 #include "tuner/ui/advtunner_window.h"
 
@@ -39,6 +44,38 @@ struct TunerInProgram : ShellFixture {
         return sink.messages;
     }
 };
+
+TEST_F(TunerInProgram, EveryFilterTabAndCurveCaptionIsWholeInBothLanguages) {
+    for (std::uint8_t lang : {1, 0, 1}) {
+        lang == 0 ? w->chinese_Click() : w->English_Click();
+        QApplication::processEvents();
+        SCOPED_TRACE(int(lang));
+        const QRect rows = tuner->filter_tab_rows->rect();
+        for (int i = 0; i < 6; ++i) {
+            QToolButton* tab = tuner->filter_tab_rows->tab_button(i);
+            ASSERT_NE(tab, nullptr);
+            EXPECT_TRUE(tab->isVisible()) << i;
+            EXPECT_TRUE(rows.contains(tab->geometry())) << i;
+            EXPECT_EQ(tab->text(), tuner->SSTab1->tabText(i));
+            EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->text().toStdString();
+            tab->click();
+            EXPECT_EQ(tuner->SSTab1->currentIndex(), i);
+            // The page shows its type list, fields and Apply box whole.
+            QWidget* page = tuner->SSTab1->currentWidget();
+            for (QWidget* c : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(page->rect().contains(c->geometry()))
+                    << c->objectName().toStdString() << " tab " << i;
+        }
+        // The curve boxes are drawn in the window's font and hold their captions whole.
+        for (int n = 3; n <= 14; ++n) {
+            QCheckBox* box = tuner->Check(n);
+            EXPECT_EQ(QFontInfo(box->font()).pointSizeF(), QFontInfo(tuner->font()).pointSizeF())
+                << n;
+            EXPECT_EQ(QFontInfo(box->font()).family(), QFontInfo(tuner->font()).family()) << n;
+            EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+        }
+    }
+}
 
 TEST_F(TunerInProgram, StartAsksTheLinkAndTheOtherActivities) {
     auto refused = start_sweep();

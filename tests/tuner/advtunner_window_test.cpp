@@ -34,6 +34,37 @@ using namespace tavro;
 
 namespace {
 
+TEST(BodeNumbers, TheWrittenGridNumbersNeverTouchAndKeepTheDecades) {
+    const BodeScene scene = draw_tunner_screen(BodeView{}, {});
+    for (const QFont& font : {QFont("Tahoma", 8), QFont("Tahoma", 12), QFont("DejaVu Sans", 9),
+                              QFont(QString::fromUtf8("宋体"), 9)}) {
+        const QFontMetricsF fm(font);
+        const std::vector<bool> written = grid_numbers_written(scene.numbers, fm);
+        ASSERT_EQ(written.size(), scene.numbers.size());
+        // The digits' extents in pixels, measured here from the scene's own positions.
+        std::vector<std::pair<double, double>> ink;
+        QStringList shown;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (!written[i]) continue;
+            const BodeText& t = scene.numbers[i];
+            const double x = t.top_left.x() / 15;
+            ink.emplace_back(x + fm.horizontalAdvance(" "),
+                             x + fm.horizontalAdvance(t.text));
+            shown << t.text.trimmed();
+        }
+        for (std::size_t a = 0; a < ink.size(); ++a)
+            for (std::size_t b = a + 1; b < ink.size(); ++b)
+                EXPECT_TRUE(ink[a].second <= ink[b].first || ink[b].second <= ink[a].first)
+                    << shown[int(a)].toStdString() << " and " << shown[int(b)].toStdString()
+                    << " in " << font.family().toStdString() << " " << font.pointSizeF();
+        for (const char* decade : {"1", "10", "100", "1000"})
+            EXPECT_TRUE(shown.contains(decade)) << decade;
+        // Where the lines stand apart every number is written.
+        for (const char* roomy : {"2", "3", "5", "20", "30", "200", "300", "400"})
+            EXPECT_TRUE(shown.contains(roomy)) << roomy << " in " << font.pointSizeF();
+    }
+}
+
 TEST(TunerKeys, WhatEachKindOfBoxKeeps) {
     using K = TunerKeyKind;
     struct Case {

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "platform/language.h"
+#include "platform/tab_rows.h"
 #include "tuner/bode_plot.h"
 #include "tuner/loop_simulation.h"
 #include "tuner/tuner_inputs.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int window_width_twips = 13020;
 constexpr int window_height_twips = 8625;
 const char* const bode_filter = "bode (*.bode)";
+// Six filter tabs do not fit one row of the tab control's width: two rows of three.
+constexpr int filter_tabs_per_row = 3;
 
 QRect px(QRect twips) {
     const auto p = [](int v) { return static_cast<int>(v / twips_per_pixel + 0.5); };
@@ -208,26 +211,28 @@ void ADVtunnerWindow::build_frame1() {
 }
 
 void ADVtunnerWindow::build_filter_tabs() {
-    SSTab1 = new QTabWidget(this);
+    filter_tab_rows = new TabRows(filter_tabs_per_row, this);
+    filter_tab_rows->setGeometry(px({2850, 6180, 3090, 2460}));
+    SSTab1 = filter_tab_rows->tabs();
     SSTab1->setObjectName("SSTab1");
-    SSTab1->setGeometry(px({2850, 6180, 3090, 2460}));
-    // Inside a tab: the type list on top, fields 1 and 2 above fields 3 and 4, Apply at the bottom.
-    const std::array<QRect, 4> label_at{QRect{90, 420, 1380, 225}, QRect{1530, 420, 1380, 225},
-                                        QRect{90, 1020, 1380, 225}, QRect{1530, 1020, 1380, 225}};
-    const std::array<QRect, 4> text_at{QRect{90, 645, 1380, 300}, QRect{1530, 645, 1380, 300},
-                                       QRect{90, 1245, 1380, 300}, QRect{1530, 1245, 1380, 300}};
+    // Inside a tab: the type list on top, fields 1 and 2 above fields 3 and 4, Apply at the bottom,
+    // packed to the room the two rows of tabs leave.
+    const std::array<QRect, 4> label_at{QRect{90, 345, 1380, 225}, QRect{1530, 345, 1380, 225},
+                                        QRect{90, 870, 1380, 225}, QRect{1530, 870, 1380, 225}};
+    const std::array<QRect, 4> text_at{QRect{90, 570, 1380, 285}, QRect{1530, 570, 1380, 285},
+                                       QRect{90, 1095, 1380, 285}, QRect{1530, 1095, 1380, 285}};
     for (int tab = 1; tab <= filter_tab_count; ++tab) {
         const FilterTab& t = filter_tabs()[static_cast<std::size_t>(tab - 1)];
         auto* page = new QWidget;
-        auto* combo = place(combos_, "Combo", t.combo, page, {90, 60, 2820, 315});
+        auto* combo = place(combos_, "Combo", t.combo, page, {90, 30, 2820, 315});
         for (std::size_t j = 0; j < 4; ++j) {
             add_label(t.labels[j], page, label_at[j], {}, false);
             add_text(t.texts[j], page, text_at[j]);
         }
-        add_check(t.apply, page, {90, 1620, 1380, 300}, QString::fromUtf8("使用/Apply"));
+        add_check(t.apply, page, {90, 1395, 1380, 255}, QString::fromUtf8("使用/Apply"));
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, tab] { set_filter_fields(tab); });
-        SSTab1->addTab(page, filter_tab_caption(tab));
+        filter_tab_rows->addTab(page, filter_tab_caption(tab));
     }
 }
 
@@ -270,12 +275,13 @@ void ADVtunnerWindow::build_frame2() {
         const QColor color = k == static_cast<int>(BodeCurveId::filter6)
                                  ? box->palette().color(QPalette::Highlight)
                                  : bode_curve_colors()[k];
-        // The palette is what the plot reads; the style sheet makes every style paint it.
+        // The palette is what the plot reads and what the box is filled with; no style sheet,
+        // which would keep the box from taking the window's font.
         QPalette pal = box->palette();
         pal.setColor(QPalette::Window, color);
+        pal.setColor(QPalette::WindowText, qGray(color.rgb()) < 128 ? Qt::white : Qt::black);
         box->setPalette(pal);
-        box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; color: %2; }")
-                               .arg(color.name(), qGray(color.rgb()) < 128 ? "white" : "black"));
+        box->setAutoFillBackground(true);
     }
     Check(3)->setChecked(true);
     add_check(15, Frame2, {90, 1620, 1500, 300}, QString::fromUtf8("增益图/Gain Plot"))
@@ -408,7 +414,7 @@ void ADVtunnerWindow::change_meform_language() {
         QStringLiteral("A Kvp of 0 or below is simulated as 1; with Kvp 0 there is no integral "
                        "part (fi = 0).")));
     for (int tab = 1; tab <= filter_tab_count; ++tab)
-        SSTab1->setTabText(tab - 1, filter_tab_caption(tab));
+        filter_tab_rows->setTabText(tab - 1, filter_tab_caption(tab));
     const QStringList entries = filter_type_entries();
     for (const FilterTab& t : filter_tabs()) {
         QComboBox* list = Combo(t.combo);

@@ -28,6 +28,7 @@ namespace tavro {
 
 class BodePlotWidget;
 class LoopSimulation;
+class TabRows;
 class TunerModel;
 
 class ADVtunnerWindow : public QWidget, public WorkspaceWindow {
@@ -62,6 +63,8 @@ class ADVtunnerWindow : public QWidget, public WorkspaceWindow {
     QLabel* Label(int n) const;
     QPushButton* Command(int n) const;
     BodePlotWidget* Picture1 = nullptr;
+    // The six filter tabs in two rows of three, so every tab is in view; SSTab1 holds the pages.
+    TabRows* filter_tab_rows = nullptr;
     QTabWidget* SSTab1 = nullptr;
 
   private:

@@ -32,6 +32,36 @@ void draw_lines(QPainter& p, const std::vector<BodeLine>& lines) {
 
 }  // namespace
 
+std::vector<bool> grid_numbers_written(const std::vector<BodeText>& numbers,
+                                       const QFontMetricsF& fm) {
+    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
+    // The digits of a number in pixels (its leading blank is no ink).
+    auto digits = [&](const BodeText& t) {
+        const double left = px(t.top_left).x() + fm.horizontalAdvance(t.text) -
+                            fm.horizontalAdvance(t.text.trimmed());
+        return std::pair{left, px(t.top_left).x() + fm.horizontalAdvance(t.text)};
+    };
+    auto is_decade = [](const BodeText& t) {
+        const int v = t.text.trimmed().toInt();
+        return v == 1 || v == 10 || v == 100 || v == 1000;
+    };
+    std::vector<bool> written(numbers.size(), false);
+    auto clear_of_written = [&](std::size_t i) {
+        const auto [l, r] = digits(numbers[i]);
+        for (std::size_t j = 0; j < numbers.size(); ++j) {
+            if (!written[j]) continue;
+            const auto [lj, rj] = digits(numbers[j]);
+            if (l < rj + blank && lj < r + blank) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (is_decade(numbers[i])) written[i] = true;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!written[i] && clear_of_written(i)) written[i] = true;
+    return written;
+}
+
 BodePlotWidget::BodePlotWidget(QWidget* parent) : QWidget(parent) {
     setObjectName("Picture1");
     setMouseTracking(true);
@@ -45,9 +75,13 @@ void BodePlotWidget::paintEvent(QPaintEvent*) {
     const BodeScene s = scene(W(), H());
     draw_lines(p, s.grid);
     p.setPen(palette().color(QPalette::Text));
-    for (const BodeText& t : s.numbers)
+    const std::vector<bool> written = grid_numbers_written(s.numbers, QFontMetricsF(font()));
+    for (std::size_t i = 0; i < s.numbers.size(); ++i) {
+        if (!written[i]) continue;
+        const BodeText& t = s.numbers[i];
         p.drawText(QRectF(px(t.top_left), QSizeF(width(), height())), Qt::AlignLeft | Qt::AlignTop,
                    t.text);
+    }
     draw_lines(p, s.curves);
 }
 
