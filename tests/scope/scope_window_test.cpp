@@ -332,6 +332,54 @@ TEST_F(ScopeWindowTest, ADrawnCaptureShowsTheBlackCrossOverEachTracesColour) {
     EXPECT_EQ(left, 0);
 }
 
+TEST_F(ScopeWindowTest, CursorReadOutsAndHeadersNeverRunTogether) {
+    // A long sample period makes long times; four cursors fill both read-out rows.
+    scope.setup.Text1 = "100";
+    draw_capture();
+    for (int i = 0; i < 4; ++i) click(w->cursor_button[static_cast<std::size_t>(i)]);
+    w->Combo12->setCurrentIndex(0);
+    emit w->Combo12->activated(0);
+    ASSERT_FALSE(w->Label25->text().isEmpty());
+    ASSERT_FALSE(w->Label29->text().isEmpty());
+    for (const QFont& font : {QFont("DejaVu Sans", 9), QFont("Tahoma", 8), QFont("Tahoma", 9),
+                              QFont(QString::fromUtf8("宋体"), 9)}) {
+        SCOPED_TRACE(font.family().toStdString() + " " + std::to_string(font.pointSizeF()));
+        w->setFont(font);
+        w->change_my_language();
+        // Each text's own extent, measured here: the next one starts clear of it, and every
+        // read-out lies inside the cursor frame.
+        for (const auto& row : {std::vector<QLabel*>{w->Label25, w->Label27, w->Label29, w->Label31},
+                                std::vector<QLabel*>{w->Label35, w->Label34, w->Label33, w->Label32}}) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const int ink = QFontMetrics(row[i]->font()).horizontalAdvance(row[i]->text());
+                EXPECT_GE(row[i]->width(), ink) << row[i]->text().toStdString();
+                EXPECT_LE(row[i]->x() + ink, w->Frame1->width()) << row[i]->text().toStdString();
+                if (i + 1 < row.size()) {
+                    EXPECT_LT(row[i]->x() + ink, row[i + 1]->x())
+                        << row[i]->text().toStdString() << " runs into "
+                        << row[i + 1]->text().toStdString();
+                }
+            }
+        }
+        // The header row over the channel rows: no caption reaches into the next control.
+        std::vector<QWidget*> header;
+        for (const char* n : {"Label13", "Check10", "Label41", "Label42"})
+            header.push_back(w->findChild<QWidget*>(n));
+        header.push_back(w->Frame1);
+        for (std::size_t i = 0; i + 1 < header.size(); ++i) {
+            const QWidget* a = header[i];
+            EXPECT_GE(a->width(), a->sizeHint().width()) << a->objectName().toStdString();
+            EXPECT_LE(a->geometry().right(), header[i + 1]->x()) << a->objectName().toStdString();
+        }
+        // The scale box holds its widest text whole.
+        const QLineEdit* box = w->scale_box[0];
+        EXPECT_GE(box->width() - 8,
+                  QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("5.0E+01")));
+        EXPECT_LE(box->geometry().right(), w->scale_up[0]->x());
+        EXPECT_LE(w->scale_down[0]->geometry().right(), w->offset_box[0]->x());
+    }
+}
+
 TEST_F(ScopeWindowTest, CursorsMoveOverTheTracesWithoutDrawingThemAgainAndZoomGoesInAndOut) {
     draw_capture();
     ScopePlot* plot = w->Picture1;

@@ -26,6 +26,8 @@ namespace {
 constexpr double twips_per_px = 15;
 constexpr int window_w = 14070, window_h = 8880;
 constexpr int row_h = 300;  // one control row
+constexpr double readout_point_size = 10.5;
+constexpr double min_readout_point_size = 6;
 const std::array<int, 4> row_top{6750, 7080, 7410, 7740};
 const std::array<QColor, 4> tag_text_colors{QColor(Qt::black), QColor(Qt::white),
                                             QColor(255, 255, 192), QColor(Qt::black)};
@@ -438,7 +440,7 @@ void ScopeWindow::build_cursor_frame() {
     Label32 = cell("Label32", {}, nullptr, cols[3], 1620);
     for (QLabel* l : {Label25, Label27, Label29, Label31, Label35, Label34, Label33, Label32}) {
         QFont f = l->font();
-        f.setPointSizeF(10.5);
+        f.setPointSizeF(readout_point_size);
         l->setFont(f);
     }
 }
@@ -486,7 +488,10 @@ void ScopeWindow::refresh() {
         show_checked(enable_box[k], c.enabled);
         show_checked(hide_box[k], c.hidden);
         show_checked(auto_box[k], c.auto_scale);
-        show_text(scale_box[k], c.scale_text);
+        if (scale_box[k]->text() != c.scale_text) {
+            show_text(scale_box[k], c.scale_text);
+            scale_box[k]->setCursorPosition(0);  // the number from its first digit
+        }
         show_text(offset_box[k], c.offset_text);
         show_text(value_label[k], c.value_text);
     }
@@ -536,7 +541,72 @@ void ScopeWindow::refresh() {
     show_text(Label34, c.Label34);
     show_text(Label33, c.Label33);
     show_text(Label32, c.Label32);
+    fit_readouts();
     refreshing_ = false;
+}
+
+void ScopeWindow::fit_header_row() {
+    const int gap = px(60);
+    auto text_width = [](QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->fontMetrics().horizontalAdvance(l->text()) + 2;
+        return w->sizeHint().width();
+    };
+    auto fit = [&](QWidget* w, int left) { w->setGeometry(left, w->y(), text_width(w), w->height()); };
+    auto* hide = findChild<QLabel*>("Label13");
+    auto* offset = findChild<QLabel*>("Label41");
+    auto* autos = findChild<QLabel*>("Label42");
+    auto* period = findChild<QLabel*>("Label17");
+    for (const char* n : {"Label5", "Label6", "Label11", "Label12"})
+        if (auto* l = findChild<QLabel*>(n)) fit(l, l->x());
+    // A scale box as wide as its widest text ("5.0E+01") with the box's frame; the arrows go along
+    // and the offset box gives up the room on its left.
+    const int extra = std::max(
+        0, scale_box[0]->fontMetrics().horizontalAdvance(QStringLiteral("0.0E+00")) + px(150) -
+               px(720));
+    for (std::size_t k = 0; k < 4; ++k) {
+        scale_box[k]->resize(px(720) + extra, scale_box[k]->height());
+        scale_up[k]->move(px(8130) + extra, scale_up[k]->y());
+        scale_down[k]->move(px(8340) + extra, scale_down[k]->y());
+        offset_box[k]->setGeometry(px(8580) + extra, offset_box[k]->y(), px(1250) - extra,
+                                   offset_box[k]->height());
+    }
+    fit(hide, px(7140));
+    fit(Check10, std::max(px(7410), hide->geometry().right() + gap));
+    fit(offset, std::max(offset_box[0]->x(), Check10->geometry().right() + gap));
+    // Auto stands over its boxes, or as far left as keeps it clear of the cursor frame.
+    const int auto_w = text_width(autos);
+    fit(autos, std::min(px(10320), Frame1->x() - gap - auto_w));
+    fit(period, period->x());
+    Label18->move(std::max(px(1110), period->geometry().right() + gap), Label18->y());
+}
+
+void ScopeWindow::fit_readouts() {
+    static const double cols[] = {90, 915, 1740, 2565};
+    const int gap = px(60);
+    const int room = Frame1->width() - px(45);
+    for (const auto& row : {std::array<QLabel*, 4>{Label25, Label27, Label29, Label31},
+                            std::array<QLabel*, 4>{Label35, Label34, Label33, Label32}}) {
+        // Each text from its column, or right of the one before it; the designed size first,
+        // smaller steps only while the row would run past the frame.
+        QFont f = row[0]->font();
+        std::array<int, 4> left{}, width{};
+        for (double pt = readout_point_size;; pt -= 0.5) {
+            f.setPointSizeF(pt);
+            const QFontMetrics m(f);
+            int right = 0;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const int ink = m.horizontalAdvance(row[i]->text());
+                left[i] = std::max(px(cols[i]), i == 0 ? 0 : right + gap);
+                width[i] = std::max(px(810), ink + 2);
+                right = left[i] + ink;
+            }
+            if (right <= room || pt <= min_readout_point_size) break;
+        }
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i]->font() != f) row[i]->setFont(f);
+            row[i]->setGeometry(left[i], row[i]->y(), width[i], row[i]->height());
+        }
+    }
 }
 
 void ScopeWindow::apply_captions() {
@@ -557,6 +627,7 @@ void ScopeWindow::apply_captions() {
 void ScopeWindow::change_my_language() {
     ensure_loaded();
     apply_captions();
+    fit_header_row();
     model_.change_scope_language();
     Command6->setText(model_.acquisition.start_caption());
     Picture1->mark_traces_changed();

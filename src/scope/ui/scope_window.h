@@ -115,6 +115,11 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     bool offset_key(int ch, QKeyEvent* e);
     void apply_captions();
     void changed();
+    // Room for the texts in the font in force: the header row and the sample-period label grow
+    // to their texts and the controls right of them step aside; the read-out rows the same way,
+    // in a smaller size only where the cursor frame cannot hold them otherwise.
+    void fit_header_row();
+    void fit_readouts();
 
     ScopeModel& model_;
     std::function<void(std::uint8_t)> show_picker_;
