@@ -75,6 +75,26 @@ TEST_F(Info, AboutOfThePartnerEditionKeepsItsNoticeOnOneLine) {
     }
 }
 
+TEST_F(Info, EveryLineOfAboutLiesInsideItsWindowInBothEditionsAndLanguages) {
+    for (bool partner : {false, true}) {
+        w.reset();
+        if (partner) QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+        ASSERT_TRUE(start());
+        auto* about = window<AboutWindow>("About");
+        for (std::uint8_t lang : {0, 1, 0}) {
+            lang == 0 ? w->chinese_Click() : w->English_Click();
+            for (QLabel* l : about->findChildren<QLabel*>()) {
+                if (l->isHidden() || l->text().isEmpty()) continue;
+                const int ink = QFontMetrics(l->font()).horizontalAdvance(l->text());
+                EXPECT_LE(l->x() + ink, about->width())
+                    << l->text().toStdString() << " partner " << partner << " lang " << int(lang);
+            }
+            // The frame shows the whole window.
+            EXPECT_GE(w->all_forms.find("About")->frame()->width(), about->width());
+        }
+    }
+}
+
 TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
     ASSERT_TRUE(start());
     // Independently of the list: the records whose Modbus field does not begin with "N".

@@ -2,7 +2,9 @@
 // program's models, the menu's tab pre-steps, both languages and the partner wording, the refusals
 // with the port closed, the exclusion of a download and a transfer, and Reboot marking every
 // window to read the drive again.
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -110,6 +112,21 @@ TEST_F(ServiceWindows, CaptionsFollowTheLanguage) {
         EXPECT_EQ(init_save->Command4->text(), QString::fromUtf8(e.reboot));
         EXPECT_FALSE(imexport->MSHFlexGrid1->isColumnHidden(e.name_shown));
         EXPECT_TRUE(imexport->MSHFlexGrid1->isColumnHidden(e.name_hidden));
+    }
+}
+
+TEST_F(ServiceWindows, TheTransferButtonsHoldTheirCaptionsWholeInBothLanguages) {
+    for (std::uint8_t lang : {0, 1, 0}) {
+        lang == 0 ? w->chinese_Click() : w->English_Click();
+        for (int tab : {0, 1}) {
+            imexport->SSTab1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            for (QPushButton* b : imexport->SSTab1->currentWidget()->findChildren<QPushButton*>()) {
+                const int ink = QFontMetrics(b->font()).horizontalAdvance(b->text());
+                EXPECT_GE(b->width(), ink + 8) << b->text().toStdString() << " lang " << int(lang);
+            }
+        }
+        EXPECT_GE(w->all_forms.find("imexport")->frame()->width(), imexport->width());
     }
 }
 

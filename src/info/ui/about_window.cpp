@@ -1,6 +1,7 @@
 #include "info/ui/about_window.h"
 
 #include <QDesktopServices>
+#include <algorithm>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,10 @@
 
 namespace tavro {
 namespace {
+
+constexpr int window_width = 5160;
+constexpr int window_height = 2010;
+constexpr int right_margin = 120;
 
 // A round badge with a letter: the logos of the two firms and the small picture of the notice.
 QPixmap badge(int size, const QColor& color, const QString& letter) {
@@ -41,7 +46,7 @@ QLabel* label_at(QWidget* parent, const char* name, int left, int top, const QSt
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* parent) : InfoWindow("About", parent) {
-    setFixedSize(tw(5160), tw(2010));
+    setFixedSize(tw(window_width), tw(window_height));
     Image1 = label_at(this, "Image1", 540, 660, {});
     Image1->setPixmap(badge(tw(720), QColor(0x2E, 0x7D, 0x32), "Q"));
     Image1->setFixedSize(tw(720), tw(720));
@@ -83,6 +88,15 @@ void AboutWindow::change_my_language() {
     // The notice, its small picture and the rest of it stay on one line whatever the font.
     Image2->move(Label3->x() + Label3->width() + tw(10), Label3->y() - tw(10));
     Label6->move(Image2->x() + Image2->width() + tw(30), Label6->y());
+    // A line longer than the window in the language's font widens the window rather than being
+    // cut at its edge.
+    int right = tw(window_width);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6})
+        if (!l->isHidden()) right = std::max(right, l->geometry().right() + 1 + tw(right_margin));
+    if (width() != right) {
+        setFixedSize(right, tw(window_height));
+        if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
+    }
 }
 
 void AboutWindow::Label5_Click() {

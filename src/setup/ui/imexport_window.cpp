@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/language.h"
@@ -18,6 +19,8 @@ namespace tavro {
 namespace {
 const QColor red_row(255, 0, 0);
 constexpr int grid_width = 530;  // 7950 twips
+constexpr int window_width = 661, window_height = 473;  // 9915 × 7095 twips
+constexpr int button_width = 97;
 const char* const cdi_filter = "cdi (*.cdi)|*.cdi";
 const char* const cdo_filter = "cdo (*.cdo)|*.cdo";
 const char* const no_path_tag = "未选择路径/No path";
@@ -39,7 +42,7 @@ Tab make_tab(QTabWidget* tabs) {
 QPushButton* button(QWidget* parent, const char* name) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
-    b->setMinimumSize(97, 33);  // 1455 × 500 twips
+    b->setMinimumSize(button_width, 33);  // 1455 × 500 twips
     return b;
 }
 
@@ -143,7 +146,7 @@ ImexportWindow::ImexportWindow(Imexport& model, QWidget* parent)
     tagged(Command6, "保存文件/Save to File");
     set_widths(MSHFlexGrid1, {0.05, 0.13, 0.2055, 0.2055, 0.12});
     set_widths(MSHFlexGrid2, {0.05, 0.13, 0.411, 0.12});
-    resize(661, 473);  // 9915 × 7095 twips
+    resize(window_width, window_height);
 
     connect(Command1, &QPushButton::clicked, this, &ImexportWindow::Command1_Click);
     connect(Command2, &QPushButton::clicked, &model_, &Imexport::Command2_Click);
@@ -206,6 +209,15 @@ void ImexportWindow::change_my_language() {
         1, lang_text(QString::fromUtf8("读驱动器配置"), "Read Settings from " + driver));
     set_name_columns();
     refresh_view();
+    // A caption wider than its button in the language's font widens the button and the window,
+    // not cuts the caption.
+    for (QPushButton* b : {Command1, Command2, Command3, Command4, Command6, Command7, Command8})
+        b->setMinimumWidth(std::max(button_width, b->sizeHint().width()));
+    const QSize need = minimumSizeHint().expandedTo(QSize(window_width, window_height));
+    if (size() != need && need.width() > width()) {
+        resize(need);
+        if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
+    }
 }
 
 void ImexportWindow::apply_edition(bool partner) {
