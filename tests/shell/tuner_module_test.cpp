@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QCheckBox>
@@ -73,6 +74,11 @@ TEST_F(TunerInProgram, EveryFilterTabAndCurveCaptionIsWholeInBothLanguages) {
                 << n;
             EXPECT_EQ(QFontInfo(box->font()).family(), QFontInfo(tuner->font()).family()) << n;
             EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+            // Its back colour, the curve's, fills the box beyond its caption.
+            const QImage shown = box->grab().toImage();
+            EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, shown.height() / 2)),
+                      box->palette().color(QPalette::Window))
+                << n;
         }
     }
 }

@@ -281,6 +281,7 @@ void ADVtunnerWindow::build_frame2() {
         pal.setColor(QPalette::Window, color);
         pal.setColor(QPalette::WindowText, qGray(color.rgb()) < 128 ? Qt::white : Qt::black);
         box->setPalette(pal);
+        box->setBackgroundRole(QPalette::Window);  // a button fills with its Button role else
         box->setAutoFillBackground(true);
     }
     Check(3)->setChecked(true);
