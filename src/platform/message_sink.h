@@ -2,6 +2,7 @@
 // Every message box of the program goes through one sink: a Qt message box in the program, a
 // recorder in tests. Titles are the program's own ("Notice", "提示", " Notice", "Download Notice").
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/language.h"
@@ -42,15 +43,18 @@ struct RecordedMessage {
     MsgButtons buttons;
 };
 
-// Test sink: keeps every message and answers with `answer`.
+// Test sink: keeps every message and answers with `answer`. `while_shown` runs while the box
+// would be open (a modal box lets the timers and the link go on meanwhile).
 class RecordingMessageSink : public MessageSink {
   public:
     MsgResult show(const QString& text, const QString& title, MsgButtons buttons) override {
         messages.push_back({text, title, buttons});
+        if (while_shown) while_shown(messages.back());
         return answer;
     }
     std::vector<RecordedMessage> messages;
     MsgResult answer = MsgResult::Ok;
+    std::function<void(const RecordedMessage&)> while_shown;
 };
 
 class ScopedMessageSink {

@@ -107,6 +107,8 @@ void FirmwareDownload::Command4_Click() {
         return;
     }
     if (!confirmed()) return;
+    // The scheduler ticks on behind the box: the link may have gone, or another exchange begun.
+    if (exchange_.running() || st_.download_active != 0 || refused_to_arm()) return;
     DownloadJob job;
     job.FW_Type = image_->FW_Type;
     job.fw_blocks = image_->fw_blocks;

@@ -9,7 +9,9 @@
 // Arm: refused without a loaded file, with the port closed, and while another long activity (a
 // bulk transfer, a capture, a sweep) runs; a file rewritten on disk since it was loaded is loaded
 // again first, and a failed reload arms nothing; the user confirms the type, checksum and file
-// (told when the drive already runs a firmware with that checksum).
+// (told when the drive already runs a firmware with that checksum), and the refusals are checked
+// once more after the confirmation, as the link may have changed while the box was open. An
+// armed download never outlives a port close.
 //
 // Threading: user-interface thread.
 #include <QByteArray>

@@ -207,6 +207,51 @@ TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
+// The link goes while the confirmation box is open (the drive falls silent and the link loss
+// closes the port, or the user closes it): OK then arms nothing, and the next open only polls.
+TEST_F(Download, APortClosedWhileTheConfirmationIsOpenArmsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> while_open;
+    };
+    const std::vector<Case> cases{
+        {"link_lost",
+         [this] {
+             sim::SimFaults f;
+             f.silent = true;
+             drive.set_faults(f);
+             st.Comm_Over_Time_Cnts = 10;  // lost sooner; the way there is the same
+             ASSERT_TRUE(run_until([&] { return form.link_closed(); }));
+             drive.set_faults({});
+         }},
+        {"closed_by_the_user", [this] { form.Command1_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(form.link_closed());
+        sink.messages.clear();
+        sink.while_shown = [&](const RecordedMessage& m) {
+            if (m.buttons == MsgButtons::OkCancel) c.while_open();
+        };
+        model.Command4_Click();
+        sink.while_shown = nullptr;
+        ASSERT_TRUE(form.link_closed());
+        ASSERT_EQ(sink.messages.size(), 2u);
+        EXPECT_EQ(sink.messages[1].text, "Please Set the Communication first!");
+        EXPECT_FALSE(exchange.running());
+        EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+
+        drive.clear_log();
+        form.Command1_Click();  // open again
+        ASSERT_FALSE(form.link_closed());
+        run_until([] { return false; }, 200);
+        EXPECT_FALSE(exchange.running());
+        const QByteArray sent = written();
+        EXPECT_FALSE(sent.contains("hi\r") || sent.contains(boot_key_frame));
+        EXPECT_GT(requests_for(0x260100), 0);  // the identity list, as after every open
+    }
+}
+
 }  // namespace
 }  // namespace tavro::testing
 

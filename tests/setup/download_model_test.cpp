@@ -154,6 +154,47 @@ TEST_F(DownloadModel, TheUserConfirmsTypeChecksumAndFileBeforeArming) {
     EXPECT_FALSE(model.Command1_enabled || model.Command4_enabled);
 }
 
+// The confirmation box is modal, but the scheduler goes on ticking behind it: what changed while
+// it was open decides, not what held when it opened.
+TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming) {
+    struct Case {
+        const char* name;
+        std::function<void()> while_open;
+        const char* message;
+    };
+    const char* busy =
+        "Firmware download can't start while another data exchange is working (scope, batch read "
+        "or write, sweep)!";
+    const std::vector<Case> cases{
+        {"port_closed",
+         [this] {
+             port_closed = true;
+             model.port_closed();
+         },
+         "Please Set the Communication first!"},
+        {"bulk_transfer", [this] { st.bulk_mode = 1; }, busy},
+        {"sweep", [this] { st.tuner_active = 1; }, busy},
+        {"capture", [this] { capture = true; }, busy},
+    };
+    model.Command1_Click(file("fw.tavro", firmware("AB12", 1)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_closed = capture = false;
+        st.bulk_mode = st.tuner_active = 0;
+        sink.messages.clear();
+        sink.while_shown = [&](const RecordedMessage& m) {
+            if (m.buttons == MsgButtons::OkCancel) c.while_open();
+        };
+        model.Command4_Click();
+        sink.while_shown = nullptr;
+        ASSERT_EQ(sink.messages.size(), 2u);
+        EXPECT_EQ(sink.messages[1].text, c.message);
+        EXPECT_EQ(st.download_active, 0);
+        EXPECT_FALSE(exchange.running());
+        EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    }
+}
+
 TEST_F(DownloadModel, AFileRewrittenOnDiskIsLoadedAgainAndABadOneArmsNothing) {
     const QString path = file("fw.tavro", firmware("AB12", 1));
     model.Command1_Click(path);
