@@ -1,5 +1,8 @@
 #include "setup/download_exchange.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "link/background_cycle.h"
 #include "link/drive_link.h"
 #include "link/link_state.h"
@@ -7,6 +10,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "setup/drive_keys.h"
+#include "setup/firmware_file.h"
 
 namespace tavro {
 namespace {
@@ -25,6 +29,25 @@ constexpr qsizetype frames_kept = 4096;
 constexpr std::array<std::int16_t, 10> step_limit{0, 0, 0, 300, 300, 280, 280, 258, 258, 228};
 
 const QByteArray banner_word = " bootloader";
+
+// A block must cross the wire before the drive can program it, which at 9600 baud and below
+// takes longer than the block step's 258 ticks. Of those ticks, what a whole block leaves over
+// at 38400 baud is the drive's time to program it; a slower line adds its longer time on the wire.
+constexpr int bits_per_char = 10;  // start bit, 8 data bits, stop bit
+
+int wire_ticks(qsizetype chars, int baud) {
+    const double ms = 1000.0 * static_cast<double>(chars) * bits_per_char / baud;
+    return static_cast<int>(std::ceil(ms / block_period_ms));
+}
+
+std::int16_t block_limit(qsizetype block_chars, const QString& port_settings) {
+    const int least = step_limit[8];
+    const int baud = port_settings.section(',', 0, 0).trimmed().toInt();
+    if (baud <= 0) return static_cast<std::int16_t>(least);
+    const int programming = least - wire_ticks(fw_block_chars + 1, 38400);
+    return static_cast<std::int16_t>(
+        std::clamp(wire_ticks(block_chars, baud) + programming, least, 32000));
+}
 
 QByteArray step_word(int step) {
     switch (step) {
@@ -131,9 +154,12 @@ void DownloadExchange::download_next_request() {
             break;
         case 8:
             if (fw_block_ptr_ >= 0 &&
-                static_cast<std::size_t>(fw_block_ptr_) < job_.fw_blocks.size())
-                send_text(job_.fw_blocks[static_cast<std::size_t>(fw_block_ptr_)], block_period_ms,
-                          block_over_time);
+                static_cast<std::size_t>(fw_block_ptr_) < job_.fw_blocks.size()) {
+                const QByteArray& block = job_.fw_blocks[static_cast<std::size_t>(fw_block_ptr_)];
+                block_limit_ = block_limit(block.size(),
+                                           link_.port() ? link_.port()->settings() : QString());
+                send_text(block, block_period_ms, block_over_time);
+            }
             break;
         case 9:
             send_text("go\r", short_period_ms, step_over_time);
@@ -145,7 +171,8 @@ void DownloadExchange::download_next_request() {
 
 bool DownloadExchange::collect() {
     StepReply& r = step_reply();
-    if (r.cnt >= step_limit[st_.download_step]) return false;
+    const int step = st_.download_step;
+    if (r.cnt >= (step == 8 ? block_limit_ : step_limit[step])) return false;
     ++r.cnt;
     if (SerialPort* port = link_.port(); port && port->is_open()) {
         port->out_buffer_count();  // lets a long block leave while we wait for its answer

@@ -9,7 +9,8 @@
 //   5 type         -> "right"
 //   6 "e"          -> "erased success"
 //   7 "w"          -> "switch to block r"
-//   8 one block    -> "programme"     (then 7 again, or 9 after the last block)
+//   8 one block    -> "programme"     (then 7 again, or 9 after the last block; the wait grows
+//                                      with the block's time on the wire below 38400 baud)
 //   9 "go"         -> must not see "<type> bootloader" for 228 ticks
 //
 // After "go" the drive must answer an ordinary read again before the download counts as done;
@@ -100,6 +101,8 @@ class DownloadExchange : public QObject, public DownloadActivity {
     int progress_ = 0;
     std::array<StepReply, 6> replies_{};
     // After "go": waiting for the drive to answer a read again.
+    // Receive ticks the block in flight may take: at least 258, more on a slow line.
+    std::int16_t block_limit_ = 258;
     bool awaiting_answer_ = false;
     int await_ticks_ = 0;
     QByteArray frames_;

@@ -2,6 +2,8 @@
 // arming with their refusals, the step limits, and success only once the drive answers again.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -218,10 +220,14 @@ TEST_F(DownloadModel, AFileRewrittenOnDiskIsLoadedAgainAndABadOneArmsNothing) {
 // The exchange tick by tick: the fake port holds what the drive "sent".
 class Exchange : public ::testing::Test, public Link {
   protected:
-    void SetUp() override {
+    void SetUp() override { arm({"0a\r", "1b\r"}); }
+    void arm(std::vector<QByteArray> blocks) {
+        port.rx.clear();
+        port.tx.clear();
+        sink.messages.clear();
         DownloadJob job;
         job.FW_Type = "AB12";
-        job.fw_blocks = {"0a\r", "1b\r"};
+        job.fw_blocks = std::move(blocks);
         job.boot_key = 0x1234;
         exchange.arm(job);
         for (int i = 0; i < 3; ++i) sched.cTmr_Timer();  // preparation
@@ -288,6 +294,38 @@ TEST_F(Exchange, EachStepFailsOnTheTickAfterItsLimit) {
         EXPECT_EQ(ticks_to_message(400), c.failing_tick);
         EXPECT_EQ(sink.messages[0].text, c.message);
         EXPECT_EQ(st.download_active, 0);
+    }
+}
+
+// A whole block is 4121 characters of ten bits each (8N1) on the wire, and a receive tick of the
+// block step lasts 15 ms. A drive that programs the block within a second of receiving it must
+// be waited for at every baud rate; a silent one fails no sooner than 258 ticks, and no later
+// than the block's time on the wire plus those 258 ticks' 3.87 s.
+TEST_F(Exchange, ABlockIsWaitedForAsLongAsItTakesOnTheWireAtTheOpenBaudRate) {
+    const QByteArray block = QByteArray(4120, 'a') + '\r';
+    for (const int baud : {4800, 9600, 19200, 38400, 115200}) {
+        SCOPED_TRACE(baud);
+        port.set_settings(QString::number(baud) + ",N,8,1");
+        const double wire_s = 4121 * 10.0 / baud;
+        const int answer_tick = static_cast<int>(std::ceil((wire_s + 1.0) / 0.015));
+
+        arm({block, block});
+        run_to(8);
+        for (int i = 1; i < answer_tick; ++i) tick();
+        port.rx += "programmed\r";
+        tick();
+        EXPECT_TRUE(sink.messages.empty());
+        EXPECT_EQ(exchange.fw_block_ptr(), 1);
+        EXPECT_EQ(st.download_step, 7);
+
+        arm({block, block});
+        run_to(8);
+        const int failing_tick = ticks_to_message(2000);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].text, "Programing overtime!");
+        EXPECT_GE(failing_tick, 259);
+        EXPECT_LE(failing_tick, static_cast<int>(std::ceil((wire_s + 3.87) / 0.015)) + 1);
+        if (baud >= 38400) EXPECT_EQ(failing_tick, 259);
     }
 }
 
