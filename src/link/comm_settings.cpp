@@ -104,6 +104,11 @@ void CommSettings::Command1_Click() {
     }
     if (id_ok) link_.COMM_ID = static_cast<std::uint8_t>(id);
     emit changed();
+    // Told once the window shows the open link it speaks of.
+    if (port_save_failed_) {
+        port_save_failed_ = false;
+        tell_port_not_saved();
+    }
 }
 
 void CommSettings::open_port() {
@@ -139,14 +144,18 @@ void CommSettings::open_port() {
 }
 
 void CommSettings::remember_port(const QString& name) {
-    const QString ini = sys_ini_path();
-    if (write_private_profile_string("com", "comid", name, ini)) {
+    if (write_private_profile_string("com", "comid", name, sys_ini_path())) {
         port_save_failure_told_ = false;
         return;
     }
     // The link works without it; say so once rather than at every open.
     if (port_save_failure_told_) return;
     port_save_failure_told_ = true;
+    port_save_failed_ = true;
+}
+
+void CommSettings::tell_port_not_saved() {
+    const QString ini = sys_ini_path();
     msg_box(lang_text(
                 QString::fromUtf8("无法把串口保存到 %1，连接已打开，但下次启动时不会记住该串口。"),
                 "The port could not be saved in %1. The link is open, but the port will not "

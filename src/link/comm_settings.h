@@ -60,8 +60,10 @@ class CommSettings : public QObject {
     void close_port();
     void on_device_error();
     void close_if_port_vanished();
-    // sys.ini [com] comid := name; a failed write is told once, until a write succeeds again.
+    // sys.ini [com] comid := name; a failed write is told once, until a write succeeds again,
+    // after the click has shown the open link.
     void remember_port(const QString& name);
+    void tell_port_not_saved();
 
     DriveLink& link_;
     LinkState& st_;
@@ -69,6 +71,7 @@ class CommSettings : public QObject {
     LinkScheduler& scheduler_;
     LinkHost* host_ = nullptr;
     bool port_save_failure_told_ = false;
+    bool port_save_failed_ = false;  // to be told at the end of this click
     QString opened_port_;  // the list text of the port opened last (QSerialPort shortens names)
 };
 

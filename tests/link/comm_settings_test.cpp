@@ -294,3 +294,27 @@ TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
     EXPECT_EQ(sink.messages[1].title, QString::fromUtf8(" 提示"));
     EXPECT_TRUE(sink.messages[1].text.contains(CommSettings::sys_ini_path()));
 }
+
+// The notice about sys.ini speaks of an open link: the window (which redraws on changed) and the
+// toolbar already show it open when the notice comes up.
+TEST_F(Form1Rig, TheUnsavedPortNoticeComesAfterTheWindowShowsTheLinkOpen) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));
+    form.Form_Load();
+    QString drawn_caption = form.command1_caption;
+    bool drawn_selection = form.selection_enabled;
+    QObject::connect(&form, &CommSettings::changed, [&] {
+        drawn_caption = form.command1_caption;
+        drawn_selection = form.selection_enabled;
+    });
+    int told = 0;
+    sink.while_shown = [&](const RecordedMessage&) {
+        ++told;
+        EXPECT_EQ(drawn_caption, "CLOSE");
+        EXPECT_FALSE(drawn_selection);
+        EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
+        EXPECT_TRUE(sched.timer_enabled());
+    };
+    form.Command1_Click();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(port.is_open());
+}

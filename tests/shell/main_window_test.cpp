@@ -101,3 +101,23 @@ TEST_F(Shell, TheOscilloscopeIsHiddenOnlyOnReturnFromTheTwoListWindows) {
         EXPECT_FALSE(scope->isVisible()) << entry;
     }
 }
+
+// The notice that the port cannot be remembered says the link is open: by then Form1 and the
+// toolbar show it open.
+TEST_F(ShellFixture, TheUnsavedPortNoticeComesWithTheLinkShownOpen) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));  // a folder: it cannot be written
+    ASSERT_TRUE(start());
+    w->Communication_Settings_Click();
+    int told = 0;
+    sink.while_shown = [&](const RecordedMessage& m) {
+        ++told;
+        EXPECT_TRUE(m.text.contains("could not be saved"));
+        EXPECT_EQ(w->Form1->Command1->text(), "CLOSE");
+        EXPECT_FALSE(w->Form1->Combo1->isEnabled());
+        EXPECT_EQ(picture(w->commx->icon()), picture(toolbar_icon("CommOKpic")));
+    };
+    w->Form1->Command1->click();
+    sink.while_shown = nullptr;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(port->is_open());
+}
