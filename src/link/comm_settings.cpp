@@ -202,6 +202,22 @@ void CommSettings::Communication() {
     }
 }
 
+void CommSettings::link_button() {
+    if (!link_closed()) {
+        Communication();
+        return;
+    }
+    // Only the port saved at the last open: after a re-plug the list may hold another port at
+    // the saved one's place, and an armed exchange must not talk to a device nobody chose.
+    Command2_Click();
+    if (!saved_port_found) {
+        if (host_) host_->show_form1(true);
+        return;
+    }
+    if (host_) host_->show_form1(false);
+    Command1_Click();
+}
+
 void CommSettings::on_device_error() {
     // The port is left open; the next OPEN closes it first.
     set_caption_open_state(false);

@@ -32,6 +32,9 @@ class CommSettings : public QObject {
     void Command2_Click();  // Refresh
     void Command1_Click();  // Open/Close
     void Communication();
+    // The toolbar's link button: closes an open link as Communication does; opens only the port
+    // saved in sys.ini, after refreshing the list; without it in the list, shows the window.
+    void link_button();
 
     // Caption says the port is closed ("OPEN"/"打开").
     bool link_closed() const;

@@ -97,7 +97,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
     else if (key == "savex")
         menu_click("save1");
     else if (key == "commx") {
-        if (comm.port_index >= 0) program_->Communication();
+        comm.link_button();
     } else if (key == "icoarrange") {
         arrange_icons();
     }

@@ -318,3 +318,51 @@ TEST_F(Form1Rig, TheUnsavedPortNoticeComesAfterTheWindowShowsTheLinkOpen) {
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(port.is_open());
 }
+
+// The toolbar's link button opens the port saved in sys.ini and no other: when that port is not
+// in the list as it is now, it shows the window with the list refreshed and opens nothing.
+TEST_F(Form1Rig, TheLinkButtonOpensOnlyTheSavedPort) {
+    struct Case {
+        const char* name;
+        QString saved;              // empty: none saved
+        QStringList now_available;  // the list when the button is pressed
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {"saved_present", "/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0"}, true},
+        {"saved_gone", "/dev/ttyUSB0", {"/dev/ttyS0"}, false},
+        {"saved_renamed", "/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB1"}, false},
+        {"none_saved", "", {"/dev/ttyS0", "/dev/ttyUSB0"}, false},
+        {"no_port", "/dev/ttyUSB0", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(CommSettings::sys_ini_path());
+        if (!c.saved.isEmpty()) save("com", "comid", c.saved);
+        available = {"/dev/ttyS0", "/dev/ttyUSB0"};
+        host = {};
+        form.set_host(&host);
+        form.Form_Load();  // at start-up
+        form.port_index = 0;  // whatever the window shows at the moment
+        available = c.now_available;
+        sink.messages.clear();
+
+        form.link_button();
+        EXPECT_EQ(port.is_open(), c.opens);
+        EXPECT_TRUE(sink.messages.empty());
+        EXPECT_EQ(get_private_profile_string("com", "comid", "", 4096,
+                                             CommSettings::sys_ini_path()),
+                  c.saved);
+        if (c.opens) {
+            EXPECT_EQ(port.port_name(), c.saved);
+            EXPECT_EQ(host.shown, 0);
+            form.link_button();  // a second press closes
+            EXPECT_FALSE(port.is_open());
+            EXPECT_EQ(host.shown, 0);
+        } else {
+            EXPECT_EQ(host.shown, 1);
+            EXPECT_EQ(form.ports, c.now_available);
+            EXPECT_TRUE(form.link_closed());
+        }
+    }
+}

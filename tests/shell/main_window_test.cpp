@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "link/ui/form1_window.h"
+#include "platform/ini_file.h"
 #include "shell/hiding_sub_window.h"
 #include "shell/toolbar_icons.h"
 #include "shell_fixture.h"
@@ -37,12 +38,20 @@ TEST_F(Shell, StartsClosedWithTheTimerOffAndTheGreyPictures) {
     EXPECT_EQ(w->state.Comm_Over_Time_Cnts, 350);
 }
 
-TEST_F(Shell, TheLinkButtonShowsForm1ThenOpensThroughIt) {
+TEST_F(Shell, TheLinkButtonShowsForm1ThenOpensTheSavedPort) {
     w->commx->trigger();  // no saved port: only shows the window
     EXPECT_TRUE(w->form1_visible());
     EXPECT_FALSE(port->is_open());
+    w->commx->trigger();  // still none saved: the port in view is not the user's choice yet
+    EXPECT_FALSE(port->is_open());
+    w->Form1->Command1->click();  // the user opens it, which saves it
+    ASSERT_TRUE(port->is_open());
+    w->commx->trigger();
+    EXPECT_FALSE(port->is_open());
+    EXPECT_EQ(w->Form1->Command1->text(), "OPEN");
     w->commx->trigger();
     EXPECT_TRUE(port->is_open());
+    EXPECT_EQ(port->port_name(), "/dev/ttyS0");
     EXPECT_EQ(w->Form1->Command1->text(), "CLOSE");
     EXPECT_FALSE(w->Form1->Combo1->isEnabled());
     EXPECT_EQ(picture(w->commx->icon()), picture(toolbar_icon("CommOKpic")));
@@ -52,11 +61,33 @@ TEST_F(Shell, TheLinkButtonShowsForm1ThenOpensThroughIt) {
     EXPECT_EQ(w->Form1->Command1->text(), "OPEN");
 }
 
-TEST_F(Shell, TheLinkButtonDoesNothingWithoutAPortSelected) {
-    w->comm.port_index = -1;
+TEST_F(Shell, TheLinkButtonWithoutAPortShowsForm1) {
+    w->comm.enumerate_ports = [] { return QStringList{}; };
+    w->comm.Command2_Click();
     w->commx->trigger();
-    EXPECT_FALSE(w->form1_visible());
+    EXPECT_TRUE(w->form1_visible());
     EXPECT_FALSE(port->is_open());
+}
+
+// The saved port is gone (the adapter re-plugged under another name): the link button leaves the
+// port the list now offers first alone, and opens the saved one once it is back.
+TEST_F(ShellFixture, TheLinkButtonOpensNoPortButTheSavedOne) {
+    write_ini("[com]\r\ncomid=/dev/ttyUSB0\r\n");
+    ASSERT_TRUE(start());
+    const QString ini = dir.filePath("sys/sys.ini");
+    w->Communication_Settings_Click();
+    ASSERT_TRUE(w->form1_visible());
+    EXPECT_EQ(w->Form1->Combo1->currentText(), "/dev/ttyS0");
+    w->commx->trigger();
+    EXPECT_FALSE(port->is_open());
+    EXPECT_TRUE(w->form1_visible());
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 4096, ini), "/dev/ttyUSB0");
+
+    w->comm.enumerate_ports = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
+    w->commx->trigger();
+    EXPECT_TRUE(port->is_open());
+    EXPECT_EQ(port->port_name(), "/dev/ttyUSB0");
+    EXPECT_EQ(w->Form1->Combo1->currentText(), "/dev/ttyUSB0");
 }
 
 TEST_F(Shell, ClosingForm1OnlyHidesIt) {

@@ -227,7 +227,7 @@ TEST_F(Startup, QuittingClosesEveryWindowAndThePortWithoutAsking) {
     ASSERT_TRUE(start());
     w->menu_click("Basic_Operation");
     w->menu_click("ModBusList");
-    w->commx->trigger();
+    write_ini("[com]\r\ncomid=/dev/ttyS0\r\n");
     w->commx->trigger();
     ASSERT_TRUE(port->is_open());
     w->menu_click("quit1");

@@ -88,8 +88,8 @@ TEST_F(TunerInProgram, StartAsksTheLinkAndTheOtherActivities) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].text, "Please Set the Communication first!");
 
-    w->commx->trigger();  // no saved port: shows Form1
-    w->commx->trigger();  // opens it
+    write_ini("[com]\r\ncomid=/dev/ttyS0\r\n");
+    w->commx->trigger();  // opens the saved port
     ASSERT_TRUE(port->is_open());
     const char* busy =
         "The frequency scanning can't be initialized when other data exchange function "
