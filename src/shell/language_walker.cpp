@@ -58,12 +58,10 @@ void use_interface_fonts() {
 }
 
 bool chinese_font_present() {
-    if (QFontDatabase::hasFamily(song_family())) return true;
-    for (const QString& family : QFont::substitutes(song_family()))
-        if (QFontDatabase::hasFamily(family) &&
-            QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
-            return true;
-    return false;
+    // By coverage, not by name: a face that is not among the substitutes still renders the
+    // Chinese texts through the font fallback.
+    return QFontDatabase::hasFamily(song_family()) ||
+           !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
 }
 
 LanguageFonts language_fonts(std::uint8_t lang) {

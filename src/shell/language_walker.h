@@ -39,7 +39,8 @@ LanguageFonts language_fonts(std::uint8_t lang);
 // UMing (a Song face with the same one-em line) for "宋体"; else the wider faces of the system.
 // Idempotent; a missing face falls back, it never fails.
 void use_interface_fonts();
-// A face that renders the Chinese texts is installed.
+// A face that renders the Chinese texts is installed: "宋体" itself or any face covering
+// Simplified Chinese.
 bool chinese_font_present();
 
 // Walks every window of `forms`; gives "window: step" for each step that failed.

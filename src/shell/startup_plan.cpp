@@ -25,14 +25,18 @@ StartupFacts gather_startup_facts(const QString& program_folder, bool locale_205
 
 StartupPlan plan_startup(const StartupFacts& facts) {
     StartupPlan plan;
-    // Any value but 1 is Chinese, an out-of-range or unreadable one too.
-    plan.lang = round_half_even(val(facts.lang_text.toStdString())) == 1 ? 1 : 0;
-    if (!facts.locale_2052) {
+    // Any saved value but 1 is Chinese, an out-of-range or unreadable one too; with nothing saved
+    // the locale chooses.
+    if (!facts.lang_text.isEmpty())
+        plan.lang = round_half_even(val(facts.lang_text.toStdString())) == 1 ? 1 : 0;
+    else
+        plan.lang = facts.locale_2052 ? 0 : 1;
+    // Whether Chinese can be read is a matter of the fonts, not of the locale: without a font
+    // that shows it the interface starts in English, which it then keeps.
+    if (!facts.chinese_font) {
         plan.lang = 1;
-        if (!facts.chinese_font) {
-            plan.chinese_entry_enabled = false;
-            plan.english_only = true;
-        }
+        plan.chinese_entry_enabled = false;
+        plan.english_only = true;
     }
     plan.sys_tick = sys_tick_value(facts.systick_text);
     plan.partner = facts.servo_dat;

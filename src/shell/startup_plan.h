@@ -14,7 +14,7 @@ struct StartupFacts {
     QString program_folder;
     QString lang_text;     // [sys] lang of sys.ini, empty when missing
     QString systick_text;  // [tick] systick of sys.ini, empty when missing
-    bool locale_2052 = false;
+    bool locale_2052 = false;   // the language when sys.ini holds none
     bool chinese_font = false;  // a font that shows the Chinese texts is installed
     bool servo_dat = false;     // "Servo.dat" is in the program folder
 };

@@ -183,8 +183,10 @@ TEST_F(Startup, TheLanguageFollowsTheSettingsAndTheSystem) {
         {true, true, "", 0, true},
         {true, true, "[sys]\r\nlang=2\r\n", 0, true},
         {true, true, "[sys]\r\nlang=300\r\n", 0, true},
-        {true, false, "[sys]\r\nlang=0\r\n", 0, true},
-        {false, true, "[sys]\r\nlang=0\r\n", 1, true},
+        {true, false, "[sys]\r\nlang=0\r\n", 1, false},
+        {false, true, "[sys]\r\nlang=0\r\n", 0, true},
+        {false, true, "[sys]\r\nlang=1\r\n", 1, true},
+        {false, true, "", 1, true},
         {false, false, "[sys]\r\nlang=0\r\n", 1, false},
     };
     for (const auto& c : cases) {

@@ -202,8 +202,13 @@ TEST(StartupPlan, LanguageTickEditionAndFiles) {
         bool chinese_entry;
     } cases[] = {
         {true, true, "1", 1, true},    {true, true, "0", 0, true},  {true, true, "", 0, true},
-        {true, true, "2", 0, true},    {true, false, "0", 0, true}, {false, true, "0", 1, true},
-        {false, false, "0", 1, false},
+        {true, true, "2", 0, true},
+        // With a font that shows Chinese the saved choice holds whatever the locale; with none
+        // saved the locale decides.
+        {false, true, "0", 0, true},   {false, true, "2", 0, true}, {false, true, "1", 1, true},
+        {false, true, "", 1, true},
+        // Without one the interface starts readable, in English, on any locale.
+        {true, false, "0", 1, false},  {false, false, "0", 1, false},
     };
     for (const auto& c : cases) {
         StartupFacts f;
