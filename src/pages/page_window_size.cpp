@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pages/page_editing.h"
+
 namespace tavro {
 namespace {
 
@@ -29,6 +31,20 @@ int page_width_for(const std::array<int, 4>& needed, const PageMeasures& m) {
     return view + m.around_view;
 }
 
+std::array<int, 6> page_columns_for_texts(int view, const std::array<int, 4>& needed,
+                                          int value_min) {
+    constexpr std::size_t value = 4;
+    std::array<int, 6> w = page_column_widths(view);
+    int total = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (i < needed.size()) w[i] = std::max(w[i], needed[i]);
+        total += w[i];
+    }
+    if (const int over = total - view; over > 0)
+        w[value] = std::max(std::min(w[value], value_min), w[value] - over);
+    return w;
+}
+
 QSize first_show_page_size(int main_width, int needed_width, int fitted_height, QSize workspace) {
     const int w = std::max(static_cast<int>(main_width * 0.45), needed_width);
     return {at_most(w, workspace.width()), at_most(fitted_height, workspace.height())};
@@ -36,14 +52,6 @@ QSize first_show_page_size(int main_width, int needed_width, int fitted_height, 
 
 QSize initial_main_window_size(QSize available) {
     return {available.width() * 9 / 10, available.height() * 9 / 10};
-}
-
-int pdo_window_height(const QString& name, int lang) {
-    constexpr int twips_per_pixel = 15;
-    // Chinese first, English second.
-    if (name == u"TPDOSet") return (lang == 0 ? 5350 : 4650) / twips_per_pixel;
-    if (name == u"RPDOSet") return (lang == 0 ? 5000 : 4350) / twips_per_pixel;
-    return 0;
 }
 
 }  // namespace tavro

@@ -32,14 +32,17 @@ int fitted_page_height(int rows, const PageMeasures& m, int workspace);
 // (each the widest text of its column with the cell's margins).
 int page_width_for(const std::array<int, 4>& needed, const PageMeasures& m);
 
+// The widths of the visible columns N, Index, Type, Name, Value and Unit for a view `view` wide:
+// each its share of the view, but N, Index, Type and Name at least `needed` (their widest texts
+// with the cell's margins). What they grow by comes first out of the room the shares leave free,
+// then out of the Value column, which keeps at least `value_min` (and its share when the view
+// is wide enough for all).
+std::array<int, 6> page_columns_for_texts(int view, const std::array<int, 4>& needed,
+                                          int value_min);
+
 // First show: 0.45 of the main window's width or `needed_width` when more, and `fitted_height`;
 // each at most the workspace's when that is known (above 0).
 QSize first_show_page_size(int main_width, int needed_width, int fitted_height, QSize workspace);
-
-// The outer height in pixels that the language gives the PDO pages ("TPDOSet", "RPDOSet"; `lang`
-// 0 Chinese, 1 English): their designed heights in twips at 15 twips a pixel. 0 for any other
-// window, whose height follows its rows.
-int pdo_window_height(const QString& name, int lang);
 
 // The main window's first size on a screen with `available` room: most of it. The program then
 // maximises it where the window system allows.

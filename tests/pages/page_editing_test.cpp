@@ -315,6 +315,26 @@ TEST(PageColumns, WidthsFollowTheGridWidth) {
     EXPECT_EQ(page_column_widths(8175), (std::array<int, 6>{327, 838, 838, 2044, 2861, 940}));
 }
 
+TEST(PageColumns, RowNumbersIndexesTypesAndNamesAreNeverCut) {
+    // A view of 700: the shares give N 28, Index 71.75 -> 72, Type 72, Name 175, Value 245,
+    // Unit 80.5 -> 80 (halves to even), 672 in all, 28 to spare.
+    const struct {
+        std::array<int, 4> needed;
+        std::array<int, 6> widths;
+    } table[] = {
+        {{20, 50, 50, 100}, {28, 72, 72, 175, 245, 80}},   // every text fits its share
+        {{34, 50, 50, 100}, {34, 72, 72, 175, 245, 80}},   // "10*": out of the room to spare
+        {{34, 50, 50, 260}, {34, 72, 72, 260, 182, 80}},   // a long name: 63 out of Value
+        {{34, 50, 50, 400}, {34, 72, 72, 400, 100, 80}},   // Value keeps its least width
+        {{30, 90, 50, 100}, {30, 90, 72, 175, 245, 80}},   // 20 more, 8 to spare still
+    };
+    for (const auto& t : table)
+        EXPECT_EQ(page_columns_for_texts(700, t.needed, 100), t.widths) << t.needed[3];
+    // A view wide enough for every share keeps the shares.
+    EXPECT_EQ(page_columns_for_texts(8175, {30, 50, 50, 100}, 100),
+              (std::array<int, 6>{327, 838, 838, 2044, 2861, 940}));
+}
+
 TEST(PageWindowSize, HeightFitsTheRowsWithinTheWorkspace) {
     const PageMeasures m{30, 25, 40, 30};
     const struct {

@@ -354,7 +354,7 @@ TEST_F(PageWindow, APageGridMovesItsRowWithTheWheel) {
     EXPECT_EQ(page.grid(0).Row(), 1);
 }
 
-TEST(TabbedPageWindow, HeightsFollowTheLanguageAndAValueListPickWritesFourBytes) {
+TEST(TabbedPageWindow, EveryTabShowsItsRowsAfterEachSwitchAndAValueListPickWritesFourBytes) {
     FakeSerialPort port;
     DriveLink link{&port};
     ManualClock mc;
@@ -366,6 +366,9 @@ TEST(TabbedPageWindow, HeightsFollowTheLanguageAndAValueListPickWritesFourBytes)
                                            "|60410010:Status|60640020:Position"}}));
     ParamPage page{"RPDOSet", "", "RPDOSet", 8};
     append_page_row(page.grid(2), dict.get_od_entry(0x1A0001), 0x1A0001, 1);
+    // The fullest tab holds nine rows, one with a long name.
+    for (int r = 0; r < 9; ++r) page.grid(5).AddItem({QString::number(r), "1A0001", "uint32"});
+    page.grid(5).set_TextMatrix(4, col_name, "RPDO6 Number of Mapped Application Objects");
     QMdiArea area;
     ParamPageWindow* w = new ParamPageWindow(page, writer);
     auto* sub = new HidingSubWindow;
@@ -373,14 +376,32 @@ TEST(TabbedPageWindow, HeightsFollowTheLanguageAndAValueListPickWritesFourBytes)
     area.addSubWindow(sub);
     area.resize(900, 700);
     area.show();
+    sub->resize(8700 / 15, 5025 / 15);
     sub->show();
-    for (std::uint8_t lang : {0, 1}) {
-        cur_lang = lang;
+    // After every switch, in a smaller or a larger font than before, each tab shows all its
+    // rows as drawn, without scrolling and without more than a row to spare, and whole names.
+    const int fonts[] = {20, 8, 14};
+    for (std::size_t k = 0; k < std::size(fonts); ++k) {
+        cur_lang = k % 2 == 0 ? 1 : 0;
+        w->setFont(QFont("DejaVu Sans", fonts[k]));
         w->change_my_language();
-        EXPECT_EQ(sub->height(), (lang == 0 ? 5000 : 4350) / 15);
+        for (int tab : {2, 5}) {
+            w->SSTab1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            QTableWidget* t = w->MSHFlexGrid1();
+            const int rows = t->verticalHeader()->length();
+            EXPECT_GE(t->viewport()->height(), rows) << "font " << fonts[k] << " tab " << tab;
+            if (tab == 5)  // the fullest tab: no room for another row
+                EXPECT_LT(t->viewport()->height(), rows + t->rowHeight(0)) << "font " << fonts[k];
+            EXPECT_FALSE(t->verticalScrollBar()->isVisible());
+        }
+        QTableWidget* t = w->MSHFlexGrid1(5);
+        EXPECT_GE(t->columnWidth(col_name),
+                  t->fontMetrics().horizontalAdvance(t->item(3, col_name)->text()) + 6)
+            << "font " << fonts[k];
+        EXPECT_LE(t->columnViewportPosition(col_unit) + t->columnWidth(col_unit),
+                  t->viewport()->width());
     }
-    EXPECT_EQ(pdo_window_height("TPDOSet", 0), 5350 / 15);
-    EXPECT_EQ(pdo_window_height("TPDOSet", 1), 4650 / 15);
 
     w->SSTab1->setCurrentIndex(2);
     w->grid_mouse_down(Qt::LeftButton, 1, col_value);

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <stdexcept>
 
 #include "link/ui/form1_window.h"
@@ -124,7 +128,22 @@ struct Switch : ShellFixture {
                         << page->Name().toStdString() << " row " << r;
             }
     }
-    int frame_height(const char* name) { return w->page_window(name)->parentWidget()->height(); }
+    // Each PDO window, once shown, shows every row of each of its tabs without scrolling.
+    void expect_pdo_rows_shown() {
+        for (const char* name : {"TPDOSet", "RPDOSet"}) {
+            ParamPageWindow* page = w->page_window(name);
+            page->parentWidget()->show();
+            for (int tab = 0; tab < page->SSTab1->count(); ++tab) {
+                page->SSTab1->setCurrentIndex(tab);
+                QApplication::processEvents();
+                QTableWidget* t = page->MSHFlexGrid1();
+                EXPECT_GE(t->viewport()->height(), t->verticalHeader()->length())
+                    << name << " tab " << tab;
+            }
+            page->SSTab1->setCurrentIndex(0);
+            page->parentWidget()->hide();
+        }
+    }
 };
 
 TEST_F(Switch, TheChoiceIsWrittenOnlyWhenItChanges) {
@@ -149,13 +168,11 @@ TEST_F(Switch, NamesCaptionsAndLanguageSizesFollowOnEveryWindow) {
     locale_2052 = true;
     ASSERT_TRUE(start());
     expect_names(0);
-    EXPECT_EQ(frame_height("TPDOSet"), 5350 / 15);
-    EXPECT_EQ(frame_height("RPDOSet"), 5000 / 15);
+    expect_pdo_rows_shown();
     EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), QString::fromUtf8("关于"));
     w->English_Click();
     expect_names(1);
-    EXPECT_EQ(frame_height("TPDOSet"), 4650 / 15);
-    EXPECT_EQ(frame_height("RPDOSet"), 4350 / 15);
+    expect_pdo_rows_shown();
     EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), "About");
     EXPECT_EQ(w->all_forms.find("modbus")->window->windowTitle(), "ModBus List");
     EXPECT_EQ(w->all_forms.find("EASY1")->sub->windowTitle(), "EASY Setup Wizard");

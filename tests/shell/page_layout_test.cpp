@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -77,6 +78,28 @@ TEST_F(PageLayout, ACutPageKeepsItsScrollBarAcrossLanguageSwitches) {
         w->English_Click();
         EXPECT_EQ(frame("Motor")->height(), first_height) << round;
         EXPECT_TRUE(t->verticalScrollBar()->isVisible()) << round;
+    }
+}
+
+TEST_F(PageLayout, RowNumbersStayWholeInANarrowWindowInBothLanguages) {
+    ASSERT_TRUE(start());
+    w->resize(1000, 700);
+    const struct {
+        const char* entry;
+        const char* page;
+    } pages[] = {{"F003x", "F003"}, {"CurLoop", "CLoop"}, {"PDMode", "PD_MODE"}};
+    for (const auto& p : pages) w->menu_click(p.entry);
+    for (int round = 0; round < 2; ++round) {
+        round == 0 ? w->chinese_Click() : w->English_Click();
+        for (const auto& p : pages) {
+            QWidget* f = frame(p.page);
+            f->resize(450, f->height());  // as narrow as 0.45 of a small main window
+            QApplication::processEvents();
+            QTableWidget* t = table(p.page);
+            for (int r = 0; r < t->rowCount(); ++r)
+                EXPECT_TRUE(whole(t, r, col_n))
+                    << p.page << " row " << r << ": " << t->item(r, col_n)->text().toStdString();
+        }
     }
 }
 

@@ -51,6 +51,11 @@ int browse_step(const QKeyEvent* e, bool editable) {
     }
 }
 
+// The room a cell's text leaves on its two sides.
+int cell_margins(const QTableWidget* t) {
+    return 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+}
+
 // An open list shows its longest item whole, however narrow the cell under it.
 void fit_list_width(QComboBox* list) {
     QAbstractItemView* view = list->view();
@@ -194,6 +199,7 @@ void ParamPageWindow::build_tab(int i, PageGrid& grid, QWidget* host) {
             tb.table->insertRow(r - 1);
             fill_row(i, r);
         }
+        lay_out_columns(i);
     });
     connect(&grid, &PageGrid::rows_removed, this, [this, i](int first, int count) {
         Tab& tb = tabs_[static_cast<std::size_t>(i)];
@@ -261,7 +267,11 @@ void ParamPageWindow::lay_out_columns(int i) {
         t.table->setColumnWidth(col_unit, std::max(8, half));
         return;
     }
-    const auto widths = page_column_widths(t.table->viewport()->width());
+    // The shares of the width, but row numbers, indexes, types and names whole.
+    const int margins = cell_margins(t.table);
+    const auto widths = page_columns_for_texts(
+        t.table->viewport()->width(), widest_texts(i),
+        t.table->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + margins);
     for (int c = 0; c < static_cast<int>(widths.size()); ++c)
         t.table->setColumnWidth(c, std::max(8, widths[static_cast<std::size_t>(c)]));
 }
@@ -537,11 +547,33 @@ void ParamPageWindow::change_my_language() {
     setWindowTitle(page_.caption());
     container()->setWindowTitle(page_.caption());
     page_.apply_language(cur_lang);
-    if (const int h = pdo_window_height(page_.Name(), cur_lang); h > 0) {
-        container()->resize(container()->width(), h);
+    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) lay_out_columns(i);
+    if (SSTab1) {
+        fit_tabs_height();
         return;
     }
     fit_page_height();
+}
+
+void ParamPageWindow::fit_tabs_height() {
+    // Every tab shows all its rows as they are drawn in the present font: the grids are at
+    // least as tall as the tallest tab's rows, and the window is just tall enough for them.
+    int rows = 0;
+    for (const Tab& t : tabs_)
+        rows = std::max(rows, t.table->horizontalHeader()->sizeHint().height() +
+                                  t.table->verticalHeader()->length() + 2 * t.table->frameWidth());
+    for (const Tab& t : tabs_) t.table->setMinimumHeight(rows);
+    QWidget* c = container();
+    if (c != this) c->layout()->activate();
+    // Wider where the whole texts of a tab's columns need more than the grid's width.
+    int wider = 0;
+    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
+        const Tab& t = tabs_[static_cast<std::size_t>(i)];
+        int columns = 0;
+        for (int col = col_n; col <= col_unit; ++col) columns += t.table->columnWidth(col);
+        wider = std::max(wider, columns - t.table->viewport()->width());
+    }
+    c->resize(c->width() + wider, c->minimumSizeHint().height());
 }
 
 QSize ParamPageWindow::workspace() const {
@@ -567,11 +599,10 @@ PageMeasures ParamPageWindow::measures() const {
     return m;
 }
 
-std::array<int, 4> ParamPageWindow::widest_texts() const {
-    const Tab& t = tab(0);
+std::array<int, 4> ParamPageWindow::widest_texts(int i) const {
+    const Tab& t = tab(i);
     const QFontMetrics fm = t.table->fontMetrics();
-    const int margins =
-        2 * (t.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t.table) + 1);
+    const int margins = cell_margins(t.table);
     std::array<int, 4> widest{};
     const std::array<int, 4> cols{col_n, col_index, col_type, col_name};
     for (int r = 0; r < t.table->rowCount(); ++r)
@@ -602,7 +633,7 @@ void ParamPageWindow::size_for_first_show(QSize main) {
     const PageMeasures m = measures();
     const int rows = tab(0).grid->Rows();
     const int height = rows < 2 ? c->height() : fitted_page_height(rows, m, area.height());
-    c->resize(first_show_page_size(main.width(), page_width_for(widest_texts(), m), height, area));
+    c->resize(first_show_page_size(main.width(), page_width_for(widest_texts(0), m), height, area));
 }
 
 }  // namespace tavro

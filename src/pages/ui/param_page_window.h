@@ -73,8 +73,8 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
 
     void hide_editors(int tab = -1);
     void Form_Deactivate() override { hide_editors(); }
-    // Caption and Name column in the current language, then the height (on the PDO pages the
-    // height of the language).
+    // Caption and Name column in the current language, the columns for the new texts, then the
+    // height (on the PDO pages tall enough for every tab's rows).
     void change_my_language() override;
     // Just tall enough for the rows, at most 29 of them, and never taller than the workspace once
     // that is shown (the grid scrolls then); not on the PDO pages.
@@ -125,7 +125,9 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
     QSize workspace() const;
     PageMeasures measures() const;
     // The widest N, Index, Type and Name texts of the grid, each with its cell's margins.
-    std::array<int, 4> widest_texts() const;
+    std::array<int, 4> widest_texts(int i) const;
+    // The tabbed pages: each grid shows all the rows of the fullest tab.
+    void fit_tabs_height();
 
     ParamPage& page_;
     PageWriter& writer_;
