@@ -7,11 +7,30 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/column_widths.h"
 #include "platform/gbk_codec.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
 
 using namespace tavro;
+
+TEST(ColumnWidths, AColumnGrowsToItsTextOutOfTheRoomiestOthers) {
+    const struct {
+        std::vector<double> shares;
+        std::vector<int> needed;
+        std::vector<int> widths;
+    } table[] = {
+        {{0.25, 0.25, 0.5}, {}, {25, 25, 50}},                // the shares alone
+        {{0.25, 0.25, 0.5}, {20, 20, 40}, {25, 25, 50}},      // every text fits its share
+        {{0.25, 0.25, 0.5}, {40, 10, 10}, {40, 25, 35}},      // 15 out of the roomiest
+        {{0.3, 0.3, 0.3}, {38, 0, 0}, {38, 30, 30}},          // out of the 10 left free
+        {{0.3, 0.3, 0.3}, {45, 0, 0}, {45, 27, 28}},          // 10 free, then 5 by turns
+        {{0.5, 0.5}, {80, 70}, {80, 70}},                     // texts wider than the grid
+        {{0.135, 0.05}, {0, 0}, {14, 5}},                     // 13.5 and 5 rounded
+    };
+    for (const auto& t : table)
+        EXPECT_EQ(widths_for_texts(100, t.shares, t.needed), t.widths) << t.widths[0];
+}
 
 TEST(GbkCodec, RoundTripsChineseAndReplacesBadBytes) {
     const QString text = QString::fromUtf8("电机速度 rpm");

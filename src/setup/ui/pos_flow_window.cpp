@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,10 +14,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "pages/ui/cell_textbox.h"
+#include "platform/column_widths.h"
+#include "platform/grid_wheel.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "setup/pos_flow_model.h"
@@ -66,6 +72,8 @@ QTableWidget* make_grid(QWidget* parent, const char* name, int rows, int cols) {
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     g->horizontalHeader()->setSectionsClickable(false);
+    // The widths come from the grid's width and the texts alone, whatever the font.
+    g->horizontalHeader()->setMinimumSectionSize(8);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             auto* item = new QTableWidgetItem;
@@ -80,10 +88,50 @@ void set_text(QTableWidget* g, int row, int col, const QString& text) {
         item->setText(text);
 }
 
-void set_widths(QTableWidget* g, const double* fractions, int count) {
-    const int width = g->viewport()->width();
-    for (int c = 0; c < count; ++c)
-        g->setColumnWidth(c, std::max(8, static_cast<int>(std::lround(width * fractions[c]))));
+// The widest text of each column, headings included, with the room a cell leaves beside it.
+std::vector<int> widest_texts(const QTableWidget* g, int first_row) {
+    const QFontMetrics fm = g->fontMetrics();
+    const int cell = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    const int heading = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g) + 2;
+    std::vector<int> widest(static_cast<std::size_t>(g->columnCount()), 0);
+    for (int c = 0; c < g->columnCount(); ++c) {
+        int& w = widest[static_cast<std::size_t>(c)];
+        if (const QTableWidgetItem* h = g->horizontalHeaderItem(c); h && !g->horizontalHeader()->isHidden())
+            w = fm.horizontalAdvance(h->text()) + heading;
+        for (int r = first_row; r < g->rowCount(); ++r)
+            if (const QTableWidgetItem* item = g->item(r, c))
+                w = std::max(w, fm.horizontalAdvance(item->text()) + cell);
+    }
+    return widest;
+}
+
+// The width of the grid's view, from its own size: the view of a hidden grid is laid out late.
+int view_width(const QTableWidget* g) {
+    int w = g->contentsRect().width();
+    const int rows_room = g->contentsRect().height() -
+                          (g->horizontalHeader()->isHidden() ? 0 : g->horizontalHeader()->height());
+    if (g->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        g->verticalHeader()->length() > rows_room)
+        w -= g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    return w;
+}
+
+// The shares of the grid's width, each column at least as wide as its texts.
+std::vector<int> column_widths(const QTableWidget* g, const double* fractions, int count,
+                               int first_row) {
+    return widths_for_texts(view_width(g), std::vector<double>(fractions, fractions + count),
+                            widest_texts(g, first_row));
+}
+
+void set_widths(QTableWidget* g, const double* fractions, int count, int first_row) {
+    const std::vector<int> w = column_widths(g, fractions, count, first_row);
+    for (int c = 0; c < count; ++c) g->setColumnWidth(c, std::max(8, w[static_cast<std::size_t>(c)]));
+}
+
+// How much wider than its view the grid's columns must be for their texts.
+int width_short(const QTableWidget* g, const double* fractions, int count, int first_row) {
+    const std::vector<int> w = column_widths(g, fractions, count, first_row);
+    return std::max(0, std::accumulate(w.begin(), w.end(), 0) - view_width(g));
 }
 
 QColor fixed_color(const QWidget* w) {
@@ -140,6 +188,7 @@ void PosFlowWindow::build_grids() {
 
     MSHFlexGrid2 = make_grid(this, "MSHFlexGrid2", PosTable::segment_count, PosTable::seg_cols);
     MSHFlexGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keep_wheel_contract(MSHFlexGrid2);
     for (int r = 1; r < PosTable::seg_rows; ++r) show_segment_row(r);
 
     MSHFlexGrid1 = make_grid(this, "MSHFlexGrid1", PosTable::pair_count, PosTable::pair_cols);
@@ -224,42 +273,103 @@ void PosFlowWindow::build_controls() {
 }
 
 void PosFlowWindow::lay_out() {
-    MSHFlexGrid3->setGeometry(twips(0, 30, 10955, 810));
-    Label1->setGeometry(twips(8580, 3570, 1400, 315));
-    Text1->setGeometry(twips(10020, 3510, 855, 315));
-    Command1->setGeometry(twips(8580, 4020, 1330, 405));
-    Command2->setGeometry(twips(8580, 4560, 1330, 405));
-    Command3->setGeometry(twips(8580, 5100, 1330, 405));
-    Command4->setGeometry(twips(8580, 5640, 1330, 405));
-    Label3->setGeometry(twips(10050, 4050, 765, 345));
-    Label4->setGeometry(twips(10050, 4560, 765, 345));
-    Command5->setGeometry(twips(8580, 6180, 1330, 405));
-    ProgressBar1->setGeometry(twips(8580, 6660, 2325, 315));
-
-    // Rows as tall as the font needs; the segment grid shows all 33 rows and the window fits it.
-    const int row_height = fontMetrics().height() + 4;
+    // Rows as tall as the font needs; the segment grid shows all 33 rows and the window grows
+    // to fit it, within the workspace (where it cannot, the grid scrolls).
+    const int row_height = MSHFlexGrid2->fontMetrics().height() + 4;
     for (QTableWidget* g : {MSHFlexGrid1, MSHFlexGrid2, MSHFlexGrid3}) {
         g->verticalHeader()->setMinimumSectionSize(row_height);
         g->verticalHeader()->setDefaultSectionSize(row_height);
         g->horizontalHeader()->setFixedHeight(row_height);
     }
+    const QRect designed = twips(0, 0, 10965, 9345);
+    MSHFlexGrid3->setGeometry(twips(0, 30, 10955, 810));
     MSHFlexGrid3->setFixedHeight(3 * row_height + 2 * MSHFlexGrid3->frameWidth());
     const int seg_top = MSHFlexGrid3->geometry().bottom() + 4;
     const QRect seg = twips(0, 0, 8515, 0);
-    MSHFlexGrid2->setGeometry(0, seg_top, seg.width(),
-                              PosTable::seg_rows * row_height + 2 * MSHFlexGrid2->frameWidth());
+    const int seg_rows = PosTable::seg_rows * row_height + 2 * MSHFlexGrid2->frameWidth();
+    MSHFlexGrid2->setFixedHeight(seg_rows);
+    MSHFlexGrid2->setGeometry(0, seg_top, seg.width(), seg_rows);
     const QRect pair = twips(8535, 0, 2415, 0);
     MSHFlexGrid1->setGeometry(pair.x(), seg_top, pair.width(),
                               PosTable::pair_rows * row_height + 2 * MSHFlexGrid1->frameWidth());
-    const QRect window = twips(0, 0, 10965, 9345);
-    setFixedSize(window.width(), std::max(window.height(), MSHFlexGrid2->geometry().bottom() + 4));
+
+    // The controls beside the segment grid keep their places unless the acc/dec grid has
+    // grown over them: then they move down together.
+    const int below_pairs = std::max(0, MSHFlexGrid1->geometry().bottom() + 6 - twips(0, 3510, 0, 0).y());
+    const auto put = [below_pairs](QWidget* w, QRect r) { w->setGeometry(r.translated(0, below_pairs)); };
+    put(Label1, twips(8580, 3570, 1400, 315));
+    put(Text1, twips(10020, 3510, 855, 315));
+    put(Command1, twips(8580, 4020, 1330, 405));
+    put(Command2, twips(8580, 4560, 1330, 405));
+    put(Command3, twips(8580, 5100, 1330, 405));
+    put(Command4, twips(8580, 5640, 1330, 405));
+    put(Label3, twips(10050, 4050, 765, 345));
+    put(Label4, twips(10050, 4560, 765, 345));
+    put(Command5, twips(8580, 6180, 1330, 405));
+    put(ProgressBar1, twips(8580, 6660, 2325, 315));
+    // A label or button whose text is wider than its place grows to the text.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Command1, Command2, Command3,
+                                                      Command4, Command5}) {
+        const int text = w->sizeHint().width();
+        if (text > w->width()) w->resize(text, w->height());
+    }
+    if (Label1->geometry().right() + 4 > Text1->x()) Text1->move(Label1->geometry().right() + 4, Text1->y());
+
+    int height = std::max({designed.height(), MSHFlexGrid2->geometry().bottom() + 4,
+                           ProgressBar1->geometry().bottom() + 4});
+    if (const int room = room_in_workspace(); room > 0 && height > room) {
+        height = room;
+        MSHFlexGrid2->setFixedHeight(std::max(3 * row_height, height - seg_top - 4));
+    }
+    int width = designed.width();
+    for (QWidget* w : children_on_right()) width = std::max(width, w->geometry().right() + 4);
+    setFixedSize(width, height);
     lay_out_columns();
+    // The texts of the bit fields may need more than the window's width: the window grows.
+    const int wider = width_short(MSHFlexGrid3, field_widths, ctl_field_count, field_title_row);
+    if (wider > 0) {
+        MSHFlexGrid3->resize(MSHFlexGrid3->width() + wider, MSHFlexGrid3->height());
+        setFixedSize(std::max(width, MSHFlexGrid3->geometry().right() + 1), height);
+        lay_out_columns();
+    }
+    fit_frame();
+}
+
+std::vector<QWidget*> PosFlowWindow::children_on_right() const {
+    return {Text1, Label3, Label4, ProgressBar1, MSHFlexGrid1};
+}
+
+int PosFlowWindow::room_in_workspace() const {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* area = sub ? sub->parentWidget() : nullptr;
+    if (!area || !area->isVisible()) return workspace_height_ > 0 ? workspace_height_ - frame_extra() : 0;
+    return area->height() - frame_extra();
+}
+
+int PosFlowWindow::frame_extra() const {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return 0;
+    const QMargins m = sub->contentsMargins();
+    return m.top() + m.bottom();
+}
+
+void PosFlowWindow::fit_frame() {
+    // The frame follows the window's size, which the language and the workspace set.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return;
+    sub->layout()->activate();
+    sub->resize(sub->minimumSizeHint());
+}
+
+void PosFlowWindow::size_for_first_show(QSize main) {
+    workspace_height_ = main.height();
+    lay_out();
 }
 
 void PosFlowWindow::lay_out_columns() {
-    set_widths(MSHFlexGrid2, seg_widths, PosTable::seg_cols);
-    set_widths(MSHFlexGrid1, pair_widths, PosTable::pair_cols);
-    set_widths(MSHFlexGrid3, field_widths, ctl_field_count);
+    set_widths(MSHFlexGrid2, seg_widths, PosTable::seg_cols, 0);
+    set_widths(MSHFlexGrid1, pair_widths, PosTable::pair_cols, 0);
+    set_widths(MSHFlexGrid3, field_widths, ctl_field_count, field_title_row);
 }
 
 QString PosFlowWindow::tag_caption(const QString& tag) const {

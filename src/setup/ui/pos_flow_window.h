@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/workspace_window.h"
 #include "setup/pos_table_editors.h"
@@ -51,6 +52,8 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     void set_lang_tag(const QString& tag) override { tag_ = tag; }
     void change_my_language() override;
     void Form_Deactivate() override;
+    // The first show in a workspace `main` large: all 33 segment rows where it is tall enough.
+    void size_for_first_show(QSize main) override;
     PolledWindow* polled() override;
 
     PosFlowModel& model() const { return model_; }
@@ -119,6 +122,13 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     void build_controls();
     void lay_out();
     void lay_out_columns();
+    // The window's outer frame fits the window.
+    void fit_frame();
+    // The height the window may take inside the workspace (0 while that is not known), and
+    // what its frame adds to its height.
+    int room_in_workspace() const;
+    int frame_extra() const;
+    std::vector<QWidget*> children_on_right() const;
     void open_list(QComboBox* list, int row, int col);
     void hide_editors();
     bool editor_key(PosEditor editor, QKeyEvent* e);
@@ -146,6 +156,7 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     int text4_row_ = 1;
     int text4_col_ = 1;
     int highlighted_row_ = 0;
+    int workspace_height_ = 0;  // the workspace's height at the first show
 };
 
 }  // namespace tavro
