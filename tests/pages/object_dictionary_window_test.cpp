@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <cmath>
 
 #include "link/drive_link.h"
 #include "page_test_support.h"
@@ -60,6 +63,41 @@ struct BrowserWindow : ::testing::Test {
         w->change_my_language();  // after the database is loaded, as at start-up
     }
 };
+
+TEST_F(BrowserWindow, ListColumnsAreSharesOfTheGridWidthAtEveryLanguageStep) {
+    QTableWidget* g = w->MSHFlexGrid2;
+    QHeaderView* h = g->horizontalHeader();
+    const struct {
+        int lang;
+        bool shown;
+    } steps[] = {{1, false}, {0, true}, {1, true}, {0, false}, {1, false}};
+    for (const auto& s : steps) {
+        sub->setVisible(s.shown);
+        cur_lang = s.lang;
+        // The compact fonts the language walk gives the browser.
+        QFont font(s.lang == 0 ? QString::fromUtf8("宋体") : QString("Tahoma"));
+        font.setPointSizeF(s.lang == 0 ? 9 : 8.5);
+        w->setFont(font);
+        w->change_my_language();
+        QApplication::processEvents();
+        const int key = static_cast<int>(std::lround(g->width() * 1.7 / 10));
+        const int name = static_cast<int>(std::lround(g->width() * 5.5 / 10));
+        const int shown_name = s.lang == 0 ? od_col_name_cn : od_col_name_en;
+        const int other_name = s.lang == 0 ? od_col_name_en : od_col_name_cn;
+        // The share, unless a heading or the hex digits would be cut: then their width.
+        const QFontMetrics fm = g->fontMetrics();
+        for (int col : {od_col_index, od_col_sub}) {
+            const int text = std::max(fm.horizontalAdvance(g->horizontalHeaderItem(col)->text()),
+                                      fm.horizontalAdvance(col == od_col_index ? "DDDD" : "DD"));
+            if (text + 12 <= key)
+                EXPECT_EQ(h->sectionSize(col), key) << s.lang << s.shown;
+            EXPECT_GE(h->sectionSize(col), std::max(key, text + 4)) << s.lang << s.shown;
+        }
+        EXPECT_EQ(h->sectionSize(shown_name), name) << s.lang << s.shown;
+        EXPECT_FALSE(h->isSectionHidden(shown_name));
+        EXPECT_TRUE(h->isSectionHidden(other_name));
+    }
+}
 
 TEST_F(BrowserWindow, ASearchShowsItsHitAndTheValueGridIsPolledOnlyWhileShown) {
     ASSERT_EQ(w->MSHFlexGrid2->rowCount(), 3);

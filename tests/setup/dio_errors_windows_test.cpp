@@ -3,6 +3,8 @@
 // edition's layout, against a port in memory.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -362,6 +364,37 @@ TEST(ErrorHistoryWindowTest, TimerShowsTheHiddenGridNewestFirst) {
     EXPECT_EQ(cell(1, 7), "on");
     EXPECT_EQ(cell(1, 0), "1");
     EXPECT_TRUE(w.Timer1.isActive());
+}
+
+TEST(ErrorHistoryWindowTest, FaultCodesAndHeadingsAreWhole) {
+    ParamPage page("ErrorHistory", QString::fromUtf8("历史故障/Error History"), "");
+    PageGrid& grid = *page.MSHFlexGrid1();
+    for (int k = 0; k < 8; ++k) {
+        const QStringList fields{k == 0 ? "?????" : QString::number(0x7380 + k, 16).toUpper(),
+                                 "310.6", "-1500", "12.345", "40", "3",
+                                 QString::number(100000 + k), "65535"};
+        for (const QString& v : fields) grid.AddItem({"", "", "", "", v, ""});
+    }
+    ErrorHistoryWindow w(page);
+    w.show();
+    for (int lang : {1, 0}) {
+        cur_lang = lang;
+        w.change_my_language();
+        w.Timer1_Timer();
+        QApplication::processEvents();
+        QTableWidget* g = w.MSHFlexGrid2;
+        const QFontMetrics fm = g->fontMetrics();
+        int all = 0;
+        for (int c = 0; c < 9; ++c) {
+            all += g->columnWidth(c);
+            for (int r = 0; r <= 8; ++r)
+                EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(g->item(r, c)->text()) + 4)
+                    << "row " << r << " col " << c << ": " << g->item(r, c)->text().toStdString();
+        }
+        // Every column lies inside the grid, and the grid inside the window.
+        EXPECT_LE(all, g->viewport()->width()) << g->width() << " " << g->verticalScrollBar()->isVisible() << " " << g->horizontalScrollBar()->isVisible();
+        EXPECT_LE(g->geometry().right(), w.width() - 1);
+    }
 }
 
 }  // namespace

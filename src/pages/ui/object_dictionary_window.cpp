@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -180,15 +181,30 @@ void ObjectDictionaryWindow::change_my_language() {
 }
 
 void ObjectDictionaryWindow::Init_OD_Grid() {
-    const int width = MSHFlexGrid2->viewport()->width();
+    // Shares of the grid's own width, which is fixed, not of its view, which a hidden grid
+    // lays out late; the index and subindex columns never cut their hex digits or headings.
+    QHeaderView* h = MSHFlexGrid2->horizontalHeader();
+    h->setMinimumSectionSize(1);
+    const int width = MSHFlexGrid2->width();
     const int key_width = static_cast<int>(std::lround(width * 1.7 / 10));
-    MSHFlexGrid2->setColumnWidth(od_col_index, key_width);
-    MSHFlexGrid2->setColumnWidth(od_col_sub, key_width);
+    const QStringList titles = ObjectBrowser::list_titles(cur_lang);
+    const QFontMetrics fm = MSHFlexGrid2->fontMetrics();
+    const int margins =
+        2 * (MSHFlexGrid2->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, MSHFlexGrid2) + 1);
+    int hex_digit = 0;
+    for (QChar c : QStringLiteral("0123456789ABCDEF"))
+        hex_digit = std::max(hex_digit, fm.horizontalAdvance(c));
+    const auto key_col = [&](int col, int digits) {
+        const int text = std::max(fm.horizontalAdvance(titles.value(col)), digits * hex_digit);
+        h->resizeSection(col, std::max(key_width, text + margins));
+    };
+    key_col(od_col_index, 4);
+    key_col(od_col_sub, 2);
     const int name_col = cur_lang == 0 ? od_col_name_cn : od_col_name_en;
-    MSHFlexGrid2->setColumnHidden(od_col_name_cn, name_col != od_col_name_cn);
-    MSHFlexGrid2->setColumnHidden(od_col_name_en, name_col != od_col_name_en);
-    MSHFlexGrid2->setColumnWidth(name_col, static_cast<int>(std::lround(width * 5.5 / 10)));
-    MSHFlexGrid2->setHorizontalHeaderLabels(ObjectBrowser::list_titles(cur_lang));
+    h->setSectionHidden(od_col_name_cn, name_col != od_col_name_cn);
+    h->setSectionHidden(od_col_name_en, name_col != od_col_name_en);
+    h->resizeSection(name_col, static_cast<int>(std::lround(width * 5.5 / 10)));
+    MSHFlexGrid2->setHorizontalHeaderLabels(titles);
     Command1_Click();
 }
 

@@ -1,12 +1,19 @@
 #include "setup/ui/error_history_window.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "pages/param_page.h"
 #include "setup/fault_history.h"
 #include "setup/ui/setup_window.h"
+#include "platform/column_widths.h"
 #include "platform/language.h"
 
 namespace tavro {
@@ -38,6 +45,7 @@ ErrorHistoryWindow::ErrorHistoryWindow(ParamPage& page, QWidget* parent)
     f.setPointSizeF(10.5);
     MSHFlexGrid2->setFont(f);
     MSHFlexGrid2->verticalHeader()->setMinimumSectionSize(1);
+    MSHFlexGrid2->horizontalHeader()->setMinimumSectionSize(1);
     const QStringList& headings = history_headings();
     for (int c = 0; c < headings.size(); ++c) MSHFlexGrid2->setItem(0, c, fixed_item(headings[c]));
     for (int r = 1; r <= history_records; ++r) {
@@ -79,14 +87,42 @@ void ErrorHistoryWindow::change_my_language() {
     setWindowTitle(page_.caption());
     // The hidden page grid that polls the records follows the language like any page's.
     page_.apply_language(cur_lang);
+    set_column_widths();
 }
 
 void ErrorHistoryWindow::set_column_widths() {
+    // Each column its share of the grid's width, but wide enough for its heading and values: a
+    // fault code or a heading is never cut. Where they need more than the grid, the grid and the
+    // window grow.
     const auto& factors = history_width_factors();
-    const int width = MSHFlexGrid2->viewport()->width();
+    std::vector<double> shares;
+    for (int c = 0; c < 9; ++c) shares.push_back(factors[c] / 9);
+    const QFontMetrics fm = MSHFlexGrid2->fontMetrics();
+    const int margins =
+        2 * (MSHFlexGrid2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSHFlexGrid2) +
+             1);
+    std::vector<int> needed(9, 0);
     for (int c = 0; c < 9; ++c)
-        MSHFlexGrid2->setColumnWidth(c, static_cast<int>(std::lround(width * factors[c] / 9)));
-    const int row_height = MSHFlexGrid2->viewport()->height() / (history_records + 1);
+        for (int r = 0; r <= history_records; ++r)
+            if (const QTableWidgetItem* item = MSHFlexGrid2->item(r, c))
+                needed[static_cast<std::size_t>(c)] =
+                    std::max(needed[static_cast<std::size_t>(c)],
+                             fm.horizontalAdvance(item->text()) + margins);
+    const int view = tw(8055) - 2 * MSHFlexGrid2->frameWidth();
+    const std::vector<int> widths = widths_for_texts(view, shares, needed);
+    const int columns = std::accumulate(widths.begin(), widths.end(), 0);
+    const int grid_width = tw(8055) + std::max(0, columns - view);
+    if (MSHFlexGrid2->width() != grid_width) {
+        MSHFlexGrid2->resize(grid_width, MSHFlexGrid2->height());
+        setFixedSize(std::max(tw(8160 - 105), grid_width), height());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->layout()->activate();
+            sub->resize(sub->minimumSizeHint());
+        }
+    }
+    for (int c = 0; c < 9; ++c)
+        MSHFlexGrid2->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    const int row_height = (MSHFlexGrid2->height() - 2 * MSHFlexGrid2->frameWidth()) / (history_records + 1);
     for (int r = 0; r <= history_records; ++r) MSHFlexGrid2->setRowHeight(r, row_height);
 }
 
@@ -97,10 +133,14 @@ void ErrorHistoryWindow::resizeEvent(QResizeEvent* e) {
 
 void ErrorHistoryWindow::Timer1_Timer() {
     const HistoryTable table = history_table(history_values(*page_.MSHFlexGrid1()));
+    bool changed = false;
     for (int r = 0; r < history_records; ++r)
         for (int c = 0; c < history_fields; ++c)
-            if (MSHFlexGrid2->item(r + 1, c + 1)->text() != table[r][c])
+            if (MSHFlexGrid2->item(r + 1, c + 1)->text() != table[r][c]) {
                 MSHFlexGrid2->item(r + 1, c + 1)->setText(table[r][c]);
+                changed = true;
+            }
+    if (changed) set_column_widths();
 }
 
 }  // namespace tavro
