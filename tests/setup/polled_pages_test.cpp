@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "bad_files.h"
 #include "dictionary/ref_values.h"
 #include "fake_controls.h"
 #include "link/drive_link.h"
@@ -355,6 +356,31 @@ TEST_F(PolledPages, EnterShowsAValidMethodAndRefusesOthers) {
     // A picture that cannot be read leaves picture and description as they were.
     cur_lang = 1;
     EXPECT_FALSE(homing.Text1_Enter("-21").help.shown);
+    EXPECT_TRUE(sent().empty());
+}
+
+// A help file that is no sane file (a FIFO, a directory, a link to /dev/zero, a huge file) is
+// refused at once: the picture or description stays as it was, and the window never hangs.
+TEST_F(PolledPages, HelpFilesThatAreNoSaneFilesAreRefused) {
+    for (BadFile kind : all_bad_files) {
+        QTemporaryDir folder;
+        set_program_folder(folder.path());
+        ASSERT_TRUE(QDir(folder.path()).mkpath(homing_pics_folder));
+        const QString pics = folder.filePath(homing_pics_folder + "/");
+        ASSERT_TRUE(make_bad_file(pics + "35_EN.txt", kind, qint64{1} << 32)) << bad_file_name(kind);
+        ASSERT_TRUE(make_bad_file(pics + "2_EN.png", kind, qint64{1} << 32)) << bad_file_name(kind);
+        // Method 35 has a description and no picture: the description stays.
+        MethodEntry e = homing.Text1_Enter("35");
+        EXPECT_TRUE(e.valid) << bad_file_name(kind);
+        EXPECT_TRUE(e.help.shown) << bad_file_name(kind);
+        EXPECT_TRUE(e.help.picture.isEmpty()) << bad_file_name(kind);
+        EXPECT_FALSE(e.help.description.has_value()) << bad_file_name(kind);
+        // Method 2's picture: picture and description both stay.
+        e = homing.Text1_Enter("2");
+        EXPECT_TRUE(e.valid) << bad_file_name(kind);
+        EXPECT_FALSE(e.help.shown) << bad_file_name(kind);
+    }
+    EXPECT_TRUE(sink.messages.empty());
     EXPECT_TRUE(sent().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bad_files.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "setup/pos_table.h"
@@ -146,4 +147,20 @@ TEST_F(PftFile, UnreadableOrUnwritableFilesSaySo) {
     EXPECT_TRUE(sink.messages[0].text.startsWith("Cannot read the file"));
     EXPECT_TRUE(sink.messages[3].text.startsWith("Cannot save the file"));
     for (const auto& m : sink.messages) EXPECT_EQ(m.title, " Notice");
+}
+
+// A file chosen for Import that is no sane file (a FIFO, a directory, a link to /dev/zero, a huge
+// file) is refused at once with the read message; the table keeps its cells.
+TEST_F(PftFile, AChosenFileThatIsNoSaneFileIsRefused) {
+    PosTable t;
+    t.set_seg(1, PosTable::col_pos, "5");
+    for (tavro::testing::BadFile kind : tavro::testing::all_bad_files) {
+        const QString path = dir.filePath(tavro::testing::bad_file_name(kind));
+        ASSERT_TRUE(tavro::testing::make_bad_file(path, kind, qint64{1} << 32));
+        sink.messages.clear();
+        EXPECT_FALSE(import_pft(t, path)) << tavro::testing::bad_file_name(kind);
+        ASSERT_EQ(sink.messages.size(), 1u) << tavro::testing::bad_file_name(kind);
+        EXPECT_TRUE(sink.messages[0].text.startsWith("Cannot read the file"));
+        EXPECT_EQ(t.seg(1, PosTable::col_pos), "5");
+    }
 }

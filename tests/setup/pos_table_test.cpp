@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "bad_files.h"
 #include "dictionary/ref_values.h"
 #include "link/bulk_transfer.h"
 #include "link/drive_link.h"
@@ -21,6 +22,7 @@
 #include "setup/pos_table_transfer.h"
 
 using namespace tavro;
+using namespace tavro::testing;
 
 namespace {
 
@@ -312,6 +314,12 @@ TEST_F(PosTableModel, TransferListIsCheckedWhole) {
         EXPECT_EQ(load_posflow_cdo(path).cdo_load_failed, c.fails) << c.what;
     }
     EXPECT_TRUE(load_posflow_cdo(dir.filePath("missing.cdo")).cdo_load_failed);
+    // A transfer list that is no sane file is refused at once, never waited on or read without end.
+    for (BadFile kind : all_bad_files) {
+        const QString path = dir.filePath(bad_file_name(kind));
+        ASSERT_TRUE(make_bad_file(path, kind, qint64{1} << 32)) << bad_file_name(kind);
+        EXPECT_TRUE(load_posflow_cdo(path).cdo_load_failed) << bad_file_name(kind);
+    }
 }
 
 TEST_F(PosTableModel, TransfersAreRefusedWithAMessageAndChangeNothing) {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "bad_files.h"
 #include "tuner_model_fixture.h"
 
 using namespace tavro;
@@ -187,6 +188,16 @@ TEST_F(ModelFiles, BadLoadsChangeNothingAndSayWhy) {
         ASSERT_EQ(sink.messages.size(), 1u) << p.toStdString();
         EXPECT_EQ(sink.messages[0].text, "the bode file is wrong!");
         EXPECT_EQ(sink.messages[0].title, "Notice");
+    }
+    // A chosen file that is no sane file (a FIFO, a directory, a link to /dev/zero, a huge file)
+    // is refused at once, never waited on or read without end.
+    for (tavro::testing::BadFile kind : tavro::testing::all_bad_files) {
+        const QString p = dir.filePath(tavro::testing::bad_file_name(kind));
+        ASSERT_TRUE(tavro::testing::make_bad_file(p, kind, qint64{1} << 32));
+        sink.messages.clear();
+        EXPECT_FALSE(model.Command2_Load(p)) << tavro::testing::bad_file_name(kind);
+        ASSERT_EQ(sink.messages.size(), 1u) << tavro::testing::bad_file_name(kind);
+        EXPECT_EQ(sink.messages[0].text, "the bode file is wrong!");
     }
     cur_lang = 1;
     EXPECT_EQ(model.data().tuner_speed, before.tuner_speed);
