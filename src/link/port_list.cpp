@@ -4,10 +4,11 @@
 #include <sys/sysmacros.h>
 
 #include <QSerialPortInfo>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/program_file.h"
 
 namespace tavro {
 namespace {
@@ -40,7 +41,9 @@ bool is_serial_line(const QString& path) {
     struct stat st {};
     if (path.isEmpty() || ::stat(path.toLocal8Bit().constData(), &st) != 0 || !S_ISCHR(st.st_mode))
         return false;
-    std::ifstream table(tty_drivers_table);
+    std::istringstream table(
+        read_program_file(QString::fromLatin1(tty_drivers_table), max_text_file_bytes)
+            .data.toStdString());
     for (std::string line; std::getline(table, line);)
         if (driver_takes(line, major(st.st_rdev), minor(st.st_rdev))) return true;
     return false;

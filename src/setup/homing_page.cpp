@@ -1,7 +1,5 @@
 #include "setup/homing_page.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
 
@@ -11,6 +9,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
+#include "platform/program_file.h"
 #include "platform/program_folder.h"
 
 namespace tavro {
@@ -55,15 +54,16 @@ QString out_of_range_text(double low, double high) {
         .arg(high, 0, 'f', 0);
 }
 
+// Far above any method picture or description; a larger file is no help file.
+constexpr qint64 largest_help_file_bytes = 16 * 1024 * 1024;
+
 // A description file in UTF-8, or in GBK as older installations keep them.
 std::optional<QString> read_description(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    const ProgramFile f = read_program_file(path, largest_help_file_bytes);
+    if (!f.ok()) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) text = gbk_decode(bytes);
+    QString text = utf8(f.data);
+    if (utf8.hasError()) text = gbk_decode(f.data);
     return text;
 }
 
@@ -103,9 +103,10 @@ HomingHelp HomingPage::show_method_help(int m) const {
     const QString folder = program_folder() + u'/' + homing_pics_folder + u'/';
     const QString picture = homing_picture_name(m, cur_lang);
     if (!picture.isEmpty()) {
-        const QFileInfo info(folder + picture);
-        if (!info.isFile() || !info.isReadable()) return help;
-        help.picture = info.filePath();
+        const ProgramFile f = read_program_file(folder + picture, largest_help_file_bytes);
+        if (!f.ok()) return help;
+        help.picture = folder + picture;
+        help.picture_data = f.data;
     }
     help.shown = true;
     const QString heading = description_heading() + QStringLiteral("\r\n");

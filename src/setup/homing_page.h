@@ -11,6 +11,7 @@
 // A method number that is not valid is refused with "Wrong Input", on Enter and on Write Down.
 //
 // Messages go through msg_box, titled " Notice" / " 提示". User-interface thread only.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,7 @@ namespace tavro {
 struct HomingHelp {
     bool shown = false;                  // false: picture and description stay as they were
     QString picture;                     // path of the picture; empty clears the picture
+    QByteArray picture_data;             // the picture file's bytes, read when it was chosen
     std::optional<QString> description;  // nullopt: the description stays as it was
 };
 

@@ -1,9 +1,8 @@
 #include "setup/pos_table_cdo.h"
 
-#include <QFile>
-
 #include "link/bulk_rows.h"
 #include "platform/language.h"
+#include "platform/program_file.h"
 #include "platform/program_folder.h"
 #include "setup/pos_table_items.h"
 
@@ -25,11 +24,18 @@ PosFlowCdo load_posflow_cdo() {
 }
 
 PosFlowCdo load_posflow_cdo(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return failed(QStringLiteral("cannot open ") + path);
-    if (f.size() > largest_cdo_bytes) return failed(QStringLiteral("file too large"));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return failed(QStringLiteral("cannot read ") + path);
+    const ProgramFile f = read_program_file(path, largest_cdo_bytes);
+    switch (f.status) {
+        case ProgramFile::Status::ok:
+            break;
+        case ProgramFile::Status::missing:
+            return failed(QStringLiteral("missing: ") + path);
+        case ProgramFile::Status::refused:
+            return failed(QStringLiteral("no regular file, or too large: ") + path);
+        case ProgramFile::Status::failed:
+            return failed(QStringLiteral("cannot read ") + path);
+    }
+    const QByteArray& bytes = f.data;
     QString text = QString::fromLatin1(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));

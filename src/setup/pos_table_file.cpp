@@ -1,12 +1,12 @@
 #include "setup/pos_table_file.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 
 #include "link/bulk_transfer.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
+#include "platform/program_file.h"
 #include "setup/pos_table.h"
 #include "setup/pos_table_editors.h"
 
@@ -143,11 +143,9 @@ bool export_pft(const PosTable& table, const QString& path) {
 }
 
 bool import_pft(PosTable& table, const QString& path) {
-    QFile f(path);
-    bool readable = f.open(QIODevice::ReadOnly) && f.size() <= largest_pft_bytes;
-    const QByteArray bytes = readable ? f.readAll() : QByteArray();
-    readable = readable && f.error() == QFileDevice::NoError;
-    if (!readable) {
+    const ProgramFile f = read_program_file(path, largest_pft_bytes);
+    const QByteArray& bytes = f.data;
+    if (!f.ok()) {
         msg_box(
             lang_text(QString::fromUtf8("无法读取文件 %1!"), "Cannot read the file %1!").arg(path),
             spaced_notice_title());

@@ -1,16 +1,19 @@
 #include "tuner/tuner_model.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "link/link_state.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
+#include "platform/program_file.h"
 #include "tuner/bode_file.h"
 
 namespace tavro {
 namespace {
+
+// Far above any sweep file (a few hundred short lines); anything larger is no sweep file.
+constexpr qint64 largest_bode_bytes = 2 * 1024 * 1024;
 
 QString unlock_text() {
     return lang_text(
@@ -121,9 +124,9 @@ bool TunerModel::Command3_Save(const QString& path) {
 
 bool TunerModel::Command2_Load(const QString& path) {
     if (path.isEmpty() || activity_.running()) return false;
-    QFile file(path);
     std::optional<SweepData> d;
-    if (file.open(QIODevice::ReadOnly)) d = read_bode(file.read(std::int64_t{1} << 21));
+    const ProgramFile file = read_program_file(path, largest_bode_bytes);
+    if (file.ok()) d = read_bode(file.data);
     TunerCurves c = curves_;
     if (!d || !FirstAnalyse(*d, c)) {
         msg_box(bode_file_wrong, "Notice");

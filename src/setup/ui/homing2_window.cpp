@@ -335,7 +335,7 @@ void Homing2Window::show_help(const HomingHelp& help) {
     } else {
         QPixmap p;
         // A picture that cannot be read leaves picture and description as they were.
-        if (!p.load(help.picture)) return;
+        if (!p.loadFromData(help.picture_data)) return;
         picture = p;
         Image1->setPixmap(picture);
     }
