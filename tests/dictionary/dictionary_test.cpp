@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <random>
 
 #include "bad_files.h"
 #include "dict_fixture.h"
@@ -74,6 +75,77 @@ TEST_F(OpenDat, ADatabaseThatIsNoSaneFileCountsAsMissing) {
         ASSERT_EQ(sink.messages.size(), 1u) << testing::bad_file_name(kind);
         EXPECT_EQ(sink.messages[0].text, "File Missing,Program is about to quit");
         EXPECT_EQ(dict.od_count(), 0);
+    }
+}
+
+// A database that is cut short, holds no record, or has a record whose index, subindex or type
+// word is no such field is refused at start-up with a message naming the file and the record;
+// nothing is loaded and the program ends as it does without a database.
+TEST_F(OpenDat, ADamagedDatabaseIsRefusedNamingTheRecord) {
+    const QByteArray good = database_bytes(three_objects());
+    auto with_field = [&](int record, OdField f, const QByteArray& bytes) {
+        QByteArray data = good;
+        QByteArray field = bytes;
+        field.append(QByteArray(f.width - bytes.size(), '\0'));
+        data.replace((record - 1) * od_record_size + f.offset, f.width, field);
+        return data;
+    };
+    std::mt19937 rng(29);
+    QByteArray random(1024 * 1024, '\0');
+    for (char& c : random) c = static_cast<char>(rng());
+    QByteArray random_records = random.left(3 * od_record_size);
+    struct Case {
+        const char* what;
+        QByteArray data;
+        const char* record;  // the record the message names, or nullptr for none
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray(), nullptr},
+        {"half a record", good.left(od_record_size / 2), "record 1"},
+        {"two records and a half", good.left(2 * od_record_size + od_record_size / 2),
+         "record 3"},
+        {"1 MB of random bytes", random, "record 123"},
+        {"whole records of random bytes", random_records, "record 1"},
+        {"index not hexadecimal", with_field(2, od_field::index, "10G8"), "record 2"},
+        {"index with a blank", with_field(2, od_field::index, "108 "), "record 2"},
+        {"index cut short", with_field(1, od_field::index, "60"), "record 1"},
+        {"subindex not hexadecimal", with_field(3, od_field::subindex, "0x"), "record 3"},
+        {"empty type word", with_field(3, od_field::type_word, ""), "record 3"},
+        {"type word of control bytes", with_field(1, od_field::type_word, "\x01\x02"),
+         "record 1"},
+        {"type word with bytes after its end",
+         with_field(2, od_field::type_word, QByteArray("Unsigned8\0x", 11)), "record 2"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("tavro.dat");
+        ASSERT_TRUE(write_file(path, c.data)) << c.what;
+        sink.messages.clear();
+        Dictionary loaded;
+        EXPECT_FALSE(open_dat(loaded, folder.path())) << c.what;
+        EXPECT_EQ(loaded.od_count(), 0) << c.what;
+        ASSERT_EQ(sink.messages.size(), 1u) << c.what;
+        const QString text = sink.messages[0].text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << c.what << ": "
+                                                                   << text.toStdString();
+        if (c.record)
+            EXPECT_TRUE(text.contains(QString(c.record) + QLatin1Char(' ')) ||
+                        text.contains(QString(c.record) + QLatin1Char(':')))
+                << c.what << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(",Program is about to quit")) << text.toStdString();
+        EXPECT_EQ(sink.messages[0].title, "Notice");
+    }
+    // The fields the program reads only as text may hold anything: a type word it does not know,
+    // or one padded with blanks, is still a record.
+    for (const QByteArray& word : {QByteArray("Domain"), QByteArray("Unsigned8       ")}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(write_file(folder.filePath("tavro.dat"),
+                               with_field(1, od_field::type_word, word)));
+        sink.messages.clear();
+        Dictionary loaded;
+        EXPECT_TRUE(open_dat(loaded, folder.path())) << word.constData();
+        EXPECT_EQ(loaded.od_count(), 3);
+        EXPECT_TRUE(sink.messages.empty());
     }
 }
 
