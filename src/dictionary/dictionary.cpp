@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cctype>
 #include <limits>
 #include <string>
 
@@ -40,6 +41,52 @@ QString value_list(const QString& desc) {
     const auto bar = desc.indexOf(u'|');
     if (bar < 0) return QString(od_entry_value_list_width, u' ');
     return pad(desc.mid(bar), od_entry_value_list_width);
+}
+
+bool hex_text(const char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(p[i]))) return false;
+    return true;
+}
+
+// A type word is text: printable ASCII with at least one letter, then NULs to the field's end.
+// Its value is not checked: a word the program does not know only leaves the type name empty.
+bool type_word_text(const char* p, int n) {
+    int end = 0;
+    while (end < n && p[end] != '\0') ++end;
+    bool letter = false;
+    for (int i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c > 0x7E) return false;
+        letter = letter || std::isalpha(c);
+    }
+    for (int i = end; i < n; ++i)
+        if (p[i] != '\0') return false;
+    return letter;
+}
+
+// What is wrong with a database's bytes, naming the record (counted from 1); empty when nothing.
+QString database_problem(const QByteArray& data) {
+    if (data.isEmpty()) return QStringLiteral("holds no record");
+    const qsizetype whole = data.size() / od_record_size;
+    if (data.size() % od_record_size != 0)
+        return QStringLiteral("record %1 is cut short (%2 of %3 bytes)")
+            .arg(whole + 1)
+            .arg(data.size() % od_record_size)
+            .arg(od_record_size);
+    for (qsizetype i = 0; i < whole; ++i) {
+        const char* r = data.constData() + i * od_record_size;
+        const auto bad = [&](const char* what) {
+            return QStringLiteral("record %1 has no valid %2").arg(i + 1).arg(QLatin1String(what));
+        };
+        if (!hex_text(r + od_field::index.offset, od_field::index.width))
+            return bad("index (4 hexadecimal digits)");
+        if (!hex_text(r + od_field::subindex.offset, od_field::subindex.width))
+            return bad("subindex (2 hexadecimal digits)");
+        if (!type_word_text(r + od_field::type_word.offset, od_field::type_word.width))
+            return bad("type word");
+    }
+    return {};
 }
 
 }  // namespace
@@ -137,9 +184,17 @@ bool open_dat(Dictionary& dict, const QString& folder) {
     if (!QFileInfo::exists(path)) path = dir.filePath(standard_database_name);
     const ProgramFile file = read_program_file(path, max_database_bytes);
     switch (file.status) {
-        case ProgramFile::Status::ok:
+        case ProgramFile::Status::ok: {
+            const QString problem = database_problem(file.data);
+            if (!problem.isEmpty()) {
+                msg_box(QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem +
+                            QStringLiteral(",Program is about to quit"),
+                        QStringLiteral("Notice"));
+                return false;
+            }
             dict.load_bytes(file.data);
             return true;
+        }
         case ProgramFile::Status::missing:
         case ProgramFile::Status::refused:  // a device, a FIFO or no database at all
             msg_box(database_missing_text, QStringLiteral("Notice"));
