@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "bad_files.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
 
 using namespace tavro;
 using namespace tavro::testing;
@@ -111,4 +113,71 @@ TEST(IniFile, AFileThatIsNoSaneSettingsFileIsNeitherReadNorReplaced) {
         EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() < 1024)
             << bad_file_name(kind) << " was replaced";
     }
+}
+
+// Notepad puts a byte-order mark before the first section: it is read past, and kept when the
+// file is written. The mark says the text is UTF-8, so values are read and written in UTF-8.
+TEST(IniFile, AByteOrderMarkIsReadPastAndKept) {
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    QTemporaryDir dir;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QString path = write_file(dir, bom + "[com]\r\ncomid=COM3\r\n[sys]\r\nlang=1\r\n");
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, path), "COM3");
+    ASSERT_TRUE(write_private_profile_string("com", "comid", "/dev/ttyUSB1", path));
+    EXPECT_EQ(read_file(path), bom + "[com]\r\ncomid=/dev/ttyUSB1\r\n[sys]\r\nlang=1\r\n");
+    const QString name = QString::fromUtf8("/dev/serial/by-id/usb-\xC3\x84rger");
+    ASSERT_TRUE(write_private_profile_string("com", "comid", name, path));
+    EXPECT_EQ(read_file(path), bom + "[com]\r\ncomid=/dev/serial/by-id/usb-\xC3\x84rger\r\n[sys]"
+                                     "\r\nlang=1\r\n");
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, path), name);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+// A settings file in another encoding than the system's code page (UTF-16 or UTF-32, with or
+// without a mark) is neither read nor written, and the user is told once, in the current
+// language, naming the file.
+TEST(IniFile, AFileOutsideTheCodePageIsNeitherReadNorWrittenAndToldOnce) {
+    auto utf16 = [](const char* text, bool big_endian) {
+        QByteArray out;
+        for (const char* p = text; *p; ++p) {
+            if (big_endian) out += '\0';
+            out += *p;
+            if (!big_endian) out += '\0';
+        }
+        return out;
+    };
+    const char* text = "[com]\r\ncomid=COM3\r\n[sys]\r\nlang=1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    QByteArray utf32;
+    for (const char* p = text; *p; ++p) utf32 += QByteArray(1, *p) + QByteArray(3, '\0');
+    const Case cases[] = {
+        {"UTF-16 little-endian with its mark", "\xFF\xFE" + utf16(text, false)},
+        {"UTF-16 big-endian with its mark", "\xFE\xFF" + utf16(text, true)},
+        {"UTF-16 without a mark", utf16(text, false)},
+        {"UTF-32 with its mark", QByteArray("\xFF\xFE\0\0", 4) + utf32},
+    };
+    for (std::uint8_t lang : {1, 0}) {
+        cur_lang = lang;
+        for (const Case& c : cases) {
+            RecordingMessageSink sink;
+            ScopedMessageSink scoped(sink);
+            QTemporaryDir dir;
+            const QString path = write_file(dir, c.bytes);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(get_private_profile_string("com", "comid", "none", 256, path), "none")
+                    << c.what;
+                EXPECT_FALSE(write_private_profile_string("com", "comid", "COM4", path)) << c.what;
+                EXPECT_FALSE(write_private_profile_string("sys", "lang", "0", path)) << c.what;
+            }
+            EXPECT_EQ(read_file(path), c.bytes) << c.what;
+            ASSERT_EQ(sink.messages.size(), 1u) << c.what;
+            EXPECT_TRUE(sink.messages[0].text.contains(path)) << c.what;
+            EXPECT_EQ(sink.messages[0].title, lang == 0 ? QString::fromUtf8("提示") : "Notice");
+        }
+    }
+    cur_lang = 1;
 }

@@ -14,6 +14,7 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "platform/clock.h"
+#include "platform/ini_file.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -128,6 +129,24 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.message);
         EXPECT_EQ(st.download_active, 0);
+    }
+}
+
+// A boot key in the settings that is no 16-bit number is told, naming the setting, and the
+// download is not armed: the drive never gets another key.
+TEST_F(DownloadModel, ABadBootKeySettingRefusesToArm) {
+    model.Command1_Click(file("fw.tavro", firmware("AB12", 1)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sys"));
+    const QString ini = dir.path() + "/sys/sys.ini";
+    for (const char* bad : {"70000", "0xB00G", "boot"}) {
+        ASSERT_TRUE(write_private_profile_string("drive", "bootkey", bad, ini));
+        sink.messages.clear();
+        model.Command4_Click();
+        ASSERT_EQ(sink.messages.size(), 1u) << bad;
+        EXPECT_TRUE(sink.messages[0].text.contains("bootkey")) << bad;
+        EXPECT_TRUE(sink.messages[0].text.contains(QString::fromLatin1(bad))) << bad;
+        EXPECT_EQ(st.download_active, 0) << bad;
+        EXPECT_TRUE(model.Command4_enabled) << bad;
     }
 }
 

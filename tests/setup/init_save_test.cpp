@@ -4,6 +4,8 @@
 #include "setup/init_save.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <optional>
 
 #include "platform/ini_file.h"
 #include "setup/drive_keys.h"
@@ -147,13 +149,15 @@ TEST_F(InitSaveE2e, RebootLosesWhatWasNotSavedAndReadsTheDriveAgain) {
 }
 
 TEST(DriveKeys, ComeFromTheSettingsWithTheirDefaults) {
+    // A missing value gives the default; a value that is no key gives none.
     struct Case {
         const char* text;
-        std::uint16_t expected;
+        std::optional<std::uint16_t> expected;
     };
     for (const Case& c : {Case{"", 0x5AA5}, Case{"0x1234", 0x1234}, Case{"0X00ff", 0xFF},
-                          Case{"4660", 4660}, Case{" 65535 ", 65535}, Case{"65536", 0x5AA5},
-                          Case{"-1", 0x5AA5}, Case{"0x", 0x5AA5}, Case{"12ab", 0x5AA5}})
+                          Case{"4660", 4660}, Case{" 65535 ", 65535}, Case{"65536", std::nullopt},
+                          Case{"-1", std::nullopt}, Case{"0x", std::nullopt},
+                          Case{"12ab", std::nullopt}, Case{"0x10000", std::nullopt}})
         EXPECT_EQ(parse_key_setting(c.text, 0x5AA5), c.expected) << c.text;
 
     QTemporaryDir dir;
@@ -166,6 +170,31 @@ TEST(DriveKeys, ComeFromTheSettingsWithTheirDefaults) {
     ASSERT_TRUE(write_private_profile_string("drive", "bootkey", "4321", ini));
     EXPECT_EQ(init_save_write(InitSaveCommand::reboot).value, 0x1234u);
     EXPECT_EQ(boot_key(), 4321);
+    set_program_folder({});
+}
+
+// A reboot key in the settings that is no 16-bit number is told, naming the setting, and the
+// reboot is refused: no other key reaches 0x2FFF:00 and nothing is read again.
+TEST_F(InitSaveE2e, ABadRebootKeySettingRefusesTheReboot) {
+    QTemporaryDir folder;
+    set_program_folder(folder.path());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sys"));
+    const QString ini = folder.path() + "/sys/sys.ini";
+    sink.answer = MsgResult::Ok;
+    for (const char* bad : {"65536", "0x1G", "-1", "reboot"}) {
+        ASSERT_TRUE(write_private_profile_string("drive", "rebootkey", bad, ini));
+        sink.messages.clear();
+        model.Command4_Click();
+        ASSERT_EQ(sink.messages.size(), 1u) << bad;
+        EXPECT_TRUE(sink.messages[0].text.contains("rebootkey")) << bad;
+        EXPECT_TRUE(sink.messages[0].text.contains(QString::fromLatin1(bad))) << bad;
+        EXPECT_TRUE(sink.messages[0].text.contains(ini)) << bad;
+        EXPECT_TRUE(model.buttons_enabled) << bad;
+    }
+    run_until([] { return false; }, 50);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(host.fresh, 0);
+    EXPECT_EQ(on_drive([&] { return maintenance->reboots; }), 0);
     set_program_folder({});
 }
 
