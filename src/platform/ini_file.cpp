@@ -1,9 +1,12 @@
 #include "platform/ini_file.h"
 
 #include <QSaveFile>
+#include <QSet>
 #include <vector>
 
 #include "platform/gbk_codec.h"
+#include "platform/language.h"
+#include "platform/message_sink.h"
 #include "platform/program_file.h"
 
 namespace tavro {
@@ -18,7 +21,55 @@ struct IniLine {
     QString text;  // content decoded from the system's code page (GBK), for matching
 };
 
-std::vector<IniLine> split_lines(const QByteArray& data) {
+const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The file's text as the program reads it. A UTF-8 byte-order mark (Notepad writes one) is read
+// past and written back, and says the lines are UTF-8; without it they are in the system's code
+// page. UTF-16 and UTF-32 text (marked, or with NUL bytes) is no text of either: such a file is
+// neither read nor written.
+struct IniText {
+    QByteArray mark;
+    QByteArray body;
+    bool utf8 = false;
+    bool foreign = false;
+};
+
+IniText ini_text(const QByteArray& data) {
+    IniText t;
+    if (data.startsWith(utf8_mark)) {
+        t.mark = utf8_mark;
+        t.body = data.mid(utf8_mark.size());
+        t.utf8 = true;
+    } else {
+        t.body = data;
+    }
+    t.foreign = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") ||
+                t.body.contains('\0');
+    return t;
+}
+
+QString decode(const QByteArray& bytes, bool utf8) {
+    return utf8 ? QString::fromUtf8(bytes) : gbk_decode(bytes);
+}
+QByteArray encode(const QString& text, bool utf8) {
+    return utf8 ? text.toUtf8() : gbk_encode(text);
+}
+
+// Told once per file and run: every read and write of the settings meets the same file.
+void tell_foreign_once(const QString& path) {
+    static QSet<QString> told;
+    if (told.contains(path)) return;
+    told.insert(path);
+    msg_box(lang_text(QString::fromUtf8("设置文件 %1 不是系统代码页的文本（可能保存成了 Unicode），"
+                                        "程序不读取其中的设置，也不修改它。"),
+                      QStringLiteral("The settings file %1 is not text in the system's code page "
+                                     "(it may have been saved as Unicode). The program does not "
+                                     "read its settings and does not change it."))
+                .arg(path),
+            notice_title());
+}
+
+std::vector<IniLine> split_lines(const QByteArray& data, bool utf8) {
     std::vector<IniLine> lines;
     qsizetype pos = 0;
     while (pos < data.size()) {
@@ -36,7 +87,7 @@ std::vector<IniLine> split_lines(const QByteArray& data) {
             }
             pos = nl + 1;
         }
-        line.text = gbk_decode(line.content);
+        line.text = decode(line.content, utf8);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -78,8 +129,13 @@ QString get_private_profile_string(const QString& section, const QString& key,
     QString result = fallback;
     // A file that cannot be read, or is no sane settings file, reads as a missing one.
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
+    const IniText text = ini_text(file.data);
+    if (text.foreign) {
+        tell_foreign_once(path);
+        return fallback.left(size - 1);
+    }
     bool in_section = false;
-    for (const IniLine& line : split_lines(file.data)) {
+    for (const IniLine& line : split_lines(text.body, text.utf8)) {
         QString s = section_of(line.text);
         if (!s.isNull()) {
             in_section = same_section(s, section);
@@ -101,7 +157,12 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     // rather than replaced by a file holding this one key.
     if (file.status != ProgramFile::Status::ok && file.status != ProgramFile::Status::missing)
         return false;
-    std::vector<IniLine> lines = split_lines(file.data);
+    const IniText text = ini_text(file.data);
+    if (text.foreign) {
+        tell_foreign_once(path);
+        return false;
+    }
+    std::vector<IniLine> lines = split_lines(text.body, text.utf8);
     // New lines end as the file's lines do; a new file gets the Windows line end.
     QByteArray eol = "\r\n";
     for (const IniLine& l : lines)
@@ -109,7 +170,7 @@ bool write_private_profile_string(const QString& section, const QString& key, co
             eol = l.end;
             break;
         }
-    const QByteArray new_line = gbk_encode(key + "=" + value);
+    const QByteArray new_line = encode(key + "=" + value, text.utf8);
 
     std::ptrdiff_t section_line = -1, insert_at = -1;
     bool in_section = false, done = false;
@@ -132,7 +193,7 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     if (!done) {
         std::vector<IniLine> added;
         if (section_line < 0) {
-            added.push_back({gbk_encode("[" + section + "]"), eol, {}});
+            added.push_back({encode("[" + section + "]", text.utf8), eol, {}});
             insert_at = static_cast<std::ptrdiff_t>(lines.size());
         }
         added.push_back({new_line, eol, {}});
@@ -142,7 +203,7 @@ bool write_private_profile_string(const QString& section, const QString& key, co
         lines.insert(lines.begin() + insert_at, added.begin(), added.end());
     }
 
-    QByteArray out;
+    QByteArray out = text.mark;
     out.reserve(file.data.size() + new_line.size() + 16);
     for (const IniLine& l : lines) out += l.content + l.end;
     if (file.ok() && out == file.data) return true;  // nothing to change

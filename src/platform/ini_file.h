@@ -4,6 +4,10 @@
 // a write changes one line while keeping every other line of the file byte for byte (its text in
 // the system's code page, GBK, and its line ends). The file is read through read_program_file: a
 // settings file that is no regular file or far too large reads as a missing one.
+//
+// A UTF-8 byte-order mark is read past and kept, and makes the file's text UTF-8. A file in
+// UTF-16 or UTF-32 (marked, or holding NUL bytes) is not text in the code page: it reads as a
+// missing one, is never written, and the user is told once per run, naming the file.
 #include <QString>
 
 namespace tavro {

@@ -106,13 +106,15 @@ void FirmwareDownload::Command4_Click() {
         emit changed();
         return;
     }
+    const std::optional<std::uint16_t> key = boot_key_or_say();
+    if (!key) return;
     if (!confirmed()) return;
     // The scheduler ticks on behind the box: the link may have gone, or another exchange begun.
     if (exchange_.running() || st_.download_active != 0 || refused_to_arm()) return;
     DownloadJob job;
     job.FW_Type = image_->FW_Type;
     job.fw_blocks = image_->fw_blocks;
-    job.boot_key = boot_key();
+    job.boot_key = *key;
     exchange_.arm(std::move(job));
     Command1_enabled = false;
     Command4_enabled = false;

@@ -39,11 +39,14 @@ InitSaveWrite init_save_write(InitSaveCommand command) {
         case InitSaveCommand::reboot:
             break;
     }
-    return {reboot_object, 2, reboot_key()};
+    // A bad setting never reaches the drive: reboot_drive refuses it.
+    return {reboot_object, 2, reboot_key().value_or(0)};
 }
 
 bool reboot_drive(DriveLink& link, LinkScheduler& scheduler, const std::function<void()>& between) {
-    const bool sent = write(link, init_save_write(InitSaveCommand::reboot));
+    const std::optional<std::uint16_t> key = reboot_key();
+    if (!key) return false;
+    const bool sent = write(link, {reboot_object, 2, *key});
     if (between) between();
     scheduler.re_read_reset();
     return sent;
@@ -77,6 +80,7 @@ bool InitSave::run(InitSaveCommand command) {
         notice("固件下载进行中，请稍后再试!", "A firmware download is running, please wait!");
         return false;
     }
+    if (command == InitSaveCommand::reboot && !reboot_key_or_say()) return false;
     if (command == InitSaveCommand::init_control &&
         msg_box(lang_text(QString::fromUtf8("将控制参数初始化为出厂值?"),
                           "Initialise the control parameters to their factory values?"),

@@ -36,7 +36,8 @@ struct InitSaveWrite {
 InitSaveWrite init_save_write(InitSaveCommand command);
 
 // The reboot command: the reboot key written to 0x2FFF:00 as 2 bytes, `between` (a window's own
-// lock), then re_read_reset. Returns whether the write went out.
+// lock), then re_read_reset. Returns whether the write went out. A reboot key setting that is no
+// key sends nothing and resets nothing.
 bool reboot_drive(DriveLink& link, LinkScheduler& scheduler,
                   const std::function<void()>& between = {});
 
