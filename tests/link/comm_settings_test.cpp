@@ -366,3 +366,22 @@ TEST_F(Form1Rig, TheLinkButtonOpensOnlyTheSavedPort) {
         }
     }
 }
+
+// A port name that the settings file's code page cannot hold is not saved as "?" and reported as
+// saved: the save fails as any failed save does, and the port saved before stays.
+TEST_F(Form1Rig, APortNameOutsideTheCodePageIsNotSaved) {
+    const QString ini = CommSettings::sys_ini_path();
+    save("com", "comid", "/dev/ttyS0");
+    const QString name = QString::fromUtf8("/dev/serial/by-id/usb-\xC3\x84rger_if00");
+    available = {"/dev/ttyS0", name};
+    form.Form_Load();
+    form.port_index = 1;
+    form.Command1_Click();
+    EXPECT_TRUE(port.is_open());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].text.contains(ini));
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, ini), "/dev/ttyS0");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("rger"));
+}

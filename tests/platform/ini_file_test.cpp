@@ -181,3 +181,21 @@ TEST(IniFile, AFileOutsideTheCodePageIsNeitherReadNorWrittenAndToldOnce) {
     }
     cur_lang = 1;
 }
+
+// Text the file's code page cannot hold is not written as "?": the write fails and the file
+// stays as it was. A file marked as UTF-8 holds it.
+TEST(IniFile, AValueTheCodePageCannotHoldIsNotWritten) {
+    QTemporaryDir dir;
+    const QByteArray before = "[com]\r\ncomid=COM1\r\n";
+    const QString path = write_file(dir, before);
+    for (const char* value : {"/dev/ttyUSB_\xC3\x84rger", "\xF0\x9F\x94\x8C"}) {
+        EXPECT_FALSE(write_private_profile_string("com", "comid", QString::fromUtf8(value), path))
+            << value;
+        EXPECT_FALSE(write_private_profile_string("new", QString::fromUtf8(value), "1", path))
+            << value;
+        EXPECT_EQ(read_file(path), before) << value;
+    }
+    // GBK holds Chinese text.
+    ASSERT_TRUE(write_private_profile_string("com", "name", QString::fromUtf8("电机"), path));
+    EXPECT_EQ(get_private_profile_string("com", "name", "", 256, path), QString::fromUtf8("电机"));
+}
