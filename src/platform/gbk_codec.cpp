@@ -21,7 +21,8 @@ class Converter {
     Converter& operator=(const Converter&) = delete;
 
     // Converts, replacing what cannot be converted; `bad` is written for each skipped unit.
-    QByteArray convert(const QByteArray& in, int unit, const QByteArray& bad) {
+    QByteArray convert(const QByteArray& in, int unit, const QByteArray& bad,
+                       bool* replaced = nullptr) {
         if (!ok()) return {};
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // initial state, whatever came before
         QByteArray out;
@@ -41,6 +42,7 @@ class Converter {
                 src += skip;
                 left -= skip;
                 out.append(bad);
+                if (replaced) *replaced = true;
                 iconv(cd_, nullptr, nullptr, nullptr, nullptr);
             }
         }
@@ -63,7 +65,8 @@ QString gbk_decode(const QByteArray& bytes) {
     return QString::fromUtf8(from_gbk.convert(bytes, 1, QByteArray("\xEF\xBF\xBD")));
 }
 
-QByteArray gbk_encode(const QString& text) {
+namespace {
+QByteArray encode_gbk(const QString& text, bool* replaced) {
     static thread_local Converter to_gbk("GBK", "UTF-32LE");
     // UTF-32 units are 4 bytes, so an unencodable character is skipped whole.
     QByteArray utf32;
@@ -74,7 +77,19 @@ QByteArray gbk_encode(const QString& text) {
         utf32.append(static_cast<char>((c >> 16) & 0xFF));
         utf32.append(static_cast<char>((c >> 24) & 0xFF));
     }
-    return to_gbk.convert(utf32, 4, QByteArray("?"));
+    return to_gbk.convert(utf32, 4, QByteArray("?"), replaced);
+}
+}  // namespace
+
+QByteArray gbk_encode(const QString& text) {
+    return encode_gbk(text, nullptr);
+}
+
+std::optional<QByteArray> gbk_encode_exact(const QString& text) {
+    bool replaced = false;
+    QByteArray out = encode_gbk(text, &replaced);
+    if (replaced) return std::nullopt;
+    return out;
 }
 
 }  // namespace tavro

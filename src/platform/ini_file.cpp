@@ -51,8 +51,10 @@ IniText ini_text(const QByteArray& data) {
 QString decode(const QByteArray& bytes, bool utf8) {
     return utf8 ? QString::fromUtf8(bytes) : gbk_decode(bytes);
 }
-QByteArray encode(const QString& text, bool utf8) {
-    return utf8 ? text.toUtf8() : gbk_encode(text);
+// nullopt when the file's text cannot hold `text`: it is then not written, rather than as "?".
+std::optional<QByteArray> encode(const QString& text, bool utf8) {
+    if (utf8) return text.toUtf8();
+    return gbk_encode_exact(text);
 }
 
 // Told once per file and run: every read and write of the settings meets the same file.
@@ -170,7 +172,9 @@ bool write_private_profile_string(const QString& section, const QString& key, co
             eol = l.end;
             break;
         }
-    const QByteArray new_line = encode(key + "=" + value, text.utf8);
+    const std::optional<QByteArray> new_line = encode(key + "=" + value, text.utf8);
+    const std::optional<QByteArray> new_section = encode("[" + section + "]", text.utf8);
+    if (!new_line || !new_section) return false;
 
     std::ptrdiff_t section_line = -1, insert_at = -1;
     bool in_section = false, done = false;
@@ -184,7 +188,7 @@ bool write_private_profile_string(const QString& section, const QString& key, co
         }
         if (!in_section) continue;
         if (key_matches(lines[i].text, key, nullptr)) {
-            lines[i].content = new_line;
+            lines[i].content = *new_line;
             done = true;
         } else if (!lines[i].text.trimmed().isEmpty()) {
             insert_at = static_cast<std::ptrdiff_t>(i) + 1;
@@ -193,10 +197,10 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     if (!done) {
         std::vector<IniLine> added;
         if (section_line < 0) {
-            added.push_back({encode("[" + section + "]", text.utf8), eol, {}});
+            added.push_back({*new_section, eol, {}});
             insert_at = static_cast<std::ptrdiff_t>(lines.size());
         }
-        added.push_back({new_line, eol, {}});
+        added.push_back({*new_line, eol, {}});
         // A line that had no end gets one now that another follows it.
         if (insert_at > 0 && lines[static_cast<std::size_t>(insert_at) - 1].end.isEmpty())
             lines[static_cast<std::size_t>(insert_at) - 1].end = eol;
@@ -204,7 +208,7 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     }
 
     QByteArray out = text.mark;
-    out.reserve(file.data.size() + new_line.size() + 16);
+    out.reserve(file.data.size() + new_line->size() + 16);
     for (const IniLine& l : lines) out += l.content + l.end;
     if (file.ok() && out == file.data) return true;  // nothing to change
     QSaveFile f(path);

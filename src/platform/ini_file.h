@@ -19,7 +19,9 @@ QString get_private_profile_string(const QString& section, const QString& key,
 
 // Sets [section] key=value, adding the section or key when missing; a value already set leaves the
 // file untouched. Returns false when the file cannot be written, or exists but cannot be read (it
-// is then left as it is). Callers report a false result to the user.
+// is then left as it is), or when the file's text cannot hold the section, key or value (a
+// character outside its code page is not written as "?"). Callers report a false result to the
+// user.
 bool write_private_profile_string(const QString& section, const QString& key, const QString& value,
                                   const QString& path);
 
