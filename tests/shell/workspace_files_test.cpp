@@ -109,6 +109,26 @@ TEST_F(Files, CancelledDialogsSayNothingAndFailuresSaySo) {
     EXPECT_TRUE(sink.messages[1].text.contains(chosen));
 }
 
+// A damaged project file is refused whole: a message names the file and its first bad line, no
+// window is shown and no page loses a row.
+TEST_F(Files, ADamagedProjectFileChangesNothing) {
+    ASSERT_TRUE(start_with_files());
+    const QStringList basic = keys("Basic");
+    const QStringList ploop = keys("PLoop");
+    chosen = dir.filePath("damaged.qmrx");
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[Basic]\r\n1," + basic[0] + "\r\n[PLoop]\r\n1,FFFFFFFF\r\n").toUtf8());
+    f.close();
+    w->menu_click("open1");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].text.contains(chosen));
+    EXPECT_TRUE(sink.messages[0].text.contains("line 4")) << sink.messages[0].text.toStdString();
+    EXPECT_FALSE(shown("Basic") || shown("PLoop"));
+    EXPECT_EQ(keys("Basic"), basic);
+    EXPECT_EQ(keys("PLoop"), ploop);
+}
+
 TEST_F(Files, AProjectFileShowsTheWizard) {
     ASSERT_TRUE(start_with_files());
     chosen = dir.filePath("wizard.qmrx");
