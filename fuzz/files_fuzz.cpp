@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          {QStringLiteral("Form1"), false, nullptr, false},
                                          {QStringLiteral("PLoop"), false, &ploop, false},
                                          {QStringLiteral("modbus"), false, nullptr, true}};
-    for (const LayoutStep& step : plan_page_layout(bytes, windows)) {
+    for (const LayoutStep& step : plan_page_layout(bytes, windows, od_dictionary()).steps) {
         LayoutWindow& w = windows.at(static_cast<std::size_t>(step.window));
         if (step.rebuild && w.grid) rebuild_page_grid(*w.grid, step.keys, od_dictionary(), 1);
     }

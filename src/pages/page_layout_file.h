@@ -7,14 +7,17 @@
 //
 // Reading uses only the window names and the Index texts: a section rebuilds its page from the
 // keys through the dictionary (names in the current language, empty values that the next poll
-// fills, value lists and the read-only colour as a key file gives them); a key the dictionary
-// lacks keeps its row and is never polled. A line holding "[" anywhere is a window line (the
-// name is the line without its brackets); a name no window has is passed over with its lines.
-// Row lines before the first window line or below a window that keeps no rows, empty lines and
-// lines without a second field are skipped. A section may hold any number of rows. The same
-// window named twice: the second section replaces the first.
+// fills, value lists and the read-only colour as a key file gives them). A line holding "[" is a
+// window line (the name is the line without its brackets); a row line is row number (decimal),
+// Index (one to six hexadecimal digits) and any further fields. The same window named twice: the
+// second section replaces the first.
 //
-// The whole file is read and planned before any window changes. UI-free; user-interface thread.
+// The whole file is checked before any window changes, and a damaged file changes nothing: text
+// that is not UTF-8, a window name no window has, a row line that does not read as above, that
+// stands before the first window line or below a window whose rows the file does not keep (the
+// ModBus list included), an Index the dictionary does not hold, an empty line before the end of
+// the file, or more rows in a section than a page holds (max_page_keys) refuses the file, naming
+// its first bad line. UI-free; user-interface thread.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -47,8 +50,16 @@ struct LayoutStep {
     bool rebuild = false;            // the grid is emptied and refilled from `keys`
     std::vector<std::int32_t> keys;  // ObjectKeys in file order
 };
-std::vector<LayoutStep> plan_page_layout(const QByteArray& text,
-                                         const std::vector<LayoutWindow>& windows);
+struct LayoutPlan {
+    std::vector<LayoutStep> steps;  // empty when the file is refused
+    int bad_line = 0;               // the first bad line, counted from 1; 0: the file is good
+    QString problem;                // what is wrong with that line, in the current language
+};
+LayoutPlan plan_page_layout(const QByteArray& text, const std::vector<LayoutWindow>& windows,
+                            const Dictionary& dict);
+
+// The message for a refused file: its path, the line and the problem, in the current language.
+QString page_layout_refused_text(const QString& path, const LayoutPlan& plan);
 
 // Empties the grid to its title row and appends one rebuilt PageRow per key, numbered from 0.
 void rebuild_page_grid(PageGrid& grid, const std::vector<std::int32_t>& keys,

@@ -58,7 +58,12 @@ void MDIForm1::open1_Click() {
         return;
     }
     const std::vector<LayoutWindow> windows = layout_windows();
-    for (const LayoutStep& step : plan_page_layout(file.data, windows)) {
+    const LayoutPlan plan = plan_page_layout(file.data, windows, od_dictionary());
+    if (plan.bad_line != 0) {
+        msg_box(page_layout_refused_text(path, plan), notice_title());
+        return;
+    }
+    for (const LayoutStep& step : plan.steps) {
         const FormRef& f = all_forms[step.window];
         if (step.rebuild)
             rebuild_page_grid(*windows[static_cast<std::size_t>(step.window)].grid, step.keys,
