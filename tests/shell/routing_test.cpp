@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
+#include "platform/program_folder.h"
 #include "setup/ui/imexport_window.h"
 #include "shell_fixture.h"
 
@@ -218,4 +220,37 @@ TEST_F(Routing, ArrangeIconsLinesUpTheMinimisedWindowsAndShowsNoClosedOne) {
     for (QMdiSubWindow* s : {basic, cloop}) EXPECT_EQ(s->geometry().bottom() + 1, bottom);
     EXPECT_FALSE(basic->geometry().intersects(cloop->geometry()));
     EXPECT_EQ(std::min(basic->x(), cloop->x()), 0);
+}
+
+// Help / ErrorCode hands sys/Errors.xls to the system's program for it; a missing sheet, or one
+// that no program could open, is told, naming the file.
+TEST_F(Routing, ErrorCodeOpensTheSheetOrSaysWhyNot) {
+    const QString sheet = sys_folder() + "/Errors.xls";
+    QFile::remove(sheet);
+    QStringList opened;
+    bool opens = false;
+    w->open_document = [&](const QString& path) {
+        opened << path;
+        return opens;
+    };
+    w->menu_click("errorcode");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].text.contains(sheet));
+    EXPECT_TRUE(opened.isEmpty());
+
+    QFile f(sheet);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sheet");
+    f.close();
+    w->menu_click("errorcode");
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_TRUE(sink.messages[1].text.contains(sheet));
+    EXPECT_NE(sink.messages[1].text, sink.messages[0].text);
+    EXPECT_EQ(opened, QStringList{sheet});
+
+    opens = true;
+    w->menu_click("errorcode");
+    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(opened, (QStringList{sheet, sheet}));
+    QFile::remove(sheet);
 }
