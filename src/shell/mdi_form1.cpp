@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
 
 #include "dictionary/dictionary.h"
@@ -81,6 +83,9 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     choose_project_file = [this](bool save) {
         return save ? QFileDialog::getSaveFileName(this, {}, {}, page_layout_filter)
                     : QFileDialog::getOpenFileName(this, {}, {}, page_layout_filter);
+    };
+    open_document = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     connect(&live, &LiveStatus::toolbar_changed, this, &MDIForm1::show_toolbar_pictures);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIForm1::focus_window_changed);

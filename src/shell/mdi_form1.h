@@ -53,6 +53,10 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     void save1_Click();
     // The file dialog of Open (save false) and Save: the path chosen, empty when cancelled.
     std::function<QString(bool save)> choose_project_file;
+    // Hands a document to the system's program for its type; false when none could be started.
+    std::function<bool(const QString& path)> open_document;
+    // Help / ErrorCode: sys/Errors.xls, or a message saying it is missing or no program opened it.
+    void errorcode_Click();
 
     // The grid popup menu (pages/grid_popup.h): shown for a pressed grid, and its five items.
     void show_grid_popup(const PopupRequest& request) override;

@@ -1,13 +1,14 @@
 // The main window's menus and toolbar and where each entry takes the user.
 #include <QAction>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 
+#include "platform/language.h"
+#include "platform/message_sink.h"
 #include "platform/program_folder.h"
 #include "shell/hiding_sub_window.h"
 #include "shell/mdi_form1.h"
@@ -180,13 +181,29 @@ void MDIForm1::carry_out(const Route& r) {
     }
 }
 
+void MDIForm1::errorcode_Click() {
+    const QString sheet = sys_folder() + "/Errors.xls";
+    if (!QFileInfo(sheet).isFile()) {
+        msg_box(lang_text(QString::fromUtf8("找不到错误码表 %1!"),
+                          QStringLiteral("The error-code sheet %1 is missing!"))
+                    .arg(sheet),
+                notice_title());
+        return;
+    }
+    if (open_document && open_document(sheet)) return;
+    msg_box(lang_text(QString::fromUtf8("没有程序能打开错误码表 %1!"),
+                      QStringLiteral("No program could open the error-code sheet %1!"))
+                .arg(sheet),
+            notice_title());
+}
+
 void MDIForm1::menu_click(const QString& entry) {
     if (const auto r = route(entry)) {
         carry_out(*r);
         return;
     }
     if (entry == "errorcode") {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(sys_folder() + "/Errors.xls"));
+        errorcode_Click();
         return;
     }
     using Handler = void (MDIForm1::*)();
