@@ -63,9 +63,18 @@ TEST(Fuzz, ConversionsOnRandomUnitTexts) {
             text += QString::fromUtf8(lines[rng() % std::size(lines)]) + "\n";
         const QString unit = units[rng() % std::size(units)];
         const double raw = static_cast<double>(static_cast<std::int32_t>(rng()));
-        (void)raw_to_display(raw, unit, text, static_cast<std::uint8_t>(rng() % 16), refs);
-        (void)raw_to_real(raw, unit, text, refs);
-        (void)display_to_raw(QString::fromUtf8(typed[rng() % std::size(typed)]), unit, text, refs);
+        // Whatever the unit text, a conversion gives a number or says it cannot: never a NaN
+        // or an infinity, on the display either.
+        const Calc<QString> shown =
+            raw_to_display(raw, unit, text, static_cast<std::uint8_t>(rng() % 16), refs);
+        ASSERT_FALSE(shown.value.contains("nan", Qt::CaseInsensitive) ||
+                     shown.value.contains("inf", Qt::CaseInsensitive))
+            << text.toStdString() << " | " << shown.value.toStdString();
+        const Calc<double> real = raw_to_real(raw, unit, text, refs);
+        ASSERT_TRUE(std::isfinite(real.value)) << text.toStdString();
+        const Calc<double> typed_raw =
+            display_to_raw(QString::fromUtf8(typed[rng() % std::size(typed)]), unit, text, refs);
+        ASSERT_TRUE(std::isfinite(typed_raw.value)) << text.toStdString();
     }
 }
 

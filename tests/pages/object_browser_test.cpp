@@ -78,7 +78,9 @@ TEST_F(Browser, SearchesCycleThroughTheHitsAndANoHitChangesNothing) {
             const int before = browser.search_row;
             const auto hit = browser.search(QString::fromUtf8(s.text));
             EXPECT_EQ(hit, s.row) << "case " << c << " '" << s.text << "'";
-            if (!s.row) EXPECT_EQ(browser.search_row, before) << "case " << c;
+            if (!s.row) {
+                EXPECT_EQ(browser.search_row, before) << "case " << c;
+            }
         }
     }
 }

@@ -337,7 +337,9 @@ TEST(GridWheel, ANotchOverTheFocusedGridMovesItsRowByOne) {
         const int top_row = grid->rowAt(0);
         wheel(grid, c.delta, c.mods);
         EXPECT_EQ(grid->currentRow(), c.row_after) << c.delta << " " << c.mods.toInt();
-        if (c.row_after == 5) EXPECT_EQ(grid->rowAt(0), top_row) << "the view scrolled";
+        if (c.row_after == 5) {
+            EXPECT_EQ(grid->rowAt(0), top_row) << "the view scrolled";
+        }
     }
 }
 

@@ -70,7 +70,12 @@ TEST(GbkCodec, RandomBytesNeverCrash) {
     for (int i = 0; i < 2000; ++i) {
         QByteArray b;
         for (int n = std::rand() % 40; n > 0; --n) b.append(static_cast<char>(std::rand() & 0xFF));
-        (void)gbk_encode(gbk_decode(b));
+        // Every character read from the bytes is written back as GBK, except the marks of bytes
+        // that were no GBK, which become "?"; reading that again gives the same text.
+        const QString text = gbk_decode(b);
+        QString expected = text;
+        expected.replace(QChar(0xFFFD), u'?');
+        ASSERT_EQ(gbk_decode(gbk_encode(text)), expected) << b.toHex().constData();
     }
 }
 
