@@ -128,10 +128,11 @@ TEST_F(OpenDat, ADamagedDatabaseIsRefusedNamingTheRecord) {
         const QString text = sink.messages[0].text;
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << c.what << ": "
                                                                    << text.toStdString();
-        if (c.record)
+        if (c.record) {
             EXPECT_TRUE(text.contains(QString(c.record) + QLatin1Char(' ')) ||
                         text.contains(QString(c.record) + QLatin1Char(':')))
                 << c.what << ": " << text.toStdString();
+        }
         EXPECT_TRUE(text.endsWith(",Program is about to quit")) << text.toStdString();
         EXPECT_EQ(sink.messages[0].title, "Notice");
     }
