@@ -92,12 +92,12 @@ LayoutPlan plan_page_layout(const QByteArray& text, const std::vector<LayoutWind
         }
         if (s.isEmpty())
             return refused(n, lang_text(QString::fromUtf8("空行"), QStringLiteral("empty line")));
-        if (!rebuilding)
-            return refused(n, in_window
-                                  ? lang_text(QString::fromUtf8("上面的窗口不保存行"),
-                                              QStringLiteral("the window above keeps no rows"))
-                                  : lang_text(QString::fromUtf8("行在第一个窗口行之前"),
-                                              QStringLiteral("a row before the first window line")));
+        if (!in_window)
+            return refused(n, lang_text(QString::fromUtf8("行在第一个窗口行之前"),
+                                        QStringLiteral("a row before the first window line")));
+        // Files of earlier versions list the rows of the list windows too (the ModBus list, the
+        // transfer lists); those windows are not rebuilt from a file, so their rows are passed over.
+        if (!rebuilding) continue;
         const QList<QStringView> fields = QStringView(s).split(QLatin1Char(','));
         if (fields.size() < 2 || fields[0].isEmpty() || !all_of(fields[0], decimal_digit) ||
             fields[1].isEmpty() || fields[1].size() > 6 || !all_of(fields[1], hex_digit))
