@@ -1,13 +1,18 @@
 // One frame of the Scope window's plot: decode a full capture, rescale four channels of 8192
 // samples through their unit formulas, and paint them into the plot widget at the window's size
 // (offscreen); also a zoomed window and a cursor move, which paints over the kept traces without
-// drawing them again. Reported per frame as a ratio of a 60 Hz frame (16.7 ms); goal at most 0.25.
+// drawing them again. Reported per frame as a ratio of a 60 Hz frame (16.7 ms), in processor time.
+// Four channels of 8192 samples is more than a capture can hold (goal at most 0.25 of a frame);
+// the largest real captures fill the drive's 8192 bytes: four 16-bit channels of 1024 samples,
+// one of 4096, two 32-bit channels of 1024, and with 8-bit objects four channels of 2048 or one
+// of 8192, the most samples a capture holds (goal at most 0.1 of a frame each).
 //   ./build/bench/scope/bench_scope_plot_frame [frames]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "frame_budget.h"
 #include "link/drive_link.h"
@@ -102,6 +107,24 @@ int main(int argc, char** argv) {
                plot.mark_traces_changed();
                paint();
            }));
+    // The real captures of 8192 bytes: `channels` channels of `samples` each.
+    struct Capture {
+        const char* what;
+        int channels;
+        int samples;
+    };
+    for (const Capture c : {Capture{"4 x 1024 Integer16", 4, 1024},
+                            Capture{"1 x 4096 Integer16", 1, 4096},
+                            Capture{"2 x 1024 Integer32", 2, 1024},
+                            Capture{"4 x 2048 Integer8", 4, 2048},
+                            Capture{"1 x 8192 Integer8", 1, 8192}}) {
+        for (int ch = 0; ch < 4; ++ch)
+            scope.setup.channels[static_cast<std::size_t>(ch)].enabled = ch < c.channels;
+        d.zoom_ranges[0] = {0, c.samples - 1};
+        report((std::string("rescale + paint, ") + c.what).c_str(), per_call_ms(frames, frame));
+    }
+    for (int ch = 0; ch < 4; ++ch) scope.setup.channels[static_cast<std::size_t>(ch)].enabled = true;
+    d.zoom_ranges[0] = {0, scope_max_samples - 1};
     d.zoom_ranges[1] = {1000, 1999};
     d.zoom_depth = 1;
     report("rescale + paint, zoomed to 1000", per_call_ms(frames, frame));
@@ -117,6 +140,6 @@ int main(int argc, char** argv) {
                x = x > 13000 ? 100 : x + 37;
            }));
     if (plot.trace_draws() != drawn) std::printf("note: a cursor move drew the traces again\n");
-    std::printf("goal: a frame at most 0.25 of a 60 Hz frame\n");
+    std::printf("goal: 4 x 8192 at most 0.25 of a 60 Hz frame; each real capture at most 0.1\n");
     return 0;
 }

@@ -255,4 +255,43 @@ std::vector<QPointF> ScopeDisplay::trace_points(int ch, double w, double h) cons
     return pts;
 }
 
+void ScopeDisplay::trace_columns(int ch, double w, double h, std::vector<QPointF>& out) const {
+    out.clear();
+    const ScopeChannel& c = setup_.channels[static_cast<std::size_t>(ch)];
+    const SampleRange r = visible();
+    const auto& v = real_values[static_cast<std::size_t>(ch)];
+    if (!valid_data || !traces_shown || !c.enabled || c.hidden || r.last <= r.first || v.empty())
+        return;
+    // x_of and y_of with what they compute for every sample taken out of the loop; the same
+    // operations in the same order, so the points are those of trace_points to the last bit.
+    const auto k = static_cast<std::size_t>(ch);
+    const double span = double(r.last - r.first), mid = round_half_even(h / 2), step = h / 10;
+    const double centre = trace_centre[k], scale = trace_scale[k];
+    auto point = [&](std::size_t i) {
+        return QPointF(double(i) * w / span, mid - (v[i] - centre) * step / scale);
+    };
+    // One column at a time: the indices of its first, lowest, highest and last samples.
+    std::size_t first = 0, lo = 0, hi = 0;
+    double lo_y = 0, hi_y = 0, column = 0;
+    auto close_column = [&](std::size_t last) {
+        const std::size_t keep[] = {first, std::min(lo, hi), std::max(lo, hi), last};
+        for (std::size_t n = 0; n < 4; ++n)
+            if (n == 0 || keep[n] != keep[n - 1]) out.push_back(point(keep[n]));
+    };
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const QPointF p = point(i);
+        const double col = std::floor(p.x());
+        if (i == 0 || col != column) {
+            if (i > 0) close_column(i - 1);
+            first = lo = hi = i;
+            lo_y = hi_y = p.y();
+            column = col;
+            continue;
+        }
+        if (p.y() < lo_y) lo = i, lo_y = p.y();
+        if (p.y() > hi_y) hi = i, hi_y = p.y();
+    }
+    close_column(v.size() - 1);
+}
+
 }  // namespace tavro

@@ -68,6 +68,12 @@ class ScopeDisplay {
     // Geometry. The trace of a channel: one point per sample of the window, nothing when the
     // channel is off, hidden or the window is empty.
     std::vector<QPointF> trace_points(int ch, double w = plot_width, double h = plot_height) const;
+    // The same trace as a screen w wide can show it: where several samples fall on one column
+    // (x rounded down), only the first, the lowest, the highest and the last of them, in their
+    // order. The line through these covers the column from the lowest to the highest point and
+    // joins the neighbours as the line through every sample does. Written into `out`, whose
+    // storage is reused from call to call.
+    void trace_columns(int ch, double w, double h, std::vector<QPointF>& out) const;
     double x_of(int sample, double w = plot_width) const;
     double y_of(int ch, double value, double h = plot_height) const;
     // A level (twips from the top) as a value of channel ch.

@@ -231,6 +231,74 @@ TEST_F(ScopeView, TracesFollowTheUnitFormulaLinearOrNot) {
     }
 }
 
+TEST_F(ScopeView, TheTraceDrawnKeepsEveryColumnsFirstLowestHighestAndLastSample) {
+    // Single-sample spikes up and down in the sawtooth, each in the middle of a column at the
+    // narrow widths, where nothing but the column's extremes can keep them.
+    ch(0).samples[503] = 255;
+    ch(0).samples[707] = -100;
+    disp().redraw();
+    struct Case {
+        double width;
+        SampleRange window;
+    };
+    for (const Case c : {Case{plot_width, {0, 999}}, Case{933, {0, 999}}, Case{100, {0, 999}},
+                         Case{7, {0, 999}}, Case{1, {0, 999}}, Case{50, {480, 760}}}) {
+        disp().zoom_ranges[1] = c.window;
+        disp().zoom_depth = c.window.first == 0 ? 0 : 1;
+        disp().redraw();
+        const std::vector<QPointF> every = disp().trace_points(0, c.width, plot_height);
+        std::vector<QPointF> drawn{QPointF(-1, -1)};  // what a reused buffer held before
+        disp().trace_columns(0, c.width, plot_height, drawn);
+        ASSERT_GE(every.size(), 2u);
+        // Column by column: the points drawn are some of the column's samples in their order,
+        // beginning with its first and ending with its last, its lowest and highest among them.
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < every.size();) {
+            std::size_t j = i;
+            double low = every[i].y(), high = every[i].y();
+            while (j < every.size() && std::floor(every[j].x()) == std::floor(every[i].x())) {
+                low = std::min(low, every[j].y());
+                high = std::max(high, every[j].y());
+                ++j;
+            }
+            std::vector<QPointF> kept;
+            for (; at < drawn.size() && std::floor(drawn[at].x()) == std::floor(every[i].x()); ++at)
+                kept.push_back(drawn[at]);
+            ASSERT_FALSE(kept.empty()) << c.width << " column " << std::floor(every[i].x());
+            EXPECT_EQ(kept.front(), every[i]) << c.width;
+            EXPECT_EQ(kept.back(), every[j - 1]) << c.width;
+            EXPECT_LE(kept.size(), 4u) << c.width;
+            std::size_t from = i;
+            for (const QPointF& k : kept) {
+                while (from < j && every[from] != k) ++from;
+                ASSERT_LT(from, j) << c.width << ": a point out of order or not a sample";
+                ++from;
+            }
+            const auto has_y = [&](double y) {
+                return std::any_of(kept.begin(), kept.end(), [&](QPointF p) { return p.y() == y; });
+            };
+            EXPECT_TRUE(has_y(low)) << c.width << " column " << std::floor(every[i].x());
+            EXPECT_TRUE(has_y(high)) << c.width << " column " << std::floor(every[i].x());
+            i = j;
+        }
+        EXPECT_EQ(at, drawn.size()) << c.width;
+        // Wider than the samples: every sample is its own column and is drawn.
+        if (c.width == plot_width) EXPECT_EQ(drawn, every);
+    }
+    // The spikes are the extremes of the whole trace: both are drawn at every width.
+    disp().zoom_depth = 0;
+    disp().redraw();
+    std::vector<QPointF> drawn;
+    disp().trace_columns(0, 1, plot_height, drawn);
+    const auto [low, high] = std::minmax_element(
+        drawn.begin(), drawn.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    EXPECT_EQ(*low, disp().trace_points(0, 1, plot_height)[503]);
+    EXPECT_EQ(*high, disp().trace_points(0, 1, plot_height)[707]);
+    // A channel that is off draws nothing, whatever the buffer held.
+    disp().trace_columns(1, 933, plot_height, drawn);
+    EXPECT_TRUE(drawn.empty());
+}
+
 TEST_F(ScopeView, TheSampleUnderAPositionFollowsTheX1AndX2Rules) {
     struct Case {
         SampleRange window;

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
 #include <cmath>
 #include <optional>
 
@@ -24,26 +23,6 @@ constexpr double unit_label_x = 13530;
 constexpr double cursor_label_gap = 50;
 constexpr double cursor_label_back = 200;
 constexpr double cursor_label_room = 100;
-
-// A trace as the screen can show it: where several samples fall on one pixel column, only the
-// first, the lowest, the highest and the last of them are kept, in their order. The line drawn
-// through them covers the same pixels as the line through every sample, at a fraction of the cost.
-void column_path(const std::vector<QPointF>& pts, QPolygonF& out) {
-    out.clear();
-    std::size_t i = 0;
-    while (i < pts.size()) {
-        const double column = std::floor(pts[i].x());
-        std::size_t lo = i, hi = i, j = i;
-        for (; j < pts.size() && std::floor(pts[j].x()) == column; ++j) {
-            if (pts[j].y() < pts[lo].y()) lo = j;
-            if (pts[j].y() > pts[hi].y()) hi = j;
-        }
-        std::size_t keep[] = {i, std::min(lo, hi), std::max(lo, hi), j - 1};
-        for (std::size_t k = 0; k < 4; ++k)
-            if (k == 0 || keep[k] != keep[k - 1]) out << pts[keep[k]];
-        i = j;
-    }
-}
 
 std::optional<MouseButton> button_of(Qt::MouseButton b) {
     if (b == Qt::LeftButton) return MouseButton::left;
@@ -97,21 +76,21 @@ void ScopePlot::draw_traces_and_grid() {
     QPainter p(&traces_);
     const double w = width(), h = height();
     const ScopeDisplay& d = model_.display;
-    QPolygonF line;
     for (int ch = 0; ch < scope_channel_count; ++ch) {
-        const std::vector<QPointF> pts = d.trace_points(ch, w, h);
-        if (pts.size() < 2) continue;
-        column_path(pts, line);
+        d.trace_columns(ch, w, h, path_);
+        if (path_.size() < 2) continue;
+        const QPointF* line = path_.data();
+        const int n = static_cast<int>(path_.size());
         // Two pixels wide: the line and its copies one pixel to the right and one down, drawn
         // with the one-pixel pen the painter draws fastest (a wide pen costs about half again).
         QPen pen(trace_colors[static_cast<std::size_t>(ch)], 1);
         pen.setCosmetic(true);
         p.setPen(pen);
-        p.drawPolyline(line);
+        p.drawPolyline(line, n);
         p.translate(1, 0);
-        p.drawPolyline(line);
+        p.drawPolyline(line, n);
         p.translate(-1, 1);
-        p.drawPolyline(line);
+        p.drawPolyline(line, n);
         p.translate(0, -1);
     }
     // The grid over the traces: the centre cross solid black, the other lines dotted.

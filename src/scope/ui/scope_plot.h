@@ -9,6 +9,7 @@
 // it. User-interface thread only.
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
 
 class QLabel;
 
@@ -50,6 +51,7 @@ class ScopePlot : public QWidget {
 
     ScopeModel& model_;
     QPixmap traces_;
+    std::vector<QPointF> path_;  // one trace's points, kept so a redraw allocates nothing
     bool traces_changed_ = true;
     int trace_draws_ = 0;
 };
