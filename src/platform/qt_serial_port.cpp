@@ -154,8 +154,10 @@ class QtSerialPort : public SerialPort {
         return 0;
     }
     void note_error() {
-        CommError e = map_error(port_.error());
-        if (e != comm_ok) error_ = comm_device_error;
+        const QSerialPort::SerialPortError raw = port_.error();
+        if (raw == QSerialPort::NoError) return;
+        if (map_error(raw) != comm_ok) error_ = comm_device_error;
+        // Clearing looks up the translated text of "no error": only when there is one to clear.
         port_.clearError();
     }
 
