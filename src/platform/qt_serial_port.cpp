@@ -141,6 +141,13 @@ class QtSerialPort : public SerialPort {
     // Reads what the OS holds into Qt's buffer without running an event loop.
     bool pump() {
         if (!port_.isOpen()) return false;
+#ifdef __linux__
+        // Nothing waiting: one question to the driver instead of Qt's poll, read and notifier
+        // round. A port that failed does not answer it, and the full round then finds the fault.
+        int waiting = 0;
+        if (port_.handle() >= 0 && ::ioctl(port_.handle(), FIONREAD, &waiting) == 0 && waiting == 0)
+            return true;
+#endif
         port_.waitForReadyRead(0);
         note_error();
         return port_.isOpen();
