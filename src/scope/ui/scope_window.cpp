@@ -68,13 +68,19 @@ std::optional<QChar> key_char(const QKeyEvent* e) {
     return std::nullopt;
 }
 
-void show_items(QComboBox* box, const QStringList& items, int index) {
+// `shown` holds the items as last put into the list: a list whose items are the same (most often
+// the very same shared list) is not read back item by item, which refresh would otherwise do for
+// every segment of an upload.
+void show_items(QComboBox* box, QStringList& shown, const QStringList& items, int index) {
     const QSignalBlocker block(box);
-    bool same = box->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = box->itemText(i) == items[i];
-    if (!same) {
-        box->clear();
-        box->addItems(items);
+    if (box->count() != items.size() || shown != items) {
+        bool same = box->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i) same = box->itemText(i) == items[i];
+        if (!same) {
+            box->clear();
+            box->addItems(items);
+        }
+        shown = items;
     }
     if (box->currentIndex() != index) box->setCurrentIndex(index);
 }
@@ -482,8 +488,8 @@ void ScopeWindow::refresh() {
     for (int ch = 0; ch < 5; ++ch) {
         const auto k = static_cast<std::size_t>(ch);
         const ScopeChannel& c = s.channels[k];
-        show_items(object_list[k], c.object_items, c.list_index);
-        show_items(unit_list[k], c.unit_items, c.unit_index);
+        show_items(object_list[k], shown_items_[k], c.object_items, c.list_index);
+        show_items(unit_list[k], shown_items_[5 + k], c.unit_items, c.unit_index);
         if (ch == scope_trigger_channel) continue;
         show_checked(enable_box[k], c.enabled);
         show_checked(hide_box[k], c.hidden);
@@ -502,7 +508,7 @@ void ScopeWindow::refresh() {
     show_text(Text4, s.Text4);
     show_text(Text13, s.Text13);
     show_text(Label18, s.Label18);
-    show_items(Combo13, s.comparison_items, s.comparison_index);
+    show_items(Combo13, shown_items_[10], s.comparison_items, s.comparison_index);
     show_checked(Check15, s.mask_in_use);
     Text13->setEnabled(s.mask_enabled);
     const auto edge = static_cast<qint64>(s.edge);

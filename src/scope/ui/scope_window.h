@@ -8,6 +8,7 @@
 // The model is loaded (default objects, first positions) at the window's first language step,
 // which the start-up runs once the dictionary is loaded.
 // User-interface thread only.
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <array>
@@ -126,6 +127,8 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     std::vector<QWidget*> tagged_;  // widgets whose captions come from their Tag
     bool loaded_ = false;
     bool refreshing_ = false;
+    // The items last shown by the object lists, the unit lists and the comparison list.
+    std::array<QStringList, 11> shown_items_;
     std::uint8_t meindex_ = 0;
     bool must_fresh_ = true;
 };
