@@ -232,7 +232,10 @@ Take ScopeAcquisition::take_segment() {
     const double total = double(cap_.bytes_per_sample) * cap_.sample_count;
     cap_.progress =
         total > 0 ? std::min(100, static_cast<int>(cap_.scope_raw_count[0] * 100.0 / total)) : 100;
-    notify();
+    if (progressed)
+        progressed();
+    else
+        notify();
     if (s.last) complete_upload();
     return Take::end_tick;
 }

@@ -69,6 +69,8 @@ class ScopeAcquisition : public Activity {
     std::function<bool(SetupBox)> box_has_focus;
     // Something shown changed (caption, progress, boxes, lists).
     std::function<void()> changed;
+    // An upload segment arrived: only the progress changed. Without it, `changed` is called.
+    std::function<void()> progressed;
 
     bool single = true;  // Check5 "Single"
     // Set by the start-up when the Chinese font is missing: the button always reads English.

@@ -235,6 +235,12 @@ TEST_F(ScopeWindowTest, StartShowsSamplingAndTheProgressFollowsTheModel) {
     scope.capture.progress = 40;
     scope.acquisition.changed();
     EXPECT_EQ(w->ProgressBar1->value(), 40);
+    // A segment of an upload tells the window of its progress alone.
+    ASSERT_TRUE(scope.acquisition.progressed);
+    scope.capture.progress = 55;
+    scope.acquisition.progressed();
+    EXPECT_EQ(w->ProgressBar1->value(), 55);
+    EXPECT_EQ(w->Command6->text(), "Sampling");
     click(w->Command6);
     EXPECT_EQ(w->Command6->text(), "Start");
     EXPECT_EQ(w->ProgressBar1->value(), 0);

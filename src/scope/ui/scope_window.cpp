@@ -122,6 +122,7 @@ ScopeWindow::~ScopeWindow() {
     model_.changed = nullptr;
     model_.display.changed = nullptr;
     model_.acquisition.changed = nullptr;
+    model_.acquisition.progressed = nullptr;
     model_.acquisition.box_has_focus = nullptr;
     model_.cursors.changed = nullptr;
 }
@@ -455,6 +456,11 @@ void ScopeWindow::connect_model() {
     model_.changed = [this] { changed(); };
     model_.display.changed = [this] { changed(); };
     model_.acquisition.changed = [this] { refresh(); };
+    // Every segment of an upload: the bar alone, not every control of the window.
+    model_.acquisition.progressed = [this] {
+        if (ProgressBar1->value() != model_.capture.progress)
+            ProgressBar1->setValue(model_.capture.progress);
+    };
     // A cursor or the pointer moved: the read-outs and what lies over the traces.
     model_.cursors.changed = [this] {
         refresh();
