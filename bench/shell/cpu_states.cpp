@@ -261,7 +261,6 @@ int main(int argc, char** argv) {
         if (!scope->enable_box[static_cast<std::size_t>(ch)]->isChecked())
             click(scope->enable_box[static_cast<std::size_t>(ch)]);
     }
-    scope->Text1->setText("1");
     m.setup.Text1 = "1";
     m.setup.Text3 = "1024";
     m.setup.key_press(SetupBox::period, QChar(13));
