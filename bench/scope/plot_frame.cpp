@@ -1,7 +1,8 @@
 // One frame of the Scope window's plot: decode a full capture, rescale four channels of 8192
 // samples through their unit formulas, and paint them into the plot widget at the window's size
 // (offscreen); also a zoomed window and a cursor move, which paints over the kept traces without
-// drawing them again. Reported per frame as a ratio of a 60 Hz frame (16.7 ms), in processor time.
+// drawing them again. Reported per frame as a ratio of a 60 Hz frame (16.7 ms), in processor time,
+// and as a ratio of the same plot painted without traces in the same run.
 // Four channels of 8192 samples is more than a capture can hold (goal at most 0.25 of a frame);
 // the largest real captures fill the drive's 8192 bytes: four 16-bit channels of 1024 samples,
 // one of 4096, two 32-bit channels of 1024, and with 8-bit objects four channels of 2048 or one
@@ -49,9 +50,14 @@ Cost per_call_ms(int n, F f) {
     return {(thread_cpu_ms() - cpu0) / n, t.nsecsElapsed() / 1e6 / n};
 }
 
+// The same frame without traces (the grid, the labels, the picture filled and copied), measured
+// in the same run: what a frame costs whatever it shows.
+double floor_ms = 0;
+
 void report(const char* what, Cost c) {
-    std::printf("%-38s %9.3f ms %7.3f of a frame   (wall %.3f ms)\n", what, c.cpu_ms,
-                c.cpu_ms / frame_ms, c.wall_ms);
+    std::printf("%-38s %9.3f ms %7.3f of a frame", what, c.cpu_ms, c.cpu_ms / frame_ms);
+    if (floor_ms > 0) std::printf(" %7.2f x floor", c.cpu_ms / floor_ms);
+    std::printf("   (wall %.3f ms)\n", c.wall_ms);
 }
 }  // namespace
 
@@ -101,6 +107,16 @@ int main(int argc, char** argv) {
         plot.mark_traces_changed();
         paint();
     };
+    auto enable = [&](int channels) {
+        for (int ch = 0; ch < 4; ++ch)
+            scope.setup.channels[static_cast<std::size_t>(ch)].enabled = ch < channels;
+    };
+    enable(0);
+    for (int i = 0; i < 3; ++i) frame();  // the first frames lay out the labels' glyphs
+    floor_ms = per_call_ms(frames, frame).cpu_ms;
+    std::printf("floor: the plot without traces %.3f ms, %.3f of a frame\n", floor_ms,
+                floor_ms / frame_ms);
+    enable(4);
     report("rescale + paint, 4 x 8192 samples", per_call_ms(frames, frame));
     report("  of which rescale", per_call_ms(frames, [&] { d.redraw(); }));
     report("  of which paint", per_call_ms(frames, [&] {
@@ -118,12 +134,11 @@ int main(int argc, char** argv) {
                             Capture{"2 x 1024 Integer32", 2, 1024},
                             Capture{"4 x 2048 Integer8", 4, 2048},
                             Capture{"1 x 8192 Integer8", 1, 8192}}) {
-        for (int ch = 0; ch < 4; ++ch)
-            scope.setup.channels[static_cast<std::size_t>(ch)].enabled = ch < c.channels;
+        enable(c.channels);
         d.zoom_ranges[0] = {0, c.samples - 1};
         report((std::string("rescale + paint, ") + c.what).c_str(), per_call_ms(frames, frame));
     }
-    for (int ch = 0; ch < 4; ++ch) scope.setup.channels[static_cast<std::size_t>(ch)].enabled = true;
+    enable(4);
     d.zoom_ranges[0] = {0, scope_max_samples - 1};
     d.zoom_ranges[1] = {1000, 1999};
     d.zoom_depth = 1;
