@@ -89,8 +89,9 @@ TEST_F(BrowserWindow, ListColumnsAreSharesOfTheGridWidthAtEveryLanguageStep) {
         for (int col : {od_col_index, od_col_sub}) {
             const int text = std::max(fm.horizontalAdvance(g->horizontalHeaderItem(col)->text()),
                                       fm.horizontalAdvance(col == od_col_index ? "DDDD" : "DD"));
-            if (text + 12 <= key)
+            if (text + 12 <= key) {
                 EXPECT_EQ(h->sectionSize(col), key) << s.lang << s.shown;
+            }
             EXPECT_GE(h->sectionSize(col), std::max(key, text + 4)) << s.lang << s.shown;
         }
         EXPECT_EQ(h->sectionSize(shown_name), name) << s.lang << s.shown;

@@ -393,8 +393,9 @@ TEST(TabbedPageWindow, EveryTabShowsItsRowsAfterEachSwitchAndAValueListPickWrite
             QTableWidget* t = w->MSHFlexGrid1();
             const int rows = t->verticalHeader()->length();
             EXPECT_GE(t->viewport()->height(), rows) << "font " << fonts[k] << " tab " << tab;
-            if (tab == 5)  // the fullest tab: no room for another row
+            if (tab == 5) {  // the fullest tab: no room for another row
                 EXPECT_LT(t->viewport()->height(), rows + t->rowHeight(0)) << "font " << fonts[k];
+            }
             EXPECT_FALSE(t->verticalScrollBar()->isVisible());
         }
         QTableWidget* t = w->MSHFlexGrid1(5);

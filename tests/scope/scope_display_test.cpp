@@ -283,7 +283,9 @@ TEST_F(ScopeView, TheTraceDrawnKeepsEveryColumnsFirstLowestHighestAndLastSample)
         }
         EXPECT_EQ(at, drawn.size()) << c.width;
         // Wider than the samples: every sample is its own column and is drawn.
-        if (c.width == plot_width) EXPECT_EQ(drawn, every);
+        if (c.width == plot_width) {
+            EXPECT_EQ(drawn, every);
+        }
     }
     // The spikes are the extremes of the whole trace: both are drawn at every width.
     disp().zoom_depth = 0;

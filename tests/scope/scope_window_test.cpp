@@ -139,7 +139,9 @@ TEST_F(ScopeWindowTest, EnableBoxesWriteTheirMappingAtThePressAndListsOnAChoice)
     ASSERT_EQ(wr.size(), wide ? 2u : 1u);
     EXPECT_EQ(wr[0].first, 0x230003 + (wide ? 3 : 0));
     EXPECT_EQ(static_cast<std::uint32_t>(wr[0].second), scope_mapping_value(*e));
-    if (wide) EXPECT_EQ(wr[1], (std::pair<std::int32_t, std::int64_t>{0x230004, 0}));
+    if (wide) {
+        EXPECT_EQ(wr[1], (std::pair<std::int32_t, std::int64_t>{0x230004, 0}));
+    }
 
     // A right press writes as a left one does (the box is ticked: it clears), the box stays.
     click(ch3, Qt::RightButton);

@@ -94,6 +94,23 @@ TEST_F(DigitalIOWindowTest, PickerOpensOnTheRowsWordAndOkWritesTheTickedFunction
     EXPECT_TRUE(writes().empty());
     EXPECT_TRUE(w.Picture1->isVisible());
 
+    // The message box takes the focus while it is shown and gives it back: the picker stays
+    // open with the user's ticks.
+    {
+        QWidget box;  // stands for the message box, a top-level window of its own
+        sink.while_shown = [&](const RecordedMessage&) {
+            emit qApp->focusChanged(w.checkboxdin[0], &box);
+            emit qApp->focusChanged(&box, w.checkboxdin[0]);
+        };
+        click(w.Command2);
+        sink.while_shown = nullptr;
+        ASSERT_EQ(sink.messages.size(), 2u);
+        EXPECT_TRUE(w.Picture1->isVisible());
+        EXPECT_EQ(w.open_io_row(), 2);
+        EXPECT_EQ(ticked(false), (std::vector<bool>{true, false, true, true}));
+        EXPECT_TRUE(writes().empty());
+    }
+
     // Another row's ">>" moves the picker there with that row's word.
     live.din_func_words[0] = 0;
     click(w.rows[0].Command1);

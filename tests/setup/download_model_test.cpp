@@ -344,7 +344,9 @@ TEST_F(Exchange, ABlockIsWaitedForAsLongAsItTakesOnTheWireAtTheOpenBaudRate) {
         EXPECT_EQ(sink.messages[0].text, "Programing overtime!");
         EXPECT_GE(failing_tick, 259);
         EXPECT_LE(failing_tick, static_cast<int>(std::ceil((wire_s + 3.87) / 0.015)) + 1);
-        if (baud >= 38400) EXPECT_EQ(failing_tick, 259);
+        if (baud >= 38400) {
+            EXPECT_EQ(failing_tick, 259);
+        }
     }
 }
 

@@ -213,9 +213,11 @@ TEST_F(Switch, WindowsTakeTheFacesTheirLayoutsWereDrawnWith) {
         EXPECT_EQ(face.family(), c.family) << c.window << " lang " << int(c.lang);
         EXPECT_DOUBLE_EQ(window->font().pointSizeF(), c.points) << c.window << " lang " << int(c.lang);
         // The controls take the window's font.
-        for (const QLabel* l : window->findChildren<QLabel*>())
-            if (!l->font().underline() && !l->font().bold())
+        for (const QLabel* l : window->findChildren<QLabel*>()) {
+            if (!l->font().underline() && !l->font().bold()) {
                 EXPECT_EQ(QFontInfo(l->font()).family(), c.family) << l->objectName().toStdString();
+            }
+        }
     }
     EXPECT_TRUE(chinese_font_present());
 }

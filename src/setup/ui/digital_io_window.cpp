@@ -415,6 +415,9 @@ void DigitalIOWindow::close_picker(bool output) {
 
 void DigitalIOWindow::focus_moved(QWidget* old_focus, QWidget* now) {
     if (!assignment_) return;
+    // The focus leaving for another top-level window (the picker's own message box, another
+    // program) is no click elsewhere in this window: the picker keeps its ticks.
+    if (!now || now->window() != window()) return;
     for (QWidget* panel : {Picture1, Picture2}) {
         if (!panel->isVisible() || !inside(old_focus, panel) || inside(now, panel)) continue;
         panel->hide();
