@@ -22,7 +22,7 @@ QString cut_at_nul(const QString& s) {
 }
 
 QString trimmed_field(const OdRecordView& r, OdField f) {
-    return gbk_decode(trim_tail_bytes(r.field(f)));
+    return gbk_decode(trim_tail_bytes(QByteArrayView(r.data() + f.offset, f.width)));
 }
 
 QString short_type_name(const QString& word) {
@@ -106,7 +106,7 @@ void Dictionary::load_bytes(const QByteArray& data) {
     first_record_.clear();
     browser_rows_.clear();
     modbus_rows_.clear();
-    rows_built_ = false;
+    modbus_built_ = false;
     od_table_.reserve(static_cast<std::size_t>(count) + 1);
     first_record_.reserve(static_cast<std::size_t>(count));
     std::string key_text;
@@ -125,35 +125,36 @@ void Dictionary::load_bytes(const QByteArray& data) {
     od_count_ = count;
 }
 
+const QStringList& Dictionary::browser_row(int i) const {
+    if (browser_rows_.empty()) browser_rows_.resize(static_cast<std::size_t>(od_count_));
+    QStringList& row = browser_rows_.at(static_cast<std::size_t>(i));
+    if (row.isEmpty()) {
+        const OdRecordView& r = od_table_[static_cast<std::size_t>(i)];
+        row = {r.field_text(od_field::index),        r.field_text(od_field::subindex),
+               trimmed_field(r, od_field::cn_name),  trimmed_field(r, od_field::en_name),
+               trimmed_field(r, od_field::access),   trimmed_field(r, od_field::type_word),
+               trimmed_field(r, od_field::cn_desc),  trimmed_field(r, od_field::en_desc),
+               trimmed_field(r, od_field::unit_text)};
+    }
+    return row;
+}
+
 const std::vector<QStringList>& Dictionary::browser_rows() const {
-    build_rows();
+    for (int i = 0; i < od_count_; ++i) browser_row(i);
     return browser_rows_;
 }
 
 const std::vector<QStringList>& Dictionary::modbus_rows() const {
-    build_rows();
-    return modbus_rows_;
-}
-
-void Dictionary::build_rows() const {
-    if (rows_built_) return;
-    rows_built_ = true;
-    browser_rows_.reserve(static_cast<std::size_t>(od_count_));
+    if (modbus_built_) return modbus_rows_;
+    modbus_built_ = true;
     for (int i = 0; i < od_count_; ++i) {
         const OdRecordView& r = od_table_[static_cast<std::size_t>(i)];
-        const QString index = r.field_text(od_field::index);
-        const QString sub = r.field_text(od_field::subindex);
-        const QString cn = trimmed_field(r, od_field::cn_name);
-        const QString en = trimmed_field(r, od_field::en_name);
-        const QString access = trimmed_field(r, od_field::access);
-        const QString type = trimmed_field(r, od_field::type_word);
-        browser_rows_.push_back(
-            {index, sub, cn, en, access, type, trimmed_field(r, od_field::cn_desc),
-             trimmed_field(r, od_field::en_desc), trimmed_field(r, od_field::unit_text)});
         const QByteArray modbus = r.field(od_field::modbus);
-        if (modbus.at(0) != 'N')
-            modbus_rows_.push_back({gbk_decode(modbus), index, sub, cn, en, access, type});
+        if (modbus.at(0) == 'N') continue;
+        const QStringList& b = browser_row(i);
+        modbus_rows_.push_back({gbk_decode(modbus), b[0], b[1], b[2], b[3], b[4], b[5]});
     }
+    return modbus_rows_;
 }
 
 OdEntry Dictionary::get_od_entry(std::int32_t key) const {

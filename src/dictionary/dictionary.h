@@ -41,23 +41,22 @@ class Dictionary {
 
     // Dictionary browser list, one row per record: index, subindex, CN name, EN name, access,
     // type word, CN description, EN description, UnitText.
-    // Decoded at the first call, not at load: start-up needs none of them.
+    // A row is decoded when first asked for, not at load: start-up needs only the rows it shows.
+    const QStringList& browser_row(int i) const;
     const std::vector<QStringList>& browser_rows() const;
     // ModBus list, one row per record whose ModBus field does not start with "N": ModBus field,
     // index, subindex, CN name, EN name, access, type word. Decoded at the first call.
     const std::vector<QStringList>& modbus_rows() const;
 
   private:
-    void build_rows() const;
-
     QByteArray bytes_;  // the database's bytes; od_table_ points into them
     std::vector<OdRecordView> od_table_{empty_record()};
     // ObjectKey -> position in od_table of the first record carrying it.
     std::unordered_map<std::int32_t, std::size_t> first_record_;
     std::int16_t od_count_ = 0;
-    // Filled together on the first call of browser_rows or modbus_rows (user-interface thread).
-    mutable bool rows_built_ = false;
+    // Decoded on demand (user-interface thread): a browser row is empty until first asked for.
     mutable std::vector<QStringList> browser_rows_;
+    mutable bool modbus_built_ = false;
     mutable std::vector<QStringList> modbus_rows_;
 
     static OdRecordView empty_record();

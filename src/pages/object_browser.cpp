@@ -62,12 +62,12 @@ ObjectBrowser::ObjectBrowser(const Dictionary& dict, DriveLink& link, PageWriter
 }
 
 int ObjectBrowser::Rows() const {
-    return static_cast<int>(dict_.browser_rows().size()) + 1;
+    return dict_.od_count() + 1;
 }
 
 QString ObjectBrowser::TextMatrix(int row, int col) const {
     if (row <= 0 || row >= Rows()) return row == 0 ? list_titles(1).value(col) : QString();
-    return dict_.browser_rows()[static_cast<std::size_t>(row - 1)].value(col);
+    return dict_.browser_row(row - 1).value(col);
 }
 
 QStringList ObjectBrowser::list_titles(std::uint8_t lang) {

@@ -3,7 +3,11 @@
 #include <iconv.h>
 
 #include <QList>
+#include <QStringView>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace tavro {
 namespace {
@@ -58,26 +62,60 @@ class Converter {
     iconv_t cd_;
 };
 
+// The database's fields are mostly ASCII and padded with NULs or blanks: only the part up to the
+// last non-ASCII unit needs the converter, the ASCII rest is the same in GBK and in Unicode.
+// In GBK a byte below 0x80 stands for itself except as the trail byte of a pair, so the byte
+// after the last one from 0x80 goes with the converted part too.
+qsizetype gbk_part_end(const QByteArray& bytes) {
+    const char* d = bytes.constData();
+    qsizetype i = bytes.size() - 1;
+    for (; i >= 7; i -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, d + i - 7, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (; i >= 0; --i)
+        if (static_cast<unsigned char>(d[i]) >= 0x80) return std::min(i + 2, bytes.size());
+    return 0;
+}
+
+qsizetype unicode_part_end(const QString& text) {
+    const QChar* d = text.constData();
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (d[i].unicode() >= 0x80) return i + 1;
+    return 0;
+}
+
 }  // namespace
 
 QString gbk_decode(const QByteArray& bytes) {
     static thread_local Converter from_gbk("UTF-8", "GBK");
-    return QString::fromUtf8(from_gbk.convert(bytes, 1, QByteArray("\xEF\xBF\xBD")));
+    const qsizetype end = gbk_part_end(bytes);
+    if (end == 0) return QLatin1String(bytes.constData(), bytes.size());
+    QString text = QString::fromUtf8(from_gbk.convert(end == bytes.size() ? bytes : bytes.left(end),
+                                                      1, QByteArray("\xEF\xBF\xBD")));
+    if (end < bytes.size()) text += QLatin1String(bytes.constData() + end, bytes.size() - end);
+    return text;
 }
 
 namespace {
 QByteArray encode_gbk(const QString& text, bool* replaced) {
     static thread_local Converter to_gbk("GBK", "UTF-32LE");
+    const qsizetype end = unicode_part_end(text);
+    if (end == 0) return text.toLatin1();
     // UTF-32 units are 4 bytes, so an unencodable character is skipped whole.
     QByteArray utf32;
-    utf32.reserve(text.size() * 4);
-    for (uint c : text.toUcs4()) {
-        utf32.append(static_cast<char>(c & 0xFF));
-        utf32.append(static_cast<char>((c >> 8) & 0xFF));
-        utf32.append(static_cast<char>((c >> 16) & 0xFF));
-        utf32.append(static_cast<char>((c >> 24) & 0xFF));
+    const QList<uint> units = QStringView(text).left(end).toUcs4();
+    utf32.reserve(units.size() * 4);
+    for (uint c : units) {
+        const char le[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                            static_cast<char>((c >> 16) & 0xFF),
+                            static_cast<char>((c >> 24) & 0xFF)};
+        utf32.append(le, 4);
     }
-    return to_gbk.convert(utf32, 4, QByteArray("?"), replaced);
+    QByteArray gbk = to_gbk.convert(utf32, 4, QByteArray("?"), replaced);
+    if (end < text.size()) gbk += QStringView(text).mid(end).toLatin1();
+    return gbk;
 }
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "platform/text_helpers.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/gbk_codec.h"
 
 namespace tavro {
@@ -12,17 +15,19 @@ QString strip_blanks(const QString& text) {
     return out;
 }
 
-QByteArray trim_tail_bytes(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return bytes;
-    qsizetype last = 0;
-    for (qsizetype i = bytes.size() - 1; i >= 1; --i) {
-        const char c = bytes[i];
-        if (c != ' ' && c != '\0' && c != '\n') {
-            last = i;
-            break;
-        }
+QByteArray trim_tail_bytes(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return {};
+    const char* d = bytes.data();
+    qsizetype last = bytes.size() - 1;
+    // Fields are mostly NUL padding: skip it eight bytes at a time.
+    while (last >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, d + last - 7, sizeof word);
+        if (word != 0) break;
+        last -= 8;
     }
-    return bytes.left(last + 1);
+    while (last >= 1 && (d[last] == ' ' || d[last] == '\0' || d[last] == '\n')) --last;
+    return QByteArray(d, last + 1);
 }
 
 QString trim_tail(const QString& text) {

@@ -114,16 +114,18 @@ MDIForm1::~MDIForm1() {
 
 QMdiSubWindow* MDIForm1::add_child(QWidget* w, FrameKind kind) {
     auto* sub = new HidingSubWindow([this] { return program_->quitting(); });
-    sub->setWidget(w);
     Qt::WindowFlags flags =
         Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (kind == FrameKind::child || kind == FrameKind::child_min)
         flags |= Qt::WindowMinimizeButtonHint;
     if (kind == FrameKind::child) flags |= Qt::WindowMaximizeButtonHint;
     sub->setWindowFlags(flags);
-    sub->setWindowTitle(w->windowTitle());
+    // The frame goes into the area empty: moving a whole built window into the area costs a
+    // font and style pass over every control of it, putting it into the frame there only one.
     mdi->addSubWindow(sub);
     sub->hide();
+    sub->setWidget(w);
+    sub->setWindowTitle(w->windowTitle());
     return sub;
 }
 

@@ -178,6 +178,15 @@ TEST(TextHelpers, StripBlanksAndTrimTail) {
         {QByteArray("AB\0\0\n \0", 7), "AB"},
         {QByteArray("\0\0", 2), QByteArray("\0", 1)},
         {"A\t ", "A\t"},
+        // Long padding, as the database's fields have it.
+        {QByteArray("AB") + QByteArray(4094, '\0'), "AB"},
+        {QByteArray(9, '\0'), QByteArray("\0", 1)},
+        {QByteArray(17, '\0'), QByteArray("\0", 1)},
+        {QByteArray("X") + QByteArray(8, '\0') + " " + QByteArray(8, '\0'), "X"},
+        {QByteArray("A") + QByteArray(9, '\0') + "C" + QByteArray(17, '\0'),
+         QByteArray("A") + QByteArray(9, '\0') + "C"},
+        {QByteArray(16, '\0') + "Z", QByteArray(16, '\0') + "Z"},
+        {QByteArray("ABCDEFGHIJ") + QByteArray(3, '\0') + "\n", "ABCDEFGHIJ"},
     };
     for (const auto& c : cases) EXPECT_EQ(trim_tail_bytes(c.in), c.out) << c.in.toHex().constData();
     EXPECT_EQ(trim_tail(QString::fromUtf8("速度  ")), QString::fromUtf8("速度"));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -65,7 +66,7 @@ struct BrowserWindow : ::testing::Test {
 };
 
 TEST_F(BrowserWindow, ListColumnsAreSharesOfTheGridWidthAtEveryLanguageStep) {
-    QTableWidget* g = w->MSHFlexGrid2;
+    QTableView* g = w->MSHFlexGrid2;
     QHeaderView* h = g->horizontalHeader();
     const struct {
         int lang;
@@ -87,7 +88,7 @@ TEST_F(BrowserWindow, ListColumnsAreSharesOfTheGridWidthAtEveryLanguageStep) {
         // The share, unless a heading or the hex digits would be cut: then their width.
         const QFontMetrics fm = g->fontMetrics();
         for (int col : {od_col_index, od_col_sub}) {
-            const int text = std::max(fm.horizontalAdvance(g->horizontalHeaderItem(col)->text()),
+            const int text = std::max(fm.horizontalAdvance(g->model()->headerData(col, Qt::Horizontal).toString()),
                                       fm.horizontalAdvance(col == od_col_index ? "DDDD" : "DD"));
             if (text + 12 <= key) {
                 EXPECT_EQ(h->sectionSize(col), key) << s.lang << s.shown;
@@ -101,8 +102,8 @@ TEST_F(BrowserWindow, ListColumnsAreSharesOfTheGridWidthAtEveryLanguageStep) {
 }
 
 TEST_F(BrowserWindow, ASearchShowsItsHitAndTheValueGridIsPolledOnlyWhileShown) {
-    ASSERT_EQ(w->MSHFlexGrid2->rowCount(), 3);
-    EXPECT_EQ(w->MSHFlexGrid2->horizontalHeaderItem(0)->text(), "Index");
+    ASSERT_EQ(w->MSHFlexGrid2->model()->rowCount(), 3);
+    EXPECT_EQ(w->MSHFlexGrid2->model()->headerData(0, Qt::Horizontal).toString(), "Index");
     EXPECT_FALSE(w->polled()->Visible());
     w->show_picker(show_reason::browse);
     EXPECT_TRUE(sub->isVisible());
@@ -110,7 +111,7 @@ TEST_F(BrowserWindow, ASearchShowsItsHitAndTheValueGridIsPolledOnlyWhileShown) {
 
     w->Text2->setText("beta");
     QTest::keyClick(w->Text2, Qt::Key_Return);
-    EXPECT_EQ(w->MSHFlexGrid2->currentRow(), 1);
+    EXPECT_EQ(w->MSHFlexGrid2->currentIndex().row(), 1);
     EXPECT_EQ(w->values[0]->text(), "2000");
     EXPECT_EQ(w->values[1]->text(), "02");
     EXPECT_EQ(w->values[2]->text(), "Beta");
@@ -122,7 +123,8 @@ TEST_F(BrowserWindow, ASearchShowsItsHitAndTheValueGridIsPolledOnlyWhileShown) {
 
     cur_lang = 0;
     w->change_my_language();
-    EXPECT_EQ(w->MSHFlexGrid2->horizontalHeaderItem(0)->text(), QString::fromUtf8("索引1"));
+    EXPECT_EQ(w->MSHFlexGrid2->model()->headerData(0, Qt::Horizontal).toString(),
+              QString::fromUtf8("索引1"));
     EXPECT_EQ(sub->windowTitle(), QString::fromUtf8("对象字典"));
     cur_lang = 1;
 
@@ -134,7 +136,7 @@ TEST_F(BrowserWindow, ADoubleClickPicksAndHides) {
     append_page_row(basic.grid(0), dict.get_od_entry(0x200001), 0x200001, 1);
     popup_page = {4, 1};
     w->show_picker(show_reason::insert_row);
-    w->MSHFlexGrid2->setCurrentCell(2, 0);
+    w->MSHFlexGrid2->setCurrentIndex(w->MSHFlexGrid2->model()->index(2, 0));
     w->MSHFlexGrid2_DblClick();
     EXPECT_FALSE(sub->isVisible());
     ASSERT_EQ(basic.grid(0).Rows(), 3);

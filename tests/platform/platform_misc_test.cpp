@@ -52,6 +52,34 @@ TEST(GbkCodec, RoundTripsChineseAndReplacesBadBytes) {
     EXPECT_EQ(gbk_decode(QByteArray("x\0y", 3)), QString::fromUtf8("x\0y", 3));
 }
 
+// Texts whose non-ASCII part ends before a long ASCII or NUL tail, as the database's padded
+// fields are: the pair whose trail byte is ASCII, a lead byte cut short by the padding, a lead
+// byte at the very end.
+TEST(GbkCodec, PaddedFieldsDecodeAsAWhole) {
+    const QByteArray nuls(600, '\0');
+    const QString unul = QString(600, QChar(0));
+    const QString bad = QString(QChar(0xFFFD));
+    struct Case {
+        QByteArray gbk;
+        QString text;
+    } cases[] = {
+        {"plain" + nuls, "plain" + unul},
+        {"\xD6\xD0" + nuls, QString(QChar(0x4E2D)) + unul},
+        {"\x81\x40" + nuls, QString(QChar(0x4E02)) + unul},  // trail 0x40
+        {"x\xD6\xD0\x81\x7E y" + nuls, "x" + QString(QChar(0x4E2D)) + QChar(0x4E8A) + " y" + unul},
+        {"\x81" + nuls, bad + unul},              // lead, then padding
+        {QByteArray("ab") + "\x81", "ab" + bad},  // lead at the end
+        {"\xFF" + QByteArray(20, ' '), bad + QString(20, u' ')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gbk_decode(c.gbk), c.text) << c.gbk.left(8).toHex().constData();
+        if (!c.text.contains(bad))
+            EXPECT_EQ(gbk_encode(c.text), c.gbk) << c.gbk.left(8).toHex().constData();
+    }
+    EXPECT_EQ(gbk_encode(QString::fromUtf8("\xF0\x9F\x98\x80") + QString(700, u' ')),
+              "?" + QByteArray(700, ' '));
+}
+
 TEST(GbkCodec, ThreadsConvertAtTheSameTime) {
     const QString text = QString::fromUtf8("电机额定电流");
     std::vector<std::thread> threads;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -108,9 +109,10 @@ TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
     w->English_Click();
     w->menu_click("ModBusList");
     auto* list = window<ModbusWindow>("modbus");
-    QTableWidget* g = list->MSHFlexGrid1;
-    ASSERT_EQ(g->rowCount(), want.size());
-    for (int r = 0; r < g->rowCount(); ++r) ASSERT_EQ(g->item(r, 1)->text(), want[r]) << r;
+    QTableView* g = list->MSHFlexGrid1;
+    ASSERT_EQ(g->model()->rowCount(), want.size());
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        ASSERT_EQ(g->model()->index(r, 1).data().toString(), want[r]) << r;
     EXPECT_TRUE(g->isColumnHidden(3));
     EXPECT_FALSE(g->isColumnHidden(4));
     EXPECT_EQ(g->columnWidth(4), qRound(g->width() * 7 / 20.0));
@@ -121,7 +123,7 @@ TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
     list->close();
     w->menu_click("ModBusList");
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(g->rowCount(), want.size());
+    EXPECT_EQ(g->model()->rowCount(), want.size());
 }
 
 TEST_F(Info, TheMotorListLinesUpItsColumnsInEitherLanguage) {

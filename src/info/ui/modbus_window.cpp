@@ -1,10 +1,11 @@
 #include "info/ui/modbus_window.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <cmath>
 
 #include "platform/language.h"
+#include "platform/text_rows_model.h"
 
 namespace tavro {
 namespace {
@@ -19,11 +20,16 @@ constexpr double width_share[7] = {2.5, 2, 1.3, 7, 0, 2.4, 4};
 ModbusWindow::ModbusWindow(std::function<const std::vector<QStringList>&()> rows, QWidget* parent)
     : InfoWindow("modbus", parent), rows_(std::move(rows)) {
     setFixedSize(tw(8055), tw(7365));
-    MSHFlexGrid1 = new QTableWidget(0, 7, this);
+    MSHFlexGrid1 = new QTableView(this);
     MSHFlexGrid1->setObjectName("MSHFlexGrid1");
     MSHFlexGrid1->setGeometry(0, 0, width(), tw(7335));
-    MSHFlexGrid1->setHorizontalHeaderLabels(
-        {"ModBus", "Index", "Sub", "NameCH", "NameEN", "ATTR", "Type"});
+    list_rows = new TextRowsModel(
+        7, [this] { return shown_ ? static_cast<int>(shown_->size()) : 0; },
+        [this](int r, int c) { return (*shown_)[static_cast<std::size_t>(r)].value(c); },
+        MSHFlexGrid1);
+    list_rows->set_alignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list_rows->set_titles({"ModBus", "Index", "Sub", "NameCH", "NameEN", "ATTR", "Type"});
+    MSHFlexGrid1->setModel(list_rows);
     MSHFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     MSHFlexGrid1->verticalHeader()->hide();
     MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,16 +40,9 @@ ModbusWindow::ModbusWindow(std::function<const std::vector<QStringList>&()> rows
 }
 
 void ModbusWindow::fill_rows() {
-    if (filled_ || !rows_) return;
-    filled_ = true;
-    const std::vector<QStringList>& rows = rows_();
-    MSHFlexGrid1->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < 7; ++c) {
-            auto* item = new QTableWidgetItem(rows[static_cast<std::size_t>(r)].value(c));
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            MSHFlexGrid1->setItem(r, c, item);
-        }
+    if (shown_ || !rows_) return;
+    shown_ = &rows_();
+    list_rows->reset_rows();
 }
 
 void ModbusWindow::set_widths() {

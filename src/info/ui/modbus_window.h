@@ -2,16 +2,19 @@
 // The ModBus list: a top-level window with one read-only grid of every dictionary object that has
 // a Modbus address (ModBus, Index, Sub, NameCH, NameEN, ATTR, Type), in database order. Only the
 // name column of the interface language is shown. The rows are taken from the dictionary the
-// first time the window is shown. A close by the user hides it. User-interface thread only.
+// first time the window is shown, and the grid reads them as it shows them. A close by the user
+// hides it. User-interface thread only.
 #include <QStringList>
 #include <functional>
 #include <vector>
 
 #include "info/ui/info_window.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace tavro {
+
+class TextRowsModel;
 
 class ModbusWindow : public InfoWindow {
     Q_OBJECT
@@ -24,7 +27,8 @@ class ModbusWindow : public InfoWindow {
     // Fills the grid once (also done by the first show).
     void fill_rows();
 
-    QTableWidget* MSHFlexGrid1;
+    QTableView* MSHFlexGrid1;
+    TextRowsModel* list_rows;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -32,7 +36,7 @@ class ModbusWindow : public InfoWindow {
   private:
     void set_widths();
     std::function<const std::vector<QStringList>&()> rows_;
-    bool filled_ = false;
+    const std::vector<QStringList>* shown_ = nullptr;  // the rows, once filled
 };
 
 }  // namespace tavro

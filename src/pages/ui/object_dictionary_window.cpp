@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/grid_wheel.h"
 #include "platform/language.h"
+#include "platform/text_rows_model.h"
 
 namespace tavro {
 namespace {
@@ -59,10 +61,14 @@ ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink
     // The designed outer height less the caption: room for the list's 6675 twips.
     setFixedSize(twips(0, 0, 9765, 6780).size());
 
-    MSHFlexGrid2 = new QTableWidget(this);
+    MSHFlexGrid2 = new QTableView(this);
     MSHFlexGrid2->setObjectName(QStringLiteral("MSHFlexGrid2"));
     MSHFlexGrid2->setGeometry(twips(60, 60, 3375, 6675));
-    MSHFlexGrid2->setColumnCount(browser_cols);
+    // Row r of the view is list row r + 1 (row 0 of the list holds the titles).
+    list_rows = new TextRowsModel(
+        browser_cols, [this] { return browser_.Rows() - 1; },
+        [this](int r, int c) { return browser_.TextMatrix(r + 1, c); }, MSHFlexGrid2);
+    MSHFlexGrid2->setModel(list_rows);
     MSHFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSHFlexGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSHFlexGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -129,11 +135,10 @@ ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink
     connect(Command1, &QPushButton::clicked, this, &ObjectDictionaryWindow::Command1_Click);
     connect(Text2, &QLineEdit::textChanged, this, [this] { browser_.search_text_changed(); });
     connect(Text2, &QLineEdit::returnPressed, this, &ObjectDictionaryWindow::Command1_Click);
-    connect(MSHFlexGrid2, &QTableWidget::cellClicked, this,
-            &ObjectDictionaryWindow::MSHFlexGrid2_Click);
-    connect(MSHFlexGrid2, &QTableWidget::currentCellChanged, this,
-            [this](int r) { list_row_changed(r); });
-    connect(MSHFlexGrid2, &QTableWidget::cellDoubleClicked, this,
+    connect(MSHFlexGrid2, &QTableView::clicked, this, &ObjectDictionaryWindow::MSHFlexGrid2_Click);
+    connect(MSHFlexGrid2->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { list_row_changed(current.row()); });
+    connect(MSHFlexGrid2, &QTableView::doubleClicked, this,
             &ObjectDictionaryWindow::MSHFlexGrid2_DblClick);
     connect(MSHFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ObjectDictionaryWindow::follow_scroll);
@@ -152,16 +157,13 @@ QWidget* ObjectDictionaryWindow::container() const {
 
 void ObjectDictionaryWindow::fill_list() {
     filled_ = true;
-    const int rows = browser_.Rows() - 1;
-    MSHFlexGrid2->setRowCount(rows);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < browser_cols; ++c)
-            MSHFlexGrid2->setItem(r - 1, c, new QTableWidgetItem(browser_.TextMatrix(r, c)));
-    if (rows > 0) MSHFlexGrid2->setCurrentCell(0, 0);
+    list_rows->reset_rows();
+    if (list_rows->rowCount() > 0) MSHFlexGrid2->setCurrentIndex(list_rows->index(0, 0));
 }
 
 int ObjectDictionaryWindow::current_row() const {
-    return MSHFlexGrid2->currentRow() + 1;
+    const QModelIndex current = MSHFlexGrid2->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
 }
 
 void ObjectDictionaryWindow::change_my_language() {
@@ -204,17 +206,17 @@ void ObjectDictionaryWindow::Init_OD_Grid() {
     h->setSectionHidden(od_col_name_cn, name_col != od_col_name_cn);
     h->setSectionHidden(od_col_name_en, name_col != od_col_name_en);
     h->resizeSection(name_col, static_cast<int>(std::lround(width * 5.5 / 10)));
-    MSHFlexGrid2->setHorizontalHeaderLabels(titles);
+    list_rows->set_titles(titles);
     Command1_Click();
 }
 
 void ObjectDictionaryWindow::Command1_Click() {
     MSHFlexGrid1->hide_editors();
     if (const auto hit = browser_.search(Text2->text())) {
-        MSHFlexGrid2->setCurrentCell(*hit - 1, 0);
+        const QModelIndex hit_index = list_rows->index(*hit - 1, 0);
+        MSHFlexGrid2->setCurrentIndex(hit_index);
         MSHFlexGrid2->selectRow(*hit - 1);
-        MSHFlexGrid2->scrollToItem(MSHFlexGrid2->item(*hit - 1, 0),
-                                   QAbstractItemView::PositionAtTop);
+        MSHFlexGrid2->scrollTo(hit_index, QAbstractItemView::PositionAtTop);
     }
     MSHFlexGrid2_Click();
 }
@@ -238,7 +240,8 @@ void ObjectDictionaryWindow::list_row_changed(int table_row) {
 
 void ObjectDictionaryWindow::follow_scroll() {
     const int top = MSHFlexGrid2->rowAt(0);
-    if (top >= 0 && MSHFlexGrid2->currentRow() < top) MSHFlexGrid2->setCurrentCell(top, 0);
+    if (top >= 0 && current_row() - 1 < top)
+        MSHFlexGrid2->setCurrentIndex(list_rows->index(top, 0));
 }
 
 void ObjectDictionaryWindow::MSHFlexGrid2_DblClick() {

@@ -7,7 +7,8 @@
 // Layout and event forwarding only; the logic is ObjectBrowser's.
 //
 // Made hidden at start-up, before the database is loaded: the list fills at the first language
-// step, which follows the loading. User-interface thread only.
+// step, which follows the loading. The list reads its records only as it shows them.
+// User-interface thread only.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -20,12 +21,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTextEdit;
 
 namespace tavro {
 
 class ParamPageWindow;
+class TextRowsModel;
 
 class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public ObjectPicker {
     Q_OBJECT
@@ -64,7 +66,8 @@ class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public Ob
     ObjectBrowser& browser() { return browser_; }
     std::uint8_t show_reason() const { return browser_.show_reason; }
 
-    QTableWidget* MSHFlexGrid2 = nullptr;     // the list
+    QTableView* MSHFlexGrid2 = nullptr;       // the list
+    TextRowsModel* list_rows = nullptr;       // its rows: the browser's records
     QLineEdit* Text2 = nullptr;               // the search text
     QPushButton* Command1 = nullptr;          // Search
     QTextEdit* RichTextBox1 = nullptr;        // the help text
