@@ -125,6 +125,35 @@ TEST_F(DigitalIOWindowTest, PickerOpensOnTheRowsWordAndOkWritesTheTickedFunction
     EXPECT_FALSE(w.rows[0].Command1->property("highlighted").toBool());
 }
 
+TEST_F(DigitalIOWindowTest, ColumnHeadingsStandApartInBothLanguages) {
+    for (int lang : {0, 1}) {
+        cur_lang = lang;
+        QFont font(lang == 0 ? QString::fromUtf8("宋体") : QString("Tahoma"));
+        font.setPointSizeF(lang == 0 ? 9 : 8.5);
+        w.setFont(font);
+        w.change_my_language();
+        for (QGroupBox* frame : {w.Frame1, w.Frame2}) {
+            // The heading row: the labels with a text above the first row.
+            std::vector<QLabel*> row;
+            for (QLabel* l : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (!l->isHidden() && !l->text().isEmpty() && l->y() < 27) row.push_back(l);
+            ASSERT_GE(row.size(), 5u) << lang;
+            const auto span = [](const QLabel* l) {
+                const int text = l->fontMetrics().horizontalAdvance(l->text());
+                EXPECT_GE(l->width(), text) << l->text().toStdString();
+                return std::pair{l->x(), l->x() + text};
+            };
+            for (const QLabel* a : row) {
+                EXPECT_LE(a->geometry().right(), frame->width()) << a->text().toStdString();
+                for (const QLabel* b : row)
+                    if (a != b && a->x() < b->x())
+                        EXPECT_LT(span(a).second, span(b).first)
+                            << a->text().toStdString() << " runs into " << b->text().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(DigitalIOWindowTest, PickerClosesWithoutWriting) {
     load(small_list);
     click(w.rows[9].Command1);  // OUT2

@@ -107,6 +107,29 @@ TEST_F(SetupWindows, Rs485CloseDiscardsItsStateAndAMissingKeyFileDisablesIt) {
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(SetupWindows, Homing2ParameterLabelsAreWholeAndClearOfTheirBoxes) {
+    Homing2Window w(writer);
+    const QWidget* values[] = {w.Text2, w.Text3, w.Text4, w.Text5, w.Text6, w.Combo2};
+    for (int lang : {1, 0, 1}) {
+        cur_lang = lang;
+        QFont font(lang == 0 ? QString::fromUtf8("宋体") : QString("Tahoma"));
+        font.setPointSizeF(lang == 0 ? 9 : 11);  // a larger font than the layout's as well
+        w.setFont(font);
+        w.change_my_language();
+        int labels = 0;
+        for (const QLabel* l : w.findChildren<QLabel*>()) {
+            if (!l->styleSheet().contains("224, 228, 227")) continue;
+            ++labels;
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+            for (const QWidget* v : values)
+                EXPECT_FALSE(l->geometry().intersects(v->geometry())) << l->text().toStdString();
+        }
+        EXPECT_GE(labels, 6) << lang;
+        for (const QWidget* v : values) EXPECT_LE(v->geometry().right(), w.width() - 1);
+    }
+}
+
 TEST_F(SetupWindows, Homing2ComposerShowsMethodPictureAndDescription) {
     Homing2Window w(writer);
     w.change_my_language();

@@ -111,10 +111,12 @@ DigitalIOWindow::~DigitalIOWindow() {
 }
 
 void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
-    for (const Heading& h : headings) {
+    for (std::size_t i = 0; i < std::size(headings); ++i) {
+        const Heading& h = headings[i];
         auto* l = tagged(new QLabel(frame), output ? h.out_tag : h.in_tag);
         place(l, h.left, 300, 1000, 240);
-        if (output && &h == &headings[internal_heading]) l->hide();
+        if (output && i == internal_heading) l->hide();
+        headings_[output ? 1 : 0][i] = l;
     }
     auto* clear_all = new QPushButton(frame);
     clear_all->setIcon(clear_picture());
@@ -250,8 +252,26 @@ void DigitalIOWindow::functions_loaded() {
     change_my_language();
 }
 
+void DigitalIOWindow::place_headings() {
+    // Each picture column's heading stands centred over its pictures, as wide as its text, so
+    // that neighbouring headings never run together.
+    struct Column {
+        int left, width;
+    };
+    constexpr Column pictures[] = {{4440, 315}, {5130, 345}, {5850, 315}, {6570, 345}};
+    constexpr std::size_t first_picture_heading = 2;
+    for (const auto& frame : headings_)
+        for (std::size_t k = 0; k < std::size(pictures); ++k) {
+            QLabel* l = frame[first_picture_heading + k];
+            const int w = l->sizeHint().width();
+            const int centre = tw(pictures[k].left) + tw(pictures[k].width) / 2;
+            l->setGeometry(centre - w / 2, l->y(), w, l->height());
+        }
+}
+
 void DigitalIOWindow::change_my_language() {
     apply_lang_tags();
+    place_headings();
     for (int r = 0; r < dio_rows; ++r)
         rows[r].Command6->setToolTip(lang_tag_text(QString::fromUtf8(clear_tag)));
     Command7->setToolTip(lang_tag_text(QString::fromUtf8(clear_all_tag)));

@@ -84,6 +84,9 @@ class DigitalIOWindow : public SetupWindow {
     void close_picker(bool output);
 
   private:
+    // The headings over each frame's columns; those over the pictures are centred on them.
+    std::array<std::array<QLabel*, 6>, 2> headings_{};
+    void place_headings();
     void build_frame(QGroupBox* frame, bool output);
     void build_pickers();
     void place_picker(int r);

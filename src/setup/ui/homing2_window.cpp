@@ -6,12 +6,15 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "setup/ui/widget_controls.h"
 
@@ -244,7 +247,11 @@ void Homing2Window::build_parameters() {
         *r.box = new QLineEdit(this);
         place(*r.box, 8250, r.top, 750, row_height);
         (*r.box)->installEventFilter(this);
-        place(new QLabel(HomingPage::unit_label(r.entry), this), 9090, r.top, 800, row_height);
+        auto* unit = new QLabel(HomingPage::unit_label(r.entry), this);
+        place(unit, 9090, r.top, 800, row_height);
+        param_labels_.push_back(label);
+        param_values_.emplace_back(*r.box, 8250);
+        param_values_.emplace_back(unit, 9090);
     }
 
     Check4 = tagged(new QCheckBox(this), "上电自动找原点/Start Homing When Power on");
@@ -262,11 +269,34 @@ void Homing2Window::build_parameters() {
     place(label11, 6630, 5820, 1590, row_height);
     Combo2 = new QComboBox(this);
     place(Combo2, 8250, 5790, 1170, row_height + 60);
+    param_labels_.push_back(label11);
+    param_values_.emplace_back(Combo2, 8250);
     connect(Combo2, &QComboBox::activated, this, [this](int i) { model_->Combo2_Click(i); });
+}
+
+void Homing2Window::lay_out_parameters() {
+    // A label wider than its place grows to its text, and the boxes and units right of it move
+    // over by as much; the window grows where they would leave it.
+    int over = 0;
+    for (const QLabel* l : param_labels_) over = std::max(over, l->sizeHint().width() - tw(1590));
+    for (QLabel* l : param_labels_) l->resize(tw(1590) + over, l->height());
+    int right = tw(9975);
+    for (auto& [w, left] : param_values_) {
+        w->move(tw(left) + over, w->y());
+        right = std::max(right, w->geometry().right() + tw(60));
+    }
+    if (right != width()) {
+        setFixedSize(right, height());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->layout()->activate();
+            sub->resize(sub->minimumSizeHint());
+        }
+    }
 }
 
 void Homing2Window::change_my_language() {
     apply_lang_tags();
+    lay_out_parameters();
     {
         const QSignalBlocker block(Combo1);
         const int index = Combo1->currentIndex();

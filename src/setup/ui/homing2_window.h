@@ -71,6 +71,10 @@ class Homing2Window : public SetupWindow {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The parameters' labels and what stands right of them, with its designed left in twips.
+    std::vector<QLabel*> param_labels_;
+    std::vector<std::pair<QWidget*, int>> param_values_;
+    void lay_out_parameters();
     void build_composer();
     void build_parameters();
     QRadioButton* option(int number, QWidget* frame, int left, int top, const char* lang_tag,
