@@ -299,7 +299,8 @@ struct Walk {
                     over);
             }
             check_text(c);
-            if (auto* tw = qobject_cast<QTabWidget*>(c)) {
+            // A tab control whose own bar is hidden (its tabs shown by other buttons) shows no tab.
+            if (auto* tw = qobject_cast<QTabWidget*>(c); tw && !tw->tabBar()->isHidden()) {
                 check_tabs(tw->tabBar());
                 if (!tw->rect().contains(tw->tabBar()->geometry()))
                     add(tw->tabBar(), "sticks out of " + tw->objectName());

@@ -32,9 +32,7 @@ const std::map<QString, const char*> cannot_fit = {};
 
 // Offenders still being mended, by window or window/control. Each entry goes as soon as its
 // window fits; an entry that no longer offends fails the test so that the list only shrinks.
-const QSet<QString> known_offenders = {
-    "ADVtunner", "About", "DigitalIO", "Homing2", "PosFlow", "Scope", "imexport",
-};
+const QSet<QString> known_offenders = {};
 
 // Rows a page shows at most before it scrolls (its title row included).
 constexpr int page_rows_shown = 29;

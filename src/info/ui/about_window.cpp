@@ -35,11 +35,22 @@ QPixmap badge(int size, const QColor& color, const QString& letter) {
     return p;
 }
 
+// A label as large as its text, descenders included: some faces draw them below their own
+// descent, where a label only as high as the font would cut them.
+void fit_to_text(QLabel* l) {
+    l->adjustSize();
+    if (l->text().isEmpty()) return;
+    const QFontMetrics fm(l->font());
+    const int ink_bottom = fm.ascent() + fm.tightBoundingRect(l->text()).bottom();
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->resize(l->width(), std::max(l->height(), ink_bottom + 1));
+}
+
 QLabel* label_at(QWidget* parent, const char* name, int left, int top, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->move(tw(left), tw(top));
-    l->adjustSize();
+    fit_to_text(l);
     return l;
 }
 
@@ -75,7 +86,7 @@ void AboutWindow::apply_edition(bool partner) {
     Label5->setText(about_address);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5}) {
         l->move(l->x() - tw(75), l->y());
-        l->adjustSize();
+        fit_to_text(l);
     }
 }
 
@@ -84,7 +95,7 @@ void AboutWindow::change_my_language() {
     QFont address("Tahoma", cur_lang == 0 ? 11 : 9);
     address.setUnderline(true);
     Label5->setFont(address);
-    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6}) l->adjustSize();
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6}) fit_to_text(l);
     // The notice, its small picture and the rest of it stay on one line whatever the font.
     Image2->move(Label3->x() + Label3->width() + tw(10), Label3->y() - tw(10));
     Label6->move(Image2->x() + Image2->width() + tw(30), Label6->y());

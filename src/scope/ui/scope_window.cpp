@@ -592,6 +592,23 @@ void ScopeWindow::fit_header_row() {
     Label18->move(std::max(px(1110), period->geometry().right() + gap), Label18->y());
 }
 
+void ScopeWindow::fit_cursor_buttons() {
+    // The cursor buttons and Pan as wide as their texts, each at its place or right of the one
+    // before it; Copy keeps its right edge and gives up room on its left.
+    const int gap = px(15);
+    int right = 0;
+    const auto fit = [&](QWidget* b, int left, int width) {
+        const int at = std::max(px(left), right + gap);
+        b->setGeometry(at, b->y(), std::max(px(width), b->sizeHint().width()), b->height());
+        right = at + b->width();
+    };
+    for (std::size_t k = 0; k < 4; ++k) fit(cursor_button[k], 90 + static_cast<int>(k) * 390, 375);
+    fit(Image8, 1650, 510);
+    const int copy_left = std::max(px(2400), right + px(60));
+    Command14->setGeometry(copy_left, Command14->y(), px(2400 + 960) - copy_left,
+                           Command14->height());
+}
+
 void ScopeWindow::fit_readouts() {
     static const double cols[] = {90, 915, 1740, 2565};
     const int gap = px(60);
@@ -640,6 +657,7 @@ void ScopeWindow::change_my_language() {
     ensure_loaded();
     apply_captions();
     fit_header_row();
+    fit_cursor_buttons();
     model_.change_scope_language();
     Command6->setText(model_.acquisition.start_caption());
     Picture1->mark_traces_changed();

@@ -120,6 +120,7 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     // to their texts and the controls right of them step aside; the read-out rows the same way,
     // in a smaller size only where the cursor frame cannot hold them otherwise.
     void fit_header_row();
+    void fit_cursor_buttons();
     void fit_readouts();
 
     ScopeModel& model_;

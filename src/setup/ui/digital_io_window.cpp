@@ -35,7 +35,6 @@ constexpr int box_step = 275;  // one step of the input picker's scroll bar
 constexpr int partner_frame1_less = 360;
 constexpr int partner_frame2_up = 360;
 constexpr int partner_frame2_less = 1160;
-constexpr int partner_window_less = 1600;
 
 const QColor panel_grey(224, 224, 224);
 const QColor panel_blue(209, 216, 239);
@@ -299,7 +298,10 @@ void DigitalIOWindow::lay_out_edition() {
     place(Frame1, 60, frame1_top, frame_width, frame_height - (partner_ ? partner_frame1_less : 0));
     place(Frame2, 60, frame2_top - (partner_ ? partner_frame2_up : 0), frame_width,
           frame_height - (partner_ ? partner_frame2_less : 0));
-    setFixedSize(tw(window_width), tw(window_height - (partner_ ? partner_window_less : 0)));
+    // The partner edition's window is shorter by less than its frames move up and shrink
+    // together, so that the output frame ends inside it as in the standard edition.
+    setFixedSize(tw(window_width),
+                 tw(window_height - (partner_ ? partner_frame2_up + partner_frame2_less : 0)));
     if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
     for (int r = 0; r < dio_rows; ++r) {
         const Row& row = rows[r];

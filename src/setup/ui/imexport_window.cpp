@@ -213,6 +213,8 @@ void ImexportWindow::change_my_language() {
     // not cuts the caption.
     for (QPushButton* b : {Command1, Command2, Command3, Command4, Command6, Command7, Command8})
         b->setMinimumWidth(std::max(button_width, b->sizeHint().width()));
+    // The hidden tab's page does not tell the tab control that it grew: ask it afresh.
+    SSTab1->updateGeometry();
     const QSize need = minimumSizeHint().expandedTo(QSize(window_width, window_height));
     if (size() != need && need.width() > width()) {
         resize(need);

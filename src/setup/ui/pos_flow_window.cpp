@@ -97,7 +97,7 @@ std::vector<int> widest_texts(const QTableWidget* g, int first_row) {
     for (int c = 0; c < g->columnCount(); ++c) {
         int& w = widest[static_cast<std::size_t>(c)];
         if (const QTableWidgetItem* h = g->horizontalHeaderItem(c); h && !g->horizontalHeader()->isHidden())
-            w = fm.horizontalAdvance(h->text()) + heading;
+            w = g->horizontalHeader()->fontMetrics().horizontalAdvance(h->text()) + heading;
         for (int r = first_row; r < g->rowCount(); ++r)
             if (const QTableWidgetItem* item = g->item(r, c))
                 w = std::max(w, fm.horizontalAdvance(item->text()) + cell);
@@ -280,6 +280,8 @@ void PosFlowWindow::lay_out() {
         g->verticalHeader()->setMinimumSectionSize(row_height);
         g->verticalHeader()->setDefaultSectionSize(row_height);
         g->horizontalHeader()->setFixedHeight(row_height);
+        // The headings in the grid's font: at start-up the header does not always follow it.
+        g->horizontalHeader()->setFont(g->font());
     }
     const QRect designed = twips(0, 0, 10965, 9345);
     MSHFlexGrid3->setGeometry(twips(0, 30, 10955, 810));

@@ -134,6 +134,8 @@ ADVtunnerWindow::ADVtunnerWindow(TunerModel& model, LoopSimulation& simulation, 
     build_filter_tabs();
     build_gains();
     build_frame2();
+    // The lowest frames, rounded to pixels, end a pixel below the window's height: it covers them.
+    setFixedSize(rect().united(childrenRect()).size());
 
     // Start values: the gain ruler and every filter list on their first entries.
     change_meform_language();
