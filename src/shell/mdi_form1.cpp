@@ -169,10 +169,12 @@ bool MDIForm1::MDIForm_Load() {
     // The identity, monitor and scope lists are constants of the background cycle.
     const StartupPlan plan = plan_startup(
         gather_startup_facts(program_folder(), locale_is_2052(), chinese_font_installed()));
-    if (!create_windows()) return false;
     Tavro_Brenla_Other_mode = plan.partner ? 1 : 0;
     if (!open_dat()) return false;
+    // The grids are filled before their windows exist: each window then takes its rows at once
+    // rather than laying out its columns again for every row as it came.
     if (!program_->pages.pages.load_page_grids(plan.sys_folder, od_dictionary())) return false;
+    if (!create_windows()) return false;
     // The digital I/O window cannot be built without its function list; a list that is not right
     // (an empty one included) is said before the program ends.
     auto dio_functions = DioFunctionList::load_or_say(plan.io_function_list);
