@@ -194,14 +194,13 @@ bool MDIForm1::MDIForm_Load() {
     scheduler.set_timer_enabled(false);
     Timer2.start();
 
+    // The edition first, so that the one language pass shows the edition's texts.
+    apply_edition_changes();
     if (cur_lang == 1)
         English_Click();
     else
         chinese_Click();
     fit_background();
-    apply_edition_changes();
-    // The edition's texts show from the start, not only after the first language switch.
-    change_all_language();
     return true;
 }
 

@@ -9,9 +9,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 #include "bad_files.h"
+#include "dictionary/dictionary.h"
 #include "link/ui/form1_window.h"
+#include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
@@ -167,6 +170,25 @@ TEST_F(Startup, AFifoInPlaceOfAProgramFileIsNotWaitedFor) {
         w.reset();
         QFile::remove(path);
         QFile::rename(saved.filePath("kept"), path);
+    }
+}
+
+TEST_F(Startup, TheDictionaryBrowserShowsTheSecondSearchHitInEitherEdition) {
+    // The browser's load searches once and the language step again, each after the last hit,
+    // with the empty search text that every row holds: the first search stops at the second
+    // record, the second at the third.
+    for (const bool partner : {false, true}) {
+        if (partner) QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+        ASSERT_TRUE(start());
+        auto* od =
+            dynamic_cast<ObjectDictionaryWindow*>(w->all_forms.find("ObjectDictionay")->window);
+        ASSERT_NE(od, nullptr);
+        ASSERT_GE(od_dictionary().od_count(), 3);
+        const QStringList third = od_dictionary().browser_row(2);
+        EXPECT_EQ(od->MSHFlexGrid2->currentIndex().row(), 2) << partner;
+        EXPECT_EQ(od->values[0]->text(), third.value(0)) << partner;
+        EXPECT_EQ(od->values[1]->text(), third.value(1)) << partner;
+        w.reset();
     }
 }
 
