@@ -2,7 +2,7 @@
 
 namespace tavro {
 
-std::optional<QString> AllForms::build(const std::vector<WindowRow>& table,
+std::optional<QString> AllForms::build(std::span<const WindowRow> table,
                                        std::vector<FormRef> made) {
     forms_.clear();
     for (std::size_t i = 0; i < table.size(); ++i) {

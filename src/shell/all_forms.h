@@ -27,7 +27,7 @@ class AllForms {
     // Takes the windows made for `table`, one per row in row order (null where a factory could
     // not make one), tells each its meindex and must_fresh. A missing window leaves the list
     // empty and gives the name of the first one missing: the start-up cannot go on.
-    std::optional<QString> build(const std::vector<WindowRow>& table, std::vector<FormRef> made);
+    std::optional<QString> build(std::span<const WindowRow> table, std::vector<FormRef> made);
 
     int size() const { return static_cast<int>(forms_.size()); }
     const FormRef& operator[](int i) const { return forms_[static_cast<std::size_t>(i)]; }

@@ -22,6 +22,7 @@
 #include "shell/edition_pictures.h"
 #include "shell/hiding_sub_window.h"
 #include "shell/language_walker.h"
+#include "shell/menu_table.h"
 #include "shell/startup_plan.h"
 #include "shell/toolbar_icons.h"
 
@@ -49,9 +50,6 @@ QString error_picture_key(ErrorPicture p) {
             return "errorgray";
     }
 }
-
-// The menu entries the partner edition hides.
-const char* const partner_hidden_entries[] = {"reverse", "tunner", "Zeln", "RS485X", "Ptable"};
 
 }  // namespace
 
@@ -212,10 +210,7 @@ void MDIForm1::apply_edition_changes() {
             f.contract->set_lang_tag(QString::fromUtf8(f.row->partner_tag));
     }
     if (partner) {
-        for (const char* m : partner_hidden_entries) menu(m)->setVisible(false);
-        // The windows of the hidden entries are hidden too.
-        for (const char* m : partner_hidden_entries)
-            if (const auto r = route(m)) all_forms.at(*r->window)->frame()->hide();
+        hide_partner_windows();
         setWindowTitle("QRVL Configurator");
     } else {
         setWindowTitle("TavroServo+");
@@ -225,6 +220,24 @@ void MDIForm1::apply_edition_changes() {
             f.window->setWindowIcon(icon);
             if (f.sub) f.sub->setWindowIcon(icon);
         }
+    }
+}
+
+void MDIForm1::hide_partner_windows() {
+    // The windows the partner edition leaves out, with their menu entries.
+    for (const FormRef& f : all_forms) {
+        if (!f.row->partner_hidden) continue;
+        f.frame()->hide();
+        for (const EntryOfWindow& e : f.row->entries)
+            if (QAction* a = e.entry ? menu(QString::fromUtf8(e.entry)) : nullptr)
+                a->setVisible(false);
+    }
+    // A submenu left without a visible entry goes as well.
+    for (const MenuEntry& e : menu_entries()) {
+        if (!e.parent || !submenus_.contains(QString::fromUtf8(e.name))) continue;
+        const QList<QAction*> entries = submenus_.value(QString::fromUtf8(e.name))->actions();
+        if (std::none_of(entries.begin(), entries.end(), [](QAction* a) { return a->isVisible(); }))
+            menu(QString::fromUtf8(e.name))->setVisible(false);
     }
 }
 

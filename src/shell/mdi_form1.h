@@ -121,6 +121,7 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     bool create_windows();
     QMdiSubWindow* add_child(QWidget* w, FrameKind kind);
     void apply_edition_changes();
+    void hide_partner_windows();
     void fit_background();
     void show_toolbar_pictures();
     void apply_menu_captions();

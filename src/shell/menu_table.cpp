@@ -1,14 +1,12 @@
 #include "shell/menu_table.h"
 
-#include <array>
-
 namespace tavro {
 namespace {
 
 constexpr bool H = true;  // hidden
 constexpr bool D = true;  // disabled
 
-const std::array<MenuEntry, 68> menus{{
+constexpr MenuEntry menus[] = {
     {"xpop", nullptr, "xpop", "xpop", nullptr, H},
     {"adding", "xpop", "添加", "Add", nullptr},
     {"deling", "xpop", "删除", "Delete", nullptr},
@@ -81,9 +79,9 @@ const std::array<MenuEntry, 68> menus{{
     {"errorcode", "help", "错误码", "ErrorCode", nullptr},
     {"ModBusList", "help", "ModBus列表", "ModBusList", nullptr},
     {"moremotors", "help", "更多电机", "More Motors", nullptr},
-}};
+};
 
-const std::array<ToolButtonEntry, 10> tools{{
+constexpr ToolButtonEntry tools[] = {
     {"newx", "新建", "New", nullptr},
     {"openx", "打开", "Open", nullptr},
     {"savex", "保存", "Save", nullptr},
@@ -94,7 +92,7 @@ const std::array<ToolButtonEntry, 10> tools{{
     {"importx", "写驱动器配置", "Write Settings to Driver", "Write Settings to Controller"},
     {"exportx", "读驱动器配置", "Read Settings from Driver", "Read Settings from Controller"},
     {"icoarrange", "重排图标", "Arrange Icons", nullptr},
-}};
+};
 
 }  // namespace
 

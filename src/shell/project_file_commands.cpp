@@ -30,13 +30,17 @@ PageGrid* kept_grid(Program& program, const QString& name) {
     return page && !page->tabbed() ? &page->grid(0) : nullptr;
 }
 
+// File/Open's lookup of a section's window stops before the ModBus list, so its section is
+// never opened.
+constexpr const char* window_file_open_never_reaches = "modbus";
+
 }  // namespace
 
 std::vector<LayoutWindow> MDIForm1::layout_windows() const {
     std::vector<LayoutWindow> out;
     for (const FormRef& f : all_forms)
         out.push_back({f.name, f.frame()->isVisible(), kept_grid(*program_, f.name),
-                       f.row->meindex == all_forms_count - 1});
+                       f.name == QLatin1String(window_file_open_never_reaches)});
     return out;
 }
 

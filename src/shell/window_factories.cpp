@@ -20,6 +20,20 @@
 #include "shell/program.h"
 
 namespace tavro {
+namespace {
+
+// The grid popup for a right press on row `r` of a page grid.
+void ask_grid_popup(Program& program, PageGrid& grid, PopupSource source, int r, QPoint pos) {
+    PopupRequest req;
+    req.source = source;
+    req.row = r;
+    req.data_rows = grid.Rows() - 1;
+    req.index_text = trim_right(grid.TextMatrix(r, col_index));
+    req.global_pos = pos;
+    if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+}
+
+}  // namespace
 
 WorkspaceWindow* make_page_window(Program& program, const WindowRow& row) {
     ParamPage* page = program.pages.pages.page(QString::fromUtf8(row.name));
@@ -28,13 +42,7 @@ WorkspaceWindow* make_page_window(Program& program, const WindowRow& row) {
     // A right press on a page row asks for the grid popup menu.
     QObject::connect(w, &ParamPageWindow::popup_requested, w,
                      [&program, page](int, int r, QPoint pos, bool) {
-                         PageGrid& grid = page->grid(0);
-                         PopupRequest req;
-                         req.row = r;
-                         req.data_rows = grid.Rows() - 1;
-                         req.index_text = trim_right(grid.TextMatrix(r, col_index));
-                         req.global_pos = pos;
-                         if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+                         ask_grid_popup(program, page->grid(0), PopupSource::page_grid, r, pos);
                      });
     return w;
 }
@@ -51,14 +59,8 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
     // A right press on the value grid: Help only, Add and Delete refused there.
     QObject::connect(w, &ObjectDictionaryWindow::popup_requested, w,
                      [&program, w](int, int r, QPoint pos, bool) {
-                         PageGrid& grid = w->MSHFlexGrid1->page().grid(0);
-                         PopupRequest req;
-                         req.source = PopupSource::value_grid;
-                         req.row = r;
-                         req.data_rows = grid.Rows() - 1;
-                         req.index_text = trim_right(grid.TextMatrix(r, col_index));
-                         req.global_pos = pos;
-                         if (GridPopupHost* host = program.grid_popup()) host->show_grid_popup(req);
+                         ask_grid_popup(program, w->MSHFlexGrid1->page().grid(0),
+                                        PopupSource::value_grid, r, pos);
                      });
     // The windows go before the Program does; nobody may ask a browser that is gone.
     QObject::connect(w, &QObject::destroyed, [&program] { program.set_object_picker(nullptr); });

@@ -1,14 +1,15 @@
 #pragma once
-// The workspace table: one row per window of the program, in meindex order, the single source of
-// every window's facts. all_forms, grid_forms, the routing, the font pass, the language pass and
-// the edition pass are built from it. Adding a window means one row here, one class with the
-// window contract (platform/workspace_window.h) and its tests.
+// The workspace table: one row per window of the program, in meindex order, the single place a
+// window is registered. all_forms, grid_forms, the routes of the menu entries and toolbar
+// buttons, the font pass, the language pass and the edition pass are built from it; its counts
+// are checked against the poll slots when it compiles. Adding a window: see "Adding a window" in
+// docs/ARCHITECTURE.md.
 //
 // The rows are constants; route() is UI-free and can be asked without a display.
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "platform/workspace_window.h"
 
@@ -35,6 +36,19 @@ enum class Placement : std::uint8_t { keep, restore, origin, centred, top_right 
 // the start-up then stops with a message.
 using WindowFactory = WorkspaceWindow* (*)(Program& program, const WindowRow& row);
 
+// What a menu entry or toolbar button does with its window's polling.
+enum class PollEffect : std::uint8_t {
+    none,
+    select_slot,   // poll the window's slot next, from its start
+    stop_polling,  // back to the background cycle
+};
+
+// A menu entry or toolbar button that shows the window, and the step it takes first.
+struct EntryOfWindow {
+    const char* entry = nullptr;  // menu entry name or toolbar button key
+    PreStep pre = PreStep::none;
+};
+
 struct WindowRow {
     const char* name;
     int meindex;
@@ -44,26 +58,19 @@ struct WindowRow {
     FrameKind frame;
     FontClass font;
     Placement placement;    // what its menu entries do to it before showing it
+    PollEffect polling;     // what its menu entries do to the polling
     bool hidden_on_return;  // hidden when the main window is first shown and on return from
                             // a top-level window of the workspace
+    bool partner_hidden;    // the partner edition hides its menu entries (and the window)
     WindowFactory factory;
+    EntryOfWindow entries[3];  // the entries that show it (unused ones null)
 };
 
-const std::vector<WindowRow>& workspace_table();
+std::span<const WindowRow> workspace_table();
 // The row of a window name; null for a name that is no window of the workspace.
 const WindowRow* workspace_row(const QString& name);
 // The row of poll slot `slot`; null for a slot no window fills.
 const WindowRow* workspace_slot(int slot);
-
-constexpr int all_forms_count = 40;
-constexpr int grid_forms_count = 29;
-
-// What a menu entry or toolbar button does with its window's polling.
-enum class PollEffect : std::uint8_t {
-    none,
-    select_slot,   // poll the window's slot next, from its start
-    stop_polling,  // back to the background cycle
-};
 
 struct Route {
     const WindowRow* window;

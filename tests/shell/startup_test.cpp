@@ -64,8 +64,13 @@ TEST_F(Startup, PartnerEditionWhenServoDatIsPresent) {
     ASSERT_TRUE(start());
     EXPECT_EQ(w->windowTitle(), "QRVL Configurator");
     EXPECT_EQ(w->Tavro_Brenla_Other_mode, 1);
-    for (const char* m : {"reverse", "tunner", "Zeln", "RS485X", "Ptable"})
+    for (const char* m :
+         {"reverse", "tunner", "Zeln", "TPDOx", "RPDOx", "Zeln_Other", "RS485X", "Ptable"})
         EXPECT_FALSE(w->menu(m)->isVisible()) << m;
+    // Their neighbours and the other sub-menus stay.
+    for (const char* m : {"Operation_Modes", "Vtable", "Control_Loops", "ctlboard", "F002x",
+                          "Change_Language", "Scopex"})
+        EXPECT_TRUE(w->menu(m)->isVisible()) << m;
     EXPECT_EQ(w->menu("DirverSettings")->text(), "Co&ntroller");
     // The partner wording shows from the start.
     EXPECT_EQ(w->page_window("Driver_CFG")->windowTitle(), "Controller Configration");

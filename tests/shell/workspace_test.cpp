@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "platform/ini_file.h"
 #include "shell/all_forms.h"
+#include "shell/menu_table.h"
 #include "shell/startup_plan.h"
 #include "shell/workspace_table.h"
 
@@ -148,6 +151,47 @@ TEST(Workspace, EachEntryRoutesToItsWindowPlacementAndPolling) {
     }
     for (const char* other : {"new1", "quit1", "errorcode", "F000x", "chinese", "icoarrange", ""})
         EXPECT_FALSE(route(other)) << other;
+}
+
+TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExists) {
+    // The entries that run a command, and those with no action at all; every other entry
+    // without sub-entries, and every other toolbar button, shows a window.
+    const std::set<std::string> commands = {"adding",    "deling", "helping", "copyline",
+                                            "pasteline", "new1",   "open1",   "save1",
+                                            "quit1",     "chinese", "English", "errorcode",
+                                            "Communication_Channel", "F000x", "showminx",
+                                            "fastset",   "newx",   "openx",   "savex",
+                                            "commx",     "icoarrange"};
+    std::set<std::string> names;
+    const auto menus = menu_entries();
+    for (const MenuEntry& e : menus) {
+        names.insert(e.name);
+        const bool has_entries = std::any_of(menus.begin(), menus.end(), [&](const MenuEntry& c) {
+            return c.parent && std::string(c.parent) == e.name;
+        });
+        if (!has_entries)
+            EXPECT_NE(route(e.name).has_value(), commands.count(e.name) == 1) << e.name;
+    }
+    for (const ToolButtonEntry& t : toolbar_entries()) {
+        names.insert(t.key);
+        EXPECT_NE(route(t.key).has_value(), commands.count(t.key) == 1) << t.key;
+    }
+    // A window's entries are entries of the menu tree or toolbar buttons, none of them hidden.
+    for (const WindowRow& r : workspace_table())
+        for (const EntryOfWindow& e : r.entries) {
+            if (!e.entry) continue;
+            EXPECT_EQ(names.count(e.entry), 1u) << r.name << " " << e.entry;
+            for (const MenuEntry& m : menus)
+                if (std::string(m.name) == e.entry) EXPECT_FALSE(m.hidden) << e.entry;
+        }
+}
+
+TEST(Workspace, ThePartnerEditionLeavesOutTheWindowsOfItsHiddenEntries) {
+    // reverse, tunner, Zeln with TPDOx, RPDOx and Zeln_Other, RS485X and Ptable.
+    const std::set<std::string> left_out = {"Auto_Reverse", "ADVtunner", "TPDOSet", "RPDOSet",
+                                            "ZELNset",      "RS485",     "Pos_Table"};
+    for (const WindowRow& r : workspace_table())
+        EXPECT_EQ(r.partner_hidden, left_out.count(r.name) == 1) << r.name;
 }
 
 namespace {
