@@ -74,7 +74,7 @@ struct Walker : ::testing::Test {
         const char* names[] = {"A", "B", "C"};
         for (int i = 0; i < 3; ++i)
             table.push_back({names[i], i, -1, "", "", FrameKind::child, FontClass::main,
-                             Placement::keep, false, nullptr});
+                             Placement::keep, PollEffect::none, false, false, nullptr, {}});
         table[2].font = FontClass::compact;
         a.tag = QString::fromUtf8("甲窗/Window A");
         b.tag = QString::fromUtf8("乙窗/Window B");

@@ -169,8 +169,9 @@ TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExi
         const bool has_entries = std::any_of(menus.begin(), menus.end(), [&](const MenuEntry& c) {
             return c.parent && std::string(c.parent) == e.name;
         });
-        if (!has_entries)
+        if (!has_entries) {  // a sub-menu shows no window of its own
             EXPECT_NE(route(e.name).has_value(), commands.count(e.name) == 1) << e.name;
+        }
     }
     for (const ToolButtonEntry& t : toolbar_entries()) {
         names.insert(t.key);
@@ -181,8 +182,11 @@ TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExi
         for (const EntryOfWindow& e : r.entries) {
             if (!e.entry) continue;
             EXPECT_EQ(names.count(e.entry), 1u) << r.name << " " << e.entry;
-            for (const MenuEntry& m : menus)
-                if (std::string(m.name) == e.entry) EXPECT_FALSE(m.hidden) << e.entry;
+            for (const MenuEntry& m : menus) {
+                if (std::string(m.name) == e.entry) {
+                    EXPECT_FALSE(m.hidden) << e.entry;
+                }
+            }
         }
 }
 
