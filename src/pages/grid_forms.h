@@ -1,10 +1,11 @@
 #pragma once
-// grid_forms: the 29 poll slots in slot order; poll_page indexes it. Each slot points at the
-// polled contract of the window that fills it (or nothing yet: an empty slot counts as a hidden
-// window). The start-up fills it once from the workspace table and never changes it afterwards.
+// grid_forms: the poll slots in slot order; poll_page indexes it. Each slot points at the polled
+// contract of the window that fills it (or nothing yet: an empty slot counts as a hidden window).
+// The list is as long as the highest slot filled; the start-up fills it once from the workspace
+// table, whose polled windows take the slots from 0 up, and never changes it afterwards.
 // UI-free; user-interface thread.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "pages/polled_window.h"
 
@@ -12,13 +13,16 @@ namespace tavro {
 
 class GridForms {
   public:
-    static constexpr int slot_count = 29;
+    int slot_count() const { return static_cast<int>(slots_.size()); }
 
     PolledWindow* at(int slot) const {
-        return slot >= 0 && slot < slot_count ? slots_[static_cast<std::size_t>(slot)] : nullptr;
+        return slot >= 0 && slot < slot_count() ? slots_[static_cast<std::size_t>(slot)] : nullptr;
     }
+    // poll_page is one byte: slots from 0 to 255.
     void set(int slot, PolledWindow* w) {
-        if (slot >= 0 && slot < slot_count) slots_[static_cast<std::size_t>(slot)] = w;
+        if (slot < 0 || slot > 255) return;
+        if (slot >= slot_count()) slots_.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+        slots_[static_cast<std::size_t>(slot)] = w;
     }
     // Every grid and tabbed page of the list reads its read-once rows again on its next pass
     // (the port close and re_read_reset).
@@ -28,7 +32,7 @@ class GridForms {
     }
 
   private:
-    std::array<PolledWindow*, slot_count> slots_{};
+    std::vector<PolledWindow*> slots_;
 };
 
 }  // namespace tavro

@@ -61,8 +61,10 @@ void PagePolling::next_request() {
     if (!w || !w->Visible()) {
         int c = st_.poll_page;
         w = nullptr;
-        for (int i = 1; i < GridForms::slot_count; ++i) {
-            c = c + 1 >= GridForms::slot_count ? 0 : c + 1;
+        // Every other slot once, from the next one on (the current one last, it is known hidden).
+        const int slot_total = forms_.slot_count();
+        for (int i = 0; i < slot_total; ++i) {
+            c = c + 1 >= slot_total ? 0 : c + 1;
             PolledWindow* candidate = forms_.at(c);
             if (candidate && candidate->Visible()) {
                 w = candidate;
@@ -146,7 +148,7 @@ void PagePolling::end_of_pass(PolledWindow& w, bool grid_page) {
     }
     st_.sub_Pointer = 0;
     if (grid_page) w.set_must_fresh(false);
-    st_.poll_page = st_.poll_page + 1 >= GridForms::slot_count
+    st_.poll_page = st_.poll_page + 1 >= forms_.slot_count()
                         ? 0
                         : static_cast<std::uint8_t>(st_.poll_page + 1);
 }

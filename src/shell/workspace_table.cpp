@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "pages/grid_forms.h"
 #include "shell/window_factories.h"
 
 namespace tavro {
@@ -81,20 +80,26 @@ constexpr bool each_name_once() {
 }
 static_assert(each_name_once(), "a window name is one window");
 
+constexpr int polled_windows() {
+    int n = 0;
+    for (const WindowRow& r : rows) n += r.poll_slot >= 0;
+    return n;
+}
 constexpr int windows_in_slot(int slot) {
     int n = 0;
     for (const WindowRow& r : rows) n += r.poll_slot == slot;
     return n;
 }
+// Poll slots are counted, not listed: grid_forms is as long as the highest slot filled, so the
+// polled windows must take the slots from 0 up without a gap.
 constexpr bool each_slot_filled_once() {
-    for (int slot = 0; slot < GridForms::slot_count; ++slot)
+    for (int slot = 0; slot < polled_windows(); ++slot)
         if (windows_in_slot(slot) != 1) return false;
-    int polled = 0;
-    for (const WindowRow& r : rows) polled += r.poll_slot >= 0;
-    return polled == GridForms::slot_count;
+    return true;
 }
 static_assert(each_slot_filled_once(),
-              "the polled windows fill the poll slots 0 to GridForms::slot_count - 1, one each");
+              "the polled windows take the poll slots 0, 1, 2 ... one each, without a gap");
+static_assert(polled_windows() <= 256, "poll_page is one byte");
 
 constexpr bool each_entry_shows_one_window() {
     std::size_t seen = 0;

@@ -22,6 +22,7 @@
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/errors_window.h"
 #include "scope/ui/scope_window.h"
+#include "shell/workspace_table.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
@@ -37,8 +38,11 @@ TEST_F(Startup, StandardEditionStartsWithNothingOpenAndEveryWindowListed) {
     EXPECT_FALSE(port->is_open());
     for (QMdiSubWindow* s : w->mdi->subWindowList())
         EXPECT_FALSE(s->isVisible()) << s->widget()->objectName().toStdString();
-    ASSERT_EQ(w->all_forms.size(), 40);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(w->all_forms[i].contract->meindex(), i);
+    // Every window of the table made, each told its position.
+    ASSERT_EQ(w->all_forms.size(), static_cast<int>(workspace_table().size()));
+    ASSERT_GE(w->all_forms.size(), 40);
+    for (int i = 0; i < w->all_forms.size(); ++i)
+        EXPECT_EQ(w->all_forms[i].contract->meindex(), i);
     // The poll slots hold the windows' polled models.
     GridForms& polled = w->program().pages.grid_forms;
     EXPECT_EQ(polled.at(4), w->program().pages.pages.page("Basic"));

@@ -74,22 +74,26 @@ const char* const grid_forms_names[] = {"AN_SPEED", "AN_Torque", "Auto_Reverse",
 }  // namespace
 
 TEST(Workspace, TheTableHoldsTheFortyWindowsAndTheTwentyNineSlots) {
+    // The forty windows keep their meindex and the twenty-nine polled ones their slots; a window
+    // added later comes after them (its row, and its slot, appended).
     const auto& table = workspace_table();
-    ASSERT_EQ(table.size(), std::size(all_forms_names));
+    ASSERT_GE(table.size(), std::size(all_forms_names));
     for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_STREQ(table[i].name, all_forms_names[i]);
+        if (i < std::size(all_forms_names)) EXPECT_STREQ(table[i].name, all_forms_names[i]);
         EXPECT_EQ(table[i].meindex, static_cast<int>(i));
         EXPECT_NE(table[i].factory, nullptr) << table[i].name;
     }
     int filled = 0;
     for (const WindowRow& r : table) filled += r.poll_slot >= 0;
-    EXPECT_EQ(filled, 29);
-    for (int slot = 0; slot < 29; ++slot) {
+    ASSERT_GE(filled, 29);
+    for (int slot = 0; slot < filled; ++slot) {
         const WindowRow* r = workspace_slot(slot);
         ASSERT_NE(r, nullptr) << slot;
-        EXPECT_STREQ(r->name, grid_forms_names[slot]);
+        if (slot < 29) EXPECT_STREQ(r->name, grid_forms_names[slot]);
     }
-    EXPECT_EQ(workspace_slot(29), nullptr);
+    for (std::size_t i = 0; i < std::size(all_forms_names); ++i)
+        if (table[i].poll_slot >= 29) ADD_FAILURE() << table[i].name << " took a later slot";
+    EXPECT_EQ(workspace_slot(filled), nullptr);
     // Windows that are no pollable page.
     for (const char* n : {"DigitalIO", "Errors", "Form1", "InitSave", "Scope", "imexport", "About",
                           "ADVtunner", "EASY1", "Motorcodes", "modbus"})
@@ -236,7 +240,7 @@ TEST(Workspace, AMissingWindowIsAStartUpErrorAndShiftsNoMeindex) {
     made[26].contract = windows[26].get();
     made[26].window = &windows[26]->w;
     EXPECT_FALSE(forms.build(workspace_table(), made));
-    ASSERT_EQ(forms.size(), 40);
+    ASSERT_EQ(forms.size(), static_cast<int>(workspace_table().size()));
     EXPECT_EQ(windows[27]->index, 27);
     EXPECT_EQ(forms.find("PLoop")->contract->meindex(), 22);
 }
