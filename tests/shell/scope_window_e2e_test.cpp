@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "run_path_fixture.h"
@@ -146,12 +147,17 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     mouse(plot, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {300, 100});
     EXPECT_EQ(m.display.zoom_depth, 0);
     EXPECT_EQ(m.display.visible(), (SampleRange{0, 399}));
-    // The picture of the README: TAVRO_SCOPE_SCREENSHOT names the file to write.
+    // The picture of the README: TAVRO_SCOPE_SCREENSHOT names the file to write; the Chinese one
+    // goes beside it with "-zh" before ".png".
     if (const QString shot = qEnvironmentVariable("TAVRO_SCOPE_SCREENSHOT"); !shot.isEmpty()) {
         w->resize(1000, 720);
         s->parentWidget()->move(0, 0);
         QApplication::processEvents();
         w->grab().save(shot);
+        w->chinese_Click();
+        QApplication::processEvents();
+        w->grab().save(QString(shot).replace(QRegularExpression("\\.png$"), "-zh.png"));
+        w->English_Click();
     }
 
     // Closing the window only hides it; the capture and the traces are there when it comes back.

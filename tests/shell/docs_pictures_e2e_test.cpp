@@ -1,0 +1,84 @@
+// The README's pictures of the program against the simulated drive, in both languages: the main
+// window with the Basic Operation page live, and the tuner after a sweep and a simulation with a
+// notch filter. Taken only when TAVRO_DOCS_PICTURES names the folder to write them to:
+//   TAVRO_DOCS_PICTURES=$PWD/docs QT_QPA_PLATFORM=offscreen
+//   build/tests/shell/shell_e2e_tests --gtest_filter='DocsPictures.*'
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "pages/ui/param_page_window.h"
+#include "run_path_fixture.h"
+#include "sim/default_engines.h"
+#include "tuner/tuner_model.h"
+#include "tuner/ui/advtunner_window.h"
+
+using namespace tavro;
+using tavro::testing::RunPath;
+
+namespace {
+
+struct DocsPictures : RunPath {
+    QString out;
+    void prepare_drive() override { sim::add_default_engines(drive); }
+    // `widget` as "<name>.png" in English and "<name>-zh.png" in Chinese.
+    void take(QWidget* widget, const QString& name) {
+        for (const bool chinese : {false, true}) {
+            chinese ? w->chinese_Click() : w->English_Click();
+            QApplication::processEvents();
+            const QString path = QDir(out).filePath(name + (chinese ? "-zh.png" : ".png"));
+            EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+        }
+        w->English_Click();
+    }
+};
+
+}  // namespace
+
+TEST_F(DocsPictures, MainWindowWithTheBasicPageAndTheTunerAfterASweep) {
+    out = qEnvironmentVariable("TAVRO_DOCS_PICTURES");
+    if (out.isEmpty()) GTEST_SKIP() << "TAVRO_DOCS_PICTURES names no folder";
+    ASSERT_TRUE(start());
+    w->English_Click();
+    ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
+    w->resize(1230, 690);
+    w->menu("Basic_Operation")->trigger();
+    ParamPageWindow* basic = w->page_window("Basic");
+    PageGrid* grid = basic->page().MSHFlexGrid1();
+    auto filled = [&] {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 4).isEmpty()) return false;
+        return true;
+    };
+    ASSERT_TRUE(run_until(filled, 15000));
+    basic->parentWidget()->move(0, 0);
+    take(w.get(), "main-window-basic-page");
+
+    w->menu("tunner")->trigger();
+    auto* tuner = dynamic_cast<ADVtunnerWindow*>(w->all_forms.find("ADVtunner")->window);
+    ASSERT_NE(tuner, nullptr);
+    tuner->Check(1)->click();
+    ASSERT_TRUE(tuner->Command(1)->isEnabled());
+    tuner->Command(1)->click();  // the default settings
+    ASSERT_TRUE(run_until(
+        [&] { return tuner->Label(36)->text() == "Finished"; }, 60000));
+    // A notch on tab 1, the simulated loops and the filter shown.
+    tuner->Combo(3)->setCurrentIndex(2);
+    tuner->Text(13)->setText("300");
+    tuner->Text(14)->setText("0.5");
+    tuner->Text(15)->setText("60");
+    tuner->Text(16)->setText("-20");
+    tuner->Check(17)->setChecked(true);
+    for (int box : {3, 5, 6, 9}) tuner->Check(box)->setChecked(true);
+    tuner->Command(4)->click();
+    QApplication::processEvents();
+    take(tuner->parentWidget(), "tuner-bode-plot");
+}
