@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace tavro::testing {
 namespace {
@@ -252,11 +253,40 @@ struct Walk {
                 }
             }
         }
+        if (auto* t = qobject_cast<QTableView*>(v); t && t->model()) check_cells(t);
         if (must_show_rows && must_show_rows(v) && v->verticalScrollBar()->maximum() > 0)
             add(v,
                 "hides " + QString::number(v->verticalScrollBar()->maximum()) +
                     " row(s) behind its scroll bar",
                 v->verticalScrollBar()->maximum());
+    }
+
+    // The cells in view show their texts whole: the text with the cell's margins within the
+    // cell's rectangle (which leaves out the grid line; a span's cells together).
+    void check_cells(QTableView* t) {
+        const QAbstractItemModel* m = t->model();
+        const int margins =
+            2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        const QRect view = t->viewport()->rect();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            if (t->isRowHidden(r)) continue;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
+                const QModelIndex i = m->index(r, c);
+                const QRect cell = t->visualRect(i);
+                if (!view.intersects(cell)) continue;
+                const QString text = i.data(Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+                const QVariant f = i.data(Qt::FontRole);
+                const QFontMetricsF fm(f.isValid() ? f.value<QFont>() : t->font());
+                const int need = static_cast<int>(std::ceil(fm.horizontalAdvance(text))) + margins;
+                if (need > cell.width())
+                    add(t,
+                        "cell " + quoted(text) + " " + QString::number(need - cell.width()) +
+                            " px too narrow",
+                        need - cell.width());
+            }
+        }
     }
 
     void check_text(QWidget* w) {

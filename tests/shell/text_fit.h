@@ -1,8 +1,8 @@
 #pragma once
 // Whether a window shows its texts whole, measured in each control's own font against the room
-// the control gives it: labels, buttons, check boxes, option buttons, group-box titles, tabs and
-// grid headings. Also texts of siblings that run into each other, children that stick out of
-// their parent, and grids that hide rows behind a scroll bar.
+// the control gives it: labels, buttons, check boxes, option buttons, group-box titles, tabs,
+// grid headings and the cells of grids in view. Also texts of siblings that run into each other,
+// children that stick out of their parent, and grids that hide rows behind a scroll bar.
 #include <QString>
 #include <QWidget>
 #include <functional>

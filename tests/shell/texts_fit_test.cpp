@@ -28,7 +28,11 @@ namespace {
 
 // Texts that cannot fit for a reason the program's definition fixes, by window/control, with the
 // reason.
-const std::map<QString, const char*> cannot_fit = {};
+const std::map<QString, const char*> cannot_fit = {
+    {"ObjectDictionay/MSHFlexGrid2",
+     "the list's name column is a fixed share (5.5/10) of the list's fixed width; a longer name "
+     "shows whole in the help text beside the list"},
+};
 
 // Offenders still being mended, by window or window/control. Each entry goes as soon as its
 // window fits; an entry that no longer offends fails the test so that the list only shrinks.

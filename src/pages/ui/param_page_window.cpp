@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "pages/page_grid.h"
 #include "pages/page_row.h"
@@ -51,9 +52,15 @@ int browse_step(const QKeyEvent* e, bool editable) {
     }
 }
 
-// The room a cell's text leaves on its two sides.
+// The room a cell's text leaves on its two sides, and the grid line the cell gives up.
 int cell_margins(const QTableWidget* t) {
-    return 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    return 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) +
+           (t->showGrid() ? 1 : 0);
+}
+
+// A text's width in whole pixels, its fraction of a pixel counted.
+int text_width(const QFontMetricsF& fm, const QString& text) {
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(text)));
 }
 
 // An open list shows its longest item whole, however narrow the cell under it.
@@ -601,14 +608,14 @@ PageMeasures ParamPageWindow::measures() const {
 
 std::array<int, 4> ParamPageWindow::widest_texts(int i) const {
     const Tab& t = tab(i);
-    const QFontMetrics fm = t.table->fontMetrics();
+    const QFontMetricsF fm(t.table->font());
     const int margins = cell_margins(t.table);
     std::array<int, 4> widest{};
     const std::array<int, 4> cols{col_n, col_index, col_type, col_name};
     for (int r = 0; r < t.table->rowCount(); ++r)
         for (std::size_t i = 0; i < cols.size(); ++i)
             if (const QTableWidgetItem* item = t.table->item(r, cols[i]))
-                widest[i] = std::max(widest[i], fm.horizontalAdvance(item->text()) + margins);
+                widest[i] = std::max(widest[i], text_width(fm, item->text()) + margins);
     return widest;
 }
 
