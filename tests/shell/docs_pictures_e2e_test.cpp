@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -46,16 +47,28 @@ struct DocsPictures : RunPath {
 TEST_F(DocsPictures, MainWindowWithTheBasicPageAndTheTunerAfterASweep) {
     out = qEnvironmentVariable("TAVRO_DOCS_PICTURES");
     if (out.isEmpty()) GTEST_SKIP() << "TAVRO_DOCS_PICTURES names no folder";
+    // The tuner's analysis library stands in the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRO_BUILT_PROGRAM_DIR "/libfreqresp.so"),
+                            dir.filePath("libfreqresp.so")));
     ASSERT_TRUE(start());
     w->English_Click();
     ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
+    // The drive's reference values first, which the scaled values need.
+    const RefValues& refs = w->state.ref_values;
+    ASSERT_TRUE(run_until(
+        [&] {
+            return refs.is_known(RefToken::ref_64100320) && refs.is_known(RefToken::ref_65100310) &&
+                   refs.is_known(RefToken::ref_60F61310) && refs.is_known(RefToken::ref_60F61110);
+        },
+        15000));
     w->resize(1230, 690);
     w->menu("Basic_Operation")->trigger();
     ParamPageWindow* basic = w->page_window("Basic");
     PageGrid* grid = basic->page().MSHFlexGrid1();
     auto filled = [&] {
         for (int r = 1; r < grid->Rows(); ++r)
-            if (grid->TextMatrix(r, 4).isEmpty()) return false;
+            if (grid->TextMatrix(r, 4).isEmpty() || grid->TextMatrix(r, 4).contains('?'))
+                return false;  // "?????" until the drive's reference values are read
         return true;
     };
     ASSERT_TRUE(run_until(filled, 15000));
@@ -65,9 +78,14 @@ TEST_F(DocsPictures, MainWindowWithTheBasicPageAndTheTunerAfterASweep) {
     w->menu("tunner")->trigger();
     auto* tuner = dynamic_cast<ADVtunnerWindow*>(w->all_forms.find("ADVtunner")->window);
     ASSERT_NE(tuner, nullptr);
-    tuner->Check(1)->click();
+    tuner->Check(1)->click();  // the safety warning, answered OK
+    sink.messages.clear();
     ASSERT_TRUE(tuner->Command(1)->isEnabled());
-    tuner->Command(1)->click();  // the default settings
+    // A sweep from 10 to 600 Hz in steps of 20.
+    tuner->Text(2)->setText("10");
+    tuner->Text(3)->setText("600");
+    tuner->Text(4)->setText("20");
+    tuner->Command(1)->click();
     ASSERT_TRUE(run_until(
         [&] { return tuner->Label(36)->text() == "Finished"; }, 60000));
     // A notch on tab 1, the simulated loops and the filter shown.
@@ -80,5 +98,6 @@ TEST_F(DocsPictures, MainWindowWithTheBasicPageAndTheTunerAfterASweep) {
     for (int box : {3, 5, 6, 9}) tuner->Check(box)->setChecked(true);
     tuner->Command(4)->click();
     QApplication::processEvents();
+    for (const auto& m : sink.messages) ADD_FAILURE() << m.text.toStdString();
     take(tuner->parentWidget(), "tuner-bode-plot");
 }
