@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "dictionary/calc_expression.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "dictionary/units.h"
 #include "fuzz_support.h"
 

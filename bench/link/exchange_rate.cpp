@@ -42,9 +42,7 @@ struct NoPage : Activity {
     LinkState& st;
     explicit NoPage(LinkState& s) : st(s) {}
     void next_request() override {
-        st.Com_Change = 0;
-        st.sub_Pointer = 0;
-        st.poll_state = poll_identity;
+        st.hand_to_background(poll_identity);
     }
     Take take_answer(std::int32_t) override { return Take::next_stage; }
 };

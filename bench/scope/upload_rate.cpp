@@ -74,10 +74,8 @@ int main(int argc, char** argv) {
         int done = 0;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (st.Com_Change == 1) {  // no pages here: straight back to the cycle
-                st.Com_Change = 0;
-                st.sub_Pointer = 0;
-                st.poll_state = poll_identity;
+            if (st.pages_have_link()) {  // no pages here: straight back to the cycle
+                st.hand_to_background(poll_identity);
             }
             if (st.scope_phase == 6 && !upload.isValid()) upload.start();
             if (upload.isValid() && st.scope_phase == 0 &&

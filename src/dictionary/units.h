@@ -18,7 +18,7 @@
 
 #include "dictionary/calc_expression.h"
 #include "dictionary/od_entry.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 
 namespace tavro {
 

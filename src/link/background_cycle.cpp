@@ -49,9 +49,7 @@ void BackgroundCycle::next_request() {
                 scope_->next_request();
             } else {
                 // No oscilloscope activity: it has nothing to read, so pages come next.
-                st_.sub_Pointer = 1;
-                st_.Com_Change = 1;
-                st_.poll_state = poll_identity;
+                st_.resume_pages();
                 st_.page_rounds = 0;
             }
             break;
@@ -78,14 +76,13 @@ void BackgroundCycle::identity_next_request() {
         st_.poll_state = poll_scope;
         return;
     }
-    if (st_.sub_Pointer < 0 || st_.sub_Pointer >= static_cast<int>(identity_ods.size()))
-        st_.sub_Pointer = 0;
-    link_.sendata2(identity_ods[st_.sub_Pointer], 0, 1);
-    ++st_.sub_Pointer;
-    if (st_.sub_Pointer != static_cast<int>(identity_ods.size())) return;
+    if (st_.entry() < 0 || st_.entry() >= static_cast<int>(identity_ods.size())) st_.set_entry(0);
+    link_.sendata2(identity_ods[st_.entry()], 0, 1);
+    st_.next_entry();
+    if (st_.entry() != static_cast<int>(identity_ods.size())) return;
 
     // A pass is complete; decided before the answer to the last entry can arrive.
-    st_.sub_Pointer = 0;
+    st_.set_entry(0);
     const RefValues& r = st_.ref_values;
     const bool refs = r.is_known(RefToken::ref_64100320) && r.is_known(RefToken::ref_65100310) &&
                       r.is_known(RefToken::ref_60F61310) && r.is_known(RefToken::ref_60F61110);
@@ -169,31 +166,29 @@ void BackgroundCycle::show_error_word(int word, std::uint32_t value) {
 
 void BackgroundCycle::monitor_next_request() {
     const int last = static_cast<int>(monitor_ods.size()) - 1;
-    if (st_.sub_Pointer < 0) st_.sub_Pointer = 0;
-    if (st_.sub_Pointer <= last) {
-        link_.sendata2(monitor_ods[st_.sub_Pointer], 0, 1);
-        ++st_.sub_Pointer;
+    if (st_.entry() < 0) st_.set_entry(0);
+    if (st_.entry() <= last) {
+        link_.sendata2(monitor_ods[st_.entry()], 0, 1);
+        st_.next_entry();
         return;
     }
-    ++st_.sub_Pointer;
-    if (st_.sub_Pointer < last + monitor_idle_ticks) return;
+    st_.next_entry();
+    if (st_.entry() < last + monitor_idle_ticks) return;
     monitor_pass_over();
 }
 
 void BackgroundCycle::monitor_pass_over() {
     if (st_.monitor_repeat != 0) {
         st_.monitor_repeat = 0;
-        st_.sub_Pointer = 0;
+        st_.set_entry(0);
         return;
     }
     // A capture under way is followed even while the Scope window is hidden.
     if ((host_ && host_->scope_visible()) || st_.scope_phase != 0) {
-        st_.sub_Pointer = 0;
+        st_.set_entry(0);
         st_.poll_state = poll_scope;
     } else {
-        st_.sub_Pointer = 1;
-        st_.Com_Change = 1;
-        st_.poll_state = poll_identity;
+        st_.resume_pages();
     }
 }
 

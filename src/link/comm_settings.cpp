@@ -40,13 +40,13 @@ QString CommSettings::sys_ini_path() {
     return sys_folder() + QStringLiteral("/sys.ini");
 }
 
-bool CommSettings::link_closed() const {
-    return command1_caption == QLatin1String("OPEN") || command1_caption == caption_open_zh;
+bool CommSettings::is_open() const {
+    return opened_ && link_.port_open();
 }
 
-void CommSettings::set_caption_open_state(bool open) {
+void CommSettings::show_port_state() {
     command1_caption =
-        open ? lang_text(caption_close_zh, "CLOSE") : lang_text(caption_open_zh, "OPEN");
+        is_open() ? lang_text(caption_close_zh, "CLOSE") : lang_text(caption_open_zh, "OPEN");
 }
 
 void CommSettings::Form_Load() {
@@ -90,7 +90,7 @@ void CommSettings::Command1_Click() {
     // The node id goes into every frame: refuse one that does not fit a byte before opening.
     const double id = round_half_even(val(node_text.toStdString()));
     const bool id_ok = id >= 0 && id <= 255;
-    if (link_closed()) {
+    if (!is_open()) {
         if (!id_ok) {
             msg_box(lang_text(QString::fromUtf8("通信ID必须是0到255之间的数!"),
                               "The COM ID must be a number from 0 to 255!"),
@@ -128,14 +128,16 @@ void CommSettings::open_port() {
         else if (e == comm_port_in_use)
             msg_box(lang_text(QString::fromUtf8("串口已打开!"), "COM port has been opened!"),
                     notice_title());
-        set_caption_open_state(false);
+        opened_ = false;
+        show_port_state();
         return;
     }
     port->discard_input();
     port->discard_output();
     opened_port_ = ports[port_index];
     live_.set_link_picture(LinkPicture::CommOKpic);
-    set_caption_open_state(true);
+    opened_ = true;
+    show_port_state();
     selection_enabled = false;
     refresh_enabled = false;
     st_.no_response_cnts = 0;
@@ -178,7 +180,8 @@ void CommSettings::close_port() {
         }
         port->close();
     }
-    set_caption_open_state(false);
+    opened_ = false;
+    show_port_state();
     if (host_) host_->mark_all_must_fresh();
     link_.reset_upload();
     selection_enabled = true;
@@ -203,7 +206,7 @@ void CommSettings::Communication() {
 }
 
 void CommSettings::link_button() {
-    if (!link_closed()) {
+    if (is_open()) {
         Communication();
         return;
     }
@@ -220,7 +223,8 @@ void CommSettings::link_button() {
 
 void CommSettings::on_device_error() {
     // The port is left open; the next OPEN closes it first.
-    set_caption_open_state(false);
+    opened_ = false;
+    show_port_state();
     selection_enabled = true;
     emit changed();
 }

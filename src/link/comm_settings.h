@@ -1,7 +1,8 @@
 #pragma once
 // Form1, the communication settings window, without its widgets: the port list, baud list and
-// node id, the Open/Close button whose caption is the link state, and Form1.Communication, which
-// the link button and the link loss use. The Qt window shows these fields and forwards clicks.
+// node id, the Open/Close button whose caption shows whether the port is open, and
+// Form1.Communication, which the link button and the link loss use. The Qt window shows these
+// fields and forwards clicks.
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -36,9 +37,11 @@ class CommSettings : public QObject {
     // saved in sys.ini, after refreshing the list; without it in the list, shows the window.
     void link_button();
 
-    // Caption says the port is closed ("OPEN"/"打开").
-    bool link_closed() const;
-    void set_caption_open_state(bool open);  // caption in the current language
+    // The port opened by the last OPEN is open and has not failed since (after a device error
+    // the port stays open until the next OPEN closes it, yet the link is down).
+    bool is_open() const;
+    // The button's caption from is_open(), in the current language.
+    void show_port_state();
 
     // The window's fields.
     QStringList ports;  // Combo1
@@ -73,6 +76,7 @@ class CommSettings : public QObject {
     LiveStatus& live_;
     LinkScheduler& scheduler_;
     LinkHost* host_ = nullptr;
+    bool opened_ = false;  // the last OPEN succeeded and no close or device error came since
     bool port_save_failure_told_ = false;
     bool port_save_failed_ = false;  // to be told at the end of this click
     QString opened_port_;  // the list text of the port opened last (QSerialPort shortens names)

@@ -102,9 +102,9 @@ void LinkScheduler::send_half() {
         if (sweep_) sweep_->next_request();
     } else if (download_dialogue) {
         if (download_) download_->download_next_request();
-    } else if (st_.Com_Change == 1) {
+    } else if (st_.send_half_owner() == SendHalf::page_polling) {
         if (page_) page_->next_request();
-    } else if (st_.Com_Change == 0) {
+    } else if (st_.send_half_owner() == SendHalf::background_cycle) {
         background_.next_request();
     }
 }
@@ -150,10 +150,10 @@ void LinkScheduler::receive_half() {
             return;
         }
         Take t = Take::next_stage;
-        if (st_.Com_Change == 1) {
+        if (st_.send_half_owner() == SendHalf::page_polling) {
             if (command == sdo_read) continue;
             if (page_) t = page_->take_answer(key);
-        } else if (st_.Com_Change == 0) {
+        } else if (st_.send_half_owner() == SendHalf::background_cycle) {
             t = background_.take_answer(key);
         }
         if (t == Take::end_tick) return;
@@ -172,7 +172,7 @@ bool abandon_capture(LinkHost* host, DriveLink& link, LinkState& state) {
 
 void LinkScheduler::declare_link_lost() {
     live_.set_link_picture(LinkPicture::Commerrorpic);
-    if (abandon_capture(host_, link_, st_)) st_.sub_Pointer = 0;
+    if (abandon_capture(host_, link_, st_)) st_.set_entry(0);
     if (host_) host_->Communication();
     if (link_.port_open()) link_.port()->discard_input();
     emit link_lost();
@@ -188,7 +188,7 @@ void LinkScheduler::on_device_error() {
     set_timer_enabled(false);
     // A capture cannot go on without the port: it ends now, as at a link loss, instead of
     // showing itself running and picking up again once the port is reopened.
-    if (abandon_capture(host_, link_, st_)) st_.sub_Pointer = 0;
+    if (abandon_capture(host_, link_, st_)) st_.set_entry(0);
     emit device_error();
     emit device_error_handled();
 }

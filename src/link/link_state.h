@@ -4,13 +4,19 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 
 namespace tavro {
 
 // poll_state: the background cycle's list.
 enum PollState : std::int32_t { poll_identity = 0, poll_monitor = 1, poll_scope = 2 };
 
+// Com_Change: which of the two ever-running activities has the send half while no long
+// operation (bulk transfer, sweep, firmware download) holds the link.
+enum class SendHalf : std::int32_t { background_cycle = 0, page_polling = 1 };
+
+// Who has the link is decided here only: activities and windows hand it over through the methods
+// below, never by writing Com_Change or sub_Pointer themselves.
 struct LinkState {
     // The reference values live where the unit formulas read them; tests may hand in their own.
     explicit LinkState(RefValues& refs = tavro::ref_values()) : ref_values(refs) {}
@@ -20,9 +26,6 @@ struct LinkState {
     // Tick halves and guard.
     std::int32_t sendmod = 0;    // 0 send, 1 receive, other: the tick does nothing
     std::int16_t timer1_in = 0;  // -1 while a tick runs
-    // Who has the send half.
-    std::int32_t Com_Change = 0;  // 1 page polling, 0 background cycle
-    std::int16_t sub_Pointer = 0;
     std::int32_t poll_state = poll_identity;
     std::uint8_t poll_page = 0;
     std::uint8_t page_rounds = 0;
@@ -55,16 +58,49 @@ struct LinkState {
     // stale for controls that must wait for the drive's own state (switches, mask boxes).
     std::uint32_t background_epoch = 0;
 
+    SendHalf send_half_owner() const { return Com_Change; }
+    bool pages_have_link() const { return Com_Change == SendHalf::page_polling; }
+    // The entry of the list being polled: grid row, PolledPage entry, or the index into the
+    // identity, monitor or oscilloscope list.
+    std::int16_t entry() const { return sub_Pointer; }
+    // The activity that has the send half moves through its own list.
+    void set_entry(int e) { sub_Pointer = static_cast<std::int16_t>(e); }
+    void next_entry() { set_entry(sub_Pointer + 1); }
+
     // Back to the start of the background cycle with everything read afresh: the port open and
     // close, re_read_reset and the oscilloscope's return to normal mode all begin so.
     void restart_background() {
         ++background_epoch;
-        Com_Change = 0;
-        sub_Pointer = 0;
-        poll_state = poll_identity;
+        hand_to_background(poll_identity);
         clear_identity_flags();
         allow_add_pointer = 0;
         page_rounds = 0;
+    }
+
+    // The background cycle takes the send half at entry 0 of the list it is on.
+    void hand_to_background() {
+        Com_Change = SendHalf::background_cycle;
+        sub_Pointer = 0;
+    }
+    // ... of `list`.
+    void hand_to_background(PollState list) {
+        hand_to_background();
+        poll_state = list;
+    }
+
+    // Page polling takes the send half at the first entry of the page in `slot` (a menu chose it).
+    void hand_to_pages(int slot) {
+        poll_page = static_cast<std::uint8_t>(slot);
+        sub_Pointer = 0;
+        allow_add_pointer = 0;
+        Com_Change = SendHalf::page_polling;
+    }
+    // The background cycle is through: page polling goes on with the page it polled last, from
+    // grid row 1, and the next cycle starts with the identity list.
+    void resume_pages() {
+        sub_Pointer = 1;
+        Com_Change = SendHalf::page_polling;
+        poll_state = poll_identity;
     }
 
     // The six known-flags and the checksum count go together.
@@ -74,6 +110,10 @@ struct LinkState {
         g_FW_CRC_OK_overtimes = 0;
         ref_missing_passes = 0;
     }
+
+  private:
+    SendHalf Com_Change = SendHalf::background_cycle;
+    std::int16_t sub_Pointer = 0;
 };
 
 }  // namespace tavro

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 
 namespace tavro {
 
@@ -26,7 +26,7 @@ class PageGrid;
 // The request API as the editors use it: a write of one object, refused while the port is closed.
 class PageWriter {
   public:
-    // `link_closed` tells whether the link is closed (the caption of Form1.Command1); without it
+    // `link_closed` tells whether the link is closed (not CommSettings::is_open()); without it
     // the port's own state decides.
     explicit PageWriter(DriveLink& link, std::function<bool()> link_closed = {});
 

@@ -43,10 +43,7 @@ PagePolling::PagePolling(DriveLink& link, LinkState& state, GridForms& forms)
 
 void PagePolling::select_page(int slot) {
     reset_upload();
-    st_.poll_page = static_cast<std::uint8_t>(slot);
-    st_.sub_Pointer = 0;
-    st_.allow_add_pointer = 0;
-    st_.Com_Change = 1;
+    st_.hand_to_pages(slot);
 }
 
 void PagePolling::reset_upload() {
@@ -73,30 +70,28 @@ void PagePolling::next_request() {
         }
         if (!w) {
             reset_upload();
-            st_.Com_Change = 0;
-            st_.poll_state = poll_identity;
-            st_.sub_Pointer = 0;
+            st_.hand_to_background(poll_identity);
             return;
         }
         reset_upload();
         st_.poll_page = static_cast<std::uint8_t>(c);
         st_.allow_add_pointer = 0;
-        st_.sub_Pointer = page_kind(*w) == PageKind::polled_page ? 0 : 1;
+        st_.set_entry(page_kind(*w) == PageKind::polled_page ? 0 : 1);
     }
     if (st_.allow_add_pointer == 1) {
-        st_.sub_Pointer = static_cast<std::int16_t>(st_.sub_Pointer + 1);
+        st_.next_entry();
         st_.allow_add_pointer = 0;
     }
 
     if (page_kind(*w) == PageKind::polled_page) {
         reset_upload();
         const int n = w->get_ODS_Num();
-        const int p = st_.sub_Pointer;
+        const int p = st_.entry();
         if (p <= n - 1) {
             link_.sendata2(object_address(w->get_ods(p), 0), 0, 1);
-            st_.sub_Pointer = static_cast<std::int16_t>(p + 1);
+            st_.set_entry(p + 1);
         } else if (p <= n + polled_idle_ticks - 1) {
-            st_.sub_Pointer = static_cast<std::int16_t>(p + 1);
+            st_.set_entry(p + 1);
         } else {
             end_of_pass(*w, false);
         }
@@ -104,14 +99,14 @@ void PagePolling::next_request() {
     }
 
     PageGrid* g = w->MSHFlexGrid1();
-    if (st_.sub_Pointer == 0) st_.sub_Pointer = 1;
-    const int p = st_.sub_Pointer;
+    if (st_.entry() == 0) st_.set_entry(1);
+    const int p = st_.entry();
     const int rows = g ? g->Rows() : 1;
     if (link_.upload_running() && (g != upload_grid_ || p != upload_row_)) reset_upload();
     if (g && p <= rows - 1) {
         request_row(*w, *g, p);
     } else if (p <= rows + grid_idle_ticks - 1) {
-        st_.sub_Pointer = static_cast<std::int16_t>(p + 1);
+        st_.set_entry(p + 1);
     } else {
         end_of_pass(*w, true);
     }
@@ -123,7 +118,7 @@ void PagePolling::request_row(PolledWindow& w, PageGrid& g, int p) {
                            g.TextMatrix(p, col_value).isEmpty();
     // A row of unknown type has nothing to ask for: it is passed like a row read once already.
     if (!address || !requested) {
-        st_.sub_Pointer = static_cast<std::int16_t>(p + 1);
+        st_.set_entry(p + 1);
         link_.is_access_str = 0;
         return;
     }
@@ -136,17 +131,16 @@ void PagePolling::request_row(PolledWindow& w, PageGrid& g, int p) {
         return;
     }
     link_.sendata2(*address, 0, 1);
-    st_.sub_Pointer = static_cast<std::int16_t>(p + 1);
+    st_.set_entry(p + 1);
 }
 
 void PagePolling::end_of_pass(PolledWindow& w, bool grid_page) {
     st_.page_rounds = static_cast<std::uint8_t>(st_.page_rounds + 1);
     if (st_.page_rounds >= passes_per_hand_back) {
-        st_.Com_Change = 0;
         st_.page_rounds = 0;
-        st_.poll_state = poll_identity;
+        st_.hand_to_background(poll_identity);
     }
-    st_.sub_Pointer = 0;
+    st_.set_entry(0);
     if (grid_page) w.set_must_fresh(false);
     st_.poll_page = st_.poll_page + 1 >= forms_.slot_count()
                         ? 0

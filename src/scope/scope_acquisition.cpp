@@ -99,9 +99,7 @@ void ScopeAcquisition::start_stop(bool by_user) {
         link_.str_read_step = 0;
         cap_.scope_raw_count[0] = 0;
         cap_.scope_waiting_times = 0;
-        st_.poll_state = poll_scope;
-        st_.Com_Change = 0;
-        st_.sub_Pointer = 0;
+        st_.hand_to_background(poll_scope);
         wait_clock().sleep_ms(start_wait_ms);
     } else {
         cap_.scope_state = 0;
@@ -122,9 +120,7 @@ void ScopeAcquisition::stop_capture_ui() {
 }
 
 void ScopeAcquisition::leave_scope_state() {
-    st_.sub_Pointer = 1;
-    st_.Com_Change = 1;
-    st_.poll_state = poll_identity;
+    st_.resume_pages();
     st_.page_rounds = 0;
 }
 
@@ -135,10 +131,11 @@ void ScopeAcquisition::next_request() {
                 leave_scope_state();
                 return;
             }
-            if (st_.sub_Pointer < 0 || st_.sub_Pointer >= settings_count) st_.sub_Pointer = 0;
-            link_.sendata2(scope_ods_[static_cast<std::size_t>(st_.sub_Pointer)], 0, 1);
-            if (++st_.sub_Pointer < settings_count) return;
-            st_.sub_Pointer = 0;
+            if (st_.entry() < 0 || st_.entry() >= settings_count) st_.set_entry(0);
+            link_.sendata2(scope_ods_[static_cast<std::size_t>(st_.entry())], 0, 1);
+            st_.next_entry();
+            if (st_.entry() < settings_count) return;
+            st_.set_entry(0);
             if (++st_.page_rounds >= settings_passes) leave_scope_state();
             return;
         case 1:
@@ -200,7 +197,7 @@ void ScopeAcquisition::end_upload(const QString& cn, const QString& en) {
     link_.str_read_step = 0;
     link_.seg_pace_count = 0;
     cap_.scope_raw_count[0] = 0;
-    st_.sub_Pointer = 0;
+    st_.set_entry(0);
     st_.scope_phase = 0;
     upload_refusals_ = 0;
     if (cap_.scope_state == 1) start_stop(false);
@@ -244,7 +241,7 @@ void ScopeAcquisition::complete_upload() {
     link_.str_read_step = 0;
     cap_.scope_raw_count[1] = cap_.scope_raw_count[0];
     cap_.scope_raw_count[0] = 0;
-    st_.sub_Pointer = 0;
+    st_.set_entry(0);
     link_.seg_pace_count = 0;
     st_.scope_phase = 0;
     // A capture the user did not start (seen in the drive's state) is shown, never stopped or

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "scope/scope_capture_state.h"
 #include "scope/scope_setup.h"
 

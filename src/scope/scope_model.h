@@ -26,7 +26,7 @@
 #include <QString>
 #include <functional>
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "scope/scope_acquisition.h"
 #include "scope/scope_capture_state.h"
 #include "scope/scope_cursors.h"

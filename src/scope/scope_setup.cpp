@@ -184,9 +184,7 @@ void ScopeSetup::edge_clicked() {
     }
     write(scope_trigger_control_address, value);
     // The picture follows when the read-back reaches 0x2300:0B.
-    st_.sub_Pointer = 0;
-    st_.Com_Change = 0;
-    st_.poll_state = poll_scope;
+    st_.hand_to_background(poll_scope);
 }
 
 QString& ScopeSetup::text_of(SetupBox box) {

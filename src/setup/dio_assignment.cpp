@@ -28,10 +28,8 @@ bool dio_row_shown(int r, bool partner) {
 
 void dio_restart_background(LinkState& st) {
     if (st.poll_state == poll_scope) return;
-    st.sub_Pointer = 0;
-    st.Com_Change = 0;
+    st.hand_to_background(poll_identity);
     st.monitor_repeat = -1;
-    st.poll_state = poll_identity;
 }
 
 std::vector<bool> dio_ticks_of_word(const DioFunctionList& list, bool output, std::int32_t w) {

@@ -60,7 +60,7 @@ bool DioSwitches::click(int r, DioSwitch kind, bool partner) {
     const bool output = dio_row_is_output(r);
     if (kind == DioSwitch::simulate) {
         if (st_.poll_state != poll_scope) {
-            st_.sub_Pointer = 0;
+            st_.set_entry(0);
             st_.poll_state = poll_identity;
         }
         discard_waiting(link_, st_);

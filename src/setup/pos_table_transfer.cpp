@@ -1,6 +1,6 @@
 #include "setup/pos_table_transfer.h"
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/bulk_transfer.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"

@@ -280,7 +280,7 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
 }
 
 void MDIForm1::Init_Communication() {
-    state.sub_Pointer = 0;
+    state.set_entry(0);
     live.set_link_picture(LinkPicture::Commpic);
     show_toolbar_pictures();
 }

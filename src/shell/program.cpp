@@ -17,9 +17,9 @@ ObjectNames dictionary_names(std::int32_t key) {
 ServiceModule::ServiceModule(Program& p)
     : exchange(p.link, p.state, p.scheduler),
       firmware(
-          exchange, p.state, p.live, [&p] { return p.comm.link_closed(); },
+          exchange, p.state, p.live, [&p] { return !p.comm.is_open(); },
           [&p] { return p.capture_running(); }),
-      init_save(p.link, p.state, p.scheduler, [&p] { return p.comm.link_closed(); }),
+      init_save(p.link, p.state, p.scheduler, [&p] { return !p.comm.is_open(); }),
       imexport(p.bulk, init_save, dictionary_names) {}
 
 TunerModule::TunerModule(DriveLink& link, LinkState& state)
@@ -30,7 +30,7 @@ Program::Program(std::unique_ptr<SerialPort> port)
       link(MSComm1.get()),
       scheduler(link, state, live),
       comm(link, state, live, scheduler),
-      pages(link, state, [this] { return comm.link_closed(); }),
+      pages(link, state, [this] { return !comm.is_open(); }),
       bulk(link, state),
       setup(pages.writer),
       service(*this),
@@ -42,10 +42,10 @@ Program::Program(std::unique_ptr<SerialPort> port)
     bulk.set_host(this);
     add_port_close_listener(&service);
     scheduler.background().set_scope(scope.model.activity());
-    scope.model.acquisition.port_closed = [this] { return comm.link_closed(); };
+    scope.model.acquisition.port_closed = [this] { return !comm.is_open(); };
     set_capture_module(&scope);
     scheduler.set_sweep(&tuner.model.activity());
-    tuner.model.link_closed = [this] { return comm.link_closed(); };
+    tuner.model.link_closed = [this] { return !comm.is_open(); };
     // A capture counts while the oscilloscope activity is in its capture phase, also before the
     // oscilloscope window registers its module.
     tuner.model.capture_running = [this] { return capture_running() || state.scope_phase != 0; };

@@ -176,8 +176,7 @@ void MDIForm1::carry_out(const Route& r) {
     if (r.effect == PollEffect::select_slot) {
         program_->pages.polling.select_page(r.slot);
     } else if (r.effect == PollEffect::stop_polling) {
-        state.sub_Pointer = 0;
-        state.Com_Change = 0;
+        state.hand_to_background();
     }
 }
 

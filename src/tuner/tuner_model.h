@@ -5,7 +5,7 @@
 //
 // Wiring, by the program: LinkScheduler::set_sweep(&activity()); the host's port_closed_ui()
 // calls port_closed() and LinkScheduler::link_lost calls link_lost(). `link_closed` must be set
-// (CommSettings::link_closed); `capture_running` defaults to the oscilloscope activity's capture
+// (not CommSettings::is_open()); `capture_running` defaults to the oscilloscope activity's capture
 // phase.
 //
 // User-interface thread only; the sweep's end arrives inside a scheduler tick.

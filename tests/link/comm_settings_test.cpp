@@ -93,18 +93,18 @@ TEST_F(Form1Rig, RefreshSelectsTheSavedPortAndReadsTheTick) {
 TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
     form.Form_Load();
     form.baud_index = 7;
-    st.Com_Change = 1;
+    st.hand_to_pages(st.poll_page);
     st.no_response_cnts = 99;
     form.Command1_Click();
     EXPECT_TRUE(port.is_open());
     EXPECT_EQ(port.port_name(), "/dev/ttyS0");
     EXPECT_EQ(port.settings(), "115200,N,8,1");
     EXPECT_EQ(form.command1_caption, "CLOSE");
-    EXPECT_FALSE(form.link_closed());
+    EXPECT_TRUE(form.is_open());
     EXPECT_FALSE(form.selection_enabled);
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
     EXPECT_TRUE(sched.timer_enabled());
-    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_FALSE(st.pages_have_link());
     EXPECT_EQ(st.no_response_cnts, 0);
     EXPECT_EQ(link.COMM_ID, 127);
     EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, CommSettings::sys_ini_path()),
@@ -158,7 +158,7 @@ TEST_F(Form1Rig, OpenFailuresShowTheirMessageAndLeaveThePortClosed) {
         port.open_error = c.error;
         form.Command1_Click();
         EXPECT_FALSE(port.is_open());
-        EXPECT_TRUE(form.link_closed());
+        EXPECT_FALSE(form.is_open());
         EXPECT_TRUE(form.selection_enabled);
         EXPECT_FALSE(sched.timer_enabled());
         if (c.text) {
@@ -249,7 +249,7 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
     EXPECT_TRUE(open_while_told);
     EXPECT_FALSE(port.is_open());
     EXPECT_FALSE(sched.timer_enabled());
-    EXPECT_TRUE(form.link_closed());
+    EXPECT_FALSE(form.is_open());
     EXPECT_TRUE(form.selection_enabled);
     EXPECT_TRUE(form.refresh_enabled);
     EXPECT_EQ(form.ports, QStringList{"/dev/ttyS0"});
@@ -362,7 +362,7 @@ TEST_F(Form1Rig, TheLinkButtonOpensOnlyTheSavedPort) {
         } else {
             EXPECT_EQ(host.shown, 1);
             EXPECT_EQ(form.ports, c.now_available);
-            EXPECT_TRUE(form.link_closed());
+            EXPECT_FALSE(form.is_open());
         }
     }
 }

@@ -81,7 +81,7 @@ struct Rig : ::testing::Test {
         page.link = &link;
         page.address = address;
         sched.set_page(&page);
-        st.Com_Change = 1;
+        st.hand_to_pages(st.poll_page);
     }
 };
 
@@ -109,12 +109,12 @@ TEST_F(Rig, MonitorPassEndsFourIdleTicksAfterItsLastRequestAndHandsOverToPages) 
     st.poll_state = poll_monitor;
     ticks(2 * 26);
     EXPECT_EQ(drive.requests.size(), 26u);
-    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_FALSE(st.pages_have_link());
     ticks(2 * 3);
-    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_FALSE(st.pages_have_link());
     ticks(2);  // fourth idle send tick
-    EXPECT_EQ(st.Com_Change, 1);
-    EXPECT_EQ(st.sub_Pointer, 1);
+    EXPECT_TRUE(st.pages_have_link());
+    EXPECT_EQ(st.entry(), 1);
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_EQ(st.no_response_cnts, 0);  // idle ticks are not silence
 }
@@ -125,11 +125,11 @@ TEST_F(Rig, MonitorPassGoesToTheScopeWhileItsWindowIsOpenAndRepeatsOnRequest) {
     ticks(2 * 30);
     EXPECT_EQ(st.poll_state, poll_monitor);
     EXPECT_EQ(st.monitor_repeat, 0);
-    EXPECT_EQ(st.sub_Pointer, 0);
+    EXPECT_EQ(st.entry(), 0);
     host.scope_open = true;
     ticks(2 * 30);
     EXPECT_EQ(st.poll_state, poll_scope);
-    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_FALSE(st.pages_have_link());
 }
 
 TEST_F(Rig, AChecksumTheDriveNeverGivesIsGivenUpAfterTwoPasses) {
@@ -164,7 +164,7 @@ TEST_F(Rig, ErrorWordsDriveTheLampsAndTheToolbar) {
     EXPECT_EQ(live.error_lamps[31], Lamp::red);
     EXPECT_EQ(live.error_lamps[16], Lamp::green);
     drive.values[0x260100] = 0;
-    st.sub_Pointer = 0;
+    st.set_entry(0);
     ticks(2);
     EXPECT_EQ(live.error_picture(), ErrorPicture::errorgreen);
     EXPECT_EQ(live.error_labels[0], "0000");
@@ -282,7 +282,7 @@ TEST_F(Rig, LinkLossDuringACaptureStopsIt) {
 }
 
 TEST_F(Rig, IdleTicksWithNothingOutstandingAreNotSilence) {
-    st.Com_Change = 1;  // page polling with no page to poll: nothing is sent
+    st.hand_to_pages(st.poll_page);  // page polling with no page to poll: nothing is sent
     ticks(2 * 400);
     EXPECT_EQ(st.no_response_cnts, 0);
     EXPECT_EQ(host.communications, 0);
@@ -291,7 +291,7 @@ TEST_F(Rig, IdleTicksWithNothingOutstandingAreNotSilence) {
 TEST_F(Rig, TheFirstUploadAnswerForTheObjectWrittenLastIsDropped) {
     CountingActivity page;
     sched.set_page(&page);
-    st.Com_Change = 1;
+    st.hand_to_pages(st.poll_page);
     link.sendata2(0x23000B01, 1, 0);  // write: its 0x60 answer passes the filter
     ticks(2);
     EXPECT_EQ(page.answers, (std::vector<std::int32_t>{0x23000B}));
@@ -307,7 +307,7 @@ TEST_F(Rig, TheFirstUploadAnswerForTheObjectWrittenLastIsDropped) {
 TEST_F(Rig, TheFilterAtMinusOneDropsObjectZeroAndNegativeAddressesNeverMatch) {
     CountingActivity page;
     sched.set_page(&page);
-    st.Com_Change = 1;
+    st.hand_to_pages(st.poll_page);
     link.last_write_index = -1;
     link.sendata2(0x00000002, 0, 1);
     ticks(2);
@@ -375,12 +375,12 @@ TEST_F(Rig, SweepWarmsUpThenReceivesAtMostThreeTicksInARow) {
 
 TEST_F(Rig, ReReadResetStartsTheIdentityListAgain) {
     ticks(2 * 16);
-    st.Com_Change = 1;
+    st.hand_to_pages(st.poll_page);
     st.page_rounds = 2;
     st.no_response_cnts = 9;
     sched.re_read_reset();
     EXPECT_EQ(host.fresh_marks, 1);
-    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_FALSE(st.pages_have_link());
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_FALSE(st.fw_crc_known);
     EXPECT_FALSE(st.ref_values.is_known(RefToken::ref_64100320));

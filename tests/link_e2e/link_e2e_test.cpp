@@ -110,7 +110,7 @@ struct LinkE2e : ::testing::Test {
 }  // namespace
 
 TEST_F(LinkE2e, AfterOpeningTheIdentityListRunsThenTheMonitorList) {
-    ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
+    ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
     const auto keys = requested_keys();
     ASSERT_GE(keys.size(), 16u + 26u);
     EXPECT_EQ(keys[0], 0x260100);
@@ -130,7 +130,7 @@ TEST_F(LinkE2e, ASilentDriveLosesTheLinkAndTheWindowClosesThePort) {
     sim::SimFaults f;
     f.silent = true;
     drive.set_faults(f);
-    ASSERT_TRUE(run_until([&] { return form.link_closed(); }));
+    ASSERT_TRUE(run_until([&] { return !form.is_open(); }));
     EXPECT_EQ(live.link_picture(), LinkPicture::Commerrorpic);
     EXPECT_FALSE(port->is_open());
     EXPECT_FALSE(sched.timer_enabled());
@@ -166,13 +166,13 @@ TEST_F(LinkE2e, AVanishedPortIsClosedAndOpensAgainOnceTheDeviceIsBack) {
     ASSERT_GE(form.port_index, 0);
     host.visible = false;
     form.Command1_Click();
-    ASSERT_FALSE(form.link_closed());
+    ASSERT_TRUE(form.is_open());
     ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
 
     drive.vanish();
     ASSERT_TRUE(run_until([&] { return !sched.timer_enabled(); }, 500));
     EXPECT_FALSE(port->is_open());
-    EXPECT_TRUE(form.link_closed());
+    EXPECT_FALSE(form.is_open());
     EXPECT_TRUE(host.visible);
     // What the fresh list holds is checked in the window's own tests: here another process may
     // take the freed pty number at once, and the symlink then leads to a terminal again.

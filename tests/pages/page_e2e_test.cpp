@@ -14,7 +14,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/od_source.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_scheduler.h"
@@ -72,7 +72,7 @@ struct PagesE2e : ::testing::Test {
     PageSet pages;
     GridForms forms;
     PagePolling polling{link, st, forms};
-    PageWriter writer{link, [this] { return form.link_closed(); }};
+    PageWriter writer{link, [this] { return !form.is_open(); }};
     std::map<QString, std::unique_ptr<ParamPageWindow>> windows;
 
     void SetUp() override {
@@ -95,8 +95,8 @@ struct PagesE2e : ::testing::Test {
         sched.set_page(&polling);
         open_on_pty(drive, form);
         // The identity list first, so that every unit can be shown.
-        ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
-        st.Com_Change = 0;
+        ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
+        st.hand_to_background();
     }
     void TearDown() override {
         windows.clear();
@@ -174,8 +174,8 @@ TEST_F(PagesE2e, TwoVisiblePagesAlternateAndEveryThirdPassTheBackgroundCycleRuns
     open_only("Basic");
     windows.at("CLoop")->show();
     drive.clear_log();
-    ASSERT_TRUE(run_until([&] { return st.Com_Change == 0; }));
-    ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
+    ASSERT_TRUE(run_until([&] { return !st.pages_have_link(); }));
+    ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
     // Basic from its first row, CLoop from its first row, Basic again, then the identity list
     // (marked by its reference object 0x6510:03, on neither page).
     std::vector<std::int32_t> firsts;
@@ -241,7 +241,7 @@ TEST_F(PagesE2e, WithARatedCurrentOf0AMaxCurrentTypedInApIsRefusedAndNamesTheRef
     drive.set_value(0x651003, 0);
     st.restart_background();
     ASSERT_TRUE(run_until([&] {
-        return st.Com_Change == 1 && ref_values().is_known(RefToken::ref_65100310) &&
+        return st.pages_have_link() && ref_values().is_known(RefToken::ref_65100310) &&
                ref_values().get(RefToken::ref_65100310) == 0;
     }));
     PageGrid& g = pages.page("CLoop")->grid(0);
@@ -283,12 +283,13 @@ TEST_F(PagesE2e, AReadOncePageOf120RowsRunsManyPassesWithoutAFalseLinkLoss) {
     int last = 1;
     ASSERT_TRUE(run_until(
         [&] {
-            if (st.Com_Change != last && st.Com_Change == 0) ++hand_backs;
-            last = st.Com_Change;
+            const int owner = st.pages_have_link() ? 1 : 0;
+            if (owner != last && owner == 0) ++hand_backs;
+            last = owner;
             return hand_backs == 3;
         },
         20000));
-    EXPECT_FALSE(form.link_closed());
+    EXPECT_TRUE(form.is_open());
     EXPECT_EQ(host.communications, 0);
     EXPECT_LT(st.no_response_cnts, 200);
     EXPECT_TRUE(filled(page.grid(0)));
@@ -299,7 +300,7 @@ TEST_F(PagesE2e, NothingIsSentWithThePortClosed) {
     ParamPageWindow& w = open_only("CLoop");
     ASSERT_TRUE(run_until([&] { return filled(g); }));
     form.Command1_Click();  // close
-    ASSERT_TRUE(form.link_closed());
+    ASSERT_FALSE(form.is_open());
     drive.clear_log();
     const int row = row_of(g, 0x60F601);
     const QString before = g.TextMatrix(row, col_value);

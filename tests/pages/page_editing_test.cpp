@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/drive_link.h"
 #include "page_test_support.h"
 #include "pages/page_grid.h"

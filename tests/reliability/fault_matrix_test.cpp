@@ -101,11 +101,11 @@ TEST_P(FaultMatrix, NoCrashNoHangTheSpecifiedOutcomeAndNoUnaskedWrite) {
         EXPECT_EQ(rig.written_keys().size(), writes_at_loss) << "something resumed writing";
         // Either the link goes on trying, or a second loss with the settings window up closed
         // the port; it never stops half-way.
-        EXPECT_TRUE(rig.sched.timer_enabled() || rig.form.link_closed());
+        EXPECT_TRUE(rig.sched.timer_enabled() || !rig.form.is_open());
         break;
     }
     case Lasting::vanish:
-        ASSERT_TRUE(rig.run_until([&] { return !rig.sched.timer_enabled() || rig.form.link_closed(); }, 3000))
+        ASSERT_TRUE(rig.run_until([&] { return !rig.sched.timer_enabled() || !rig.form.is_open(); }, 3000))
             << "the vanished port went unnoticed";
         ASSERT_TRUE(rig.run_until([&] { return a.ended(rig); }, 3000)) << "the activity hangs";
         break;

@@ -226,24 +226,22 @@ TEST_F(ScopeCaptureTest, SettingsPassesThenStatePollsInBurstsHandTheLinkOver) {
     EXPECT_EQ(reads[0].key, 0x230001);
     EXPECT_EQ(reads[14].key, 0x23000F);
     EXPECT_EQ(reads[15].key, 0x230001);
-    EXPECT_EQ(st.Com_Change, 1);  // pages next
+    EXPECT_TRUE(st.pages_have_link());  // pages next
     EXPECT_EQ(st.poll_state, poll_identity);
 
     // Import mode reads no settings.
     scope.capture.scope_mode = 1;
-    st.Com_Change = 0;
-    st.poll_state = poll_scope;
+    st.hand_to_background(poll_scope);
     scope.acquisition.next_request();
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(st.Com_Change, 1);
+    EXPECT_TRUE(st.pages_have_link());
     scope.capture.scope_mode = 0;
 
     st.scope_phase = 2;
-    st.Com_Change = 0;
-    st.poll_state = poll_scope;
+    st.hand_to_background(poll_scope);
     for (int i = 0; i < 13; ++i) scope.acquisition.next_request();
     EXPECT_EQ(sent().size(), 12u);
-    EXPECT_EQ(st.Com_Change, 1);
+    EXPECT_TRUE(st.pages_have_link());
     EXPECT_EQ(scope.capture.scope_waiting_times, 0);
 }
 

@@ -430,7 +430,7 @@ TEST_F(ScopeView, ImportKeepsTheFilesReferenceValuesForTheScopeAlone) {
     EXPECT_TRUE(port.tx.isEmpty());                  // and nothing was written
     refs.store(RefToken::ref_30400710, 55);
     st.poll_state = poll_monitor;
-    st.Com_Change = 1;
+    st.hand_to_pages(st.poll_page);
     scope.Label22_Click();
     EXPECT_FALSE(scope.import_mode());
     EXPECT_EQ(scope.Label20, "Scope Mode:Normal");
@@ -440,7 +440,7 @@ TEST_F(ScopeView, ImportKeepsTheFilesReferenceValuesForTheScopeAlone) {
     EXPECT_EQ(disp().refs, &refs);
     // The identity list reads every reference value again.
     EXPECT_EQ(st.poll_state, poll_identity);
-    EXPECT_EQ(st.Com_Change, 0);
+    EXPECT_FALSE(st.pages_have_link());
     EXPECT_FALSE(refs.is_known(RefToken::ref_30400710));
     EXPECT_FALSE(st.fw_crc_known);
     EXPECT_EQ(refs.get(RefToken::ref_30400710), 55);

@@ -67,7 +67,7 @@ struct ScopeE2e : PtyLinkTest {
         sched.set_host(&host);
         sched.background().set_scope(scope.activity());
         sched.set_page(&no_pages);
-        scope.acquisition.port_closed = [this] { return form.link_closed(); };
+        scope.acquisition.port_closed = [this] { return !form.is_open(); };
         scope.acquisition.changed = [this] { progress.push_back(scope.capture.progress); };
         st.sys_tick = 1;
         scope.Form_Load();
@@ -211,7 +211,7 @@ TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
     f.silent = true;
     drive.set_faults(f);
     drive.clear_log();
-    ASSERT_TRUE(run_until([&] { return form.link_closed(); }));
+    ASSERT_TRUE(run_until([&] { return !form.is_open(); }));
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, 0);
     EXPECT_EQ(link.str_read_step, 0);
@@ -233,11 +233,11 @@ TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEnds
     scope.acquisition.Command6_Click();
     ASSERT_TRUE(run_until([&] { return st.scope_phase == 2; }));
     // The state polls come in bursts; pages and the lists run between them.
-    ASSERT_TRUE(run_until([&] { return st.Com_Change == 1; }));
-    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_scope && st.Com_Change == 0; }));
+    ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
+    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_scope && !st.pages_have_link(); }));
     EXPECT_EQ(st.scope_phase, 2);
     form.Command1_Click();  // the user closes the port
-    EXPECT_TRUE(form.link_closed());
+    EXPECT_FALSE(form.is_open());
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, 0);
     EXPECT_EQ(scope.capture.scope_state, 0);
@@ -296,7 +296,7 @@ TEST_F(ScopeE2e, ADriveThatRefusesTheUploadForGoodEndsTheCaptureWithAMessage) {
     EXPECT_EQ(st.scope_phase, 0);
     EXPECT_EQ(link.str_read_step, 0);
     EXPECT_FALSE(scope.display.valid_data);
-    EXPECT_FALSE(form.link_closed());
+    EXPECT_TRUE(form.is_open());
     // The capture is stopped on the drive as a Stop does.
     EXPECT_TRUE(run_until([&] { return count_writes(0x230007, 0) >= 1; }, 2000));
 }

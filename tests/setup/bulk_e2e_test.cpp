@@ -1,7 +1,7 @@
 // Bulk transfers end to end: the position table and the configuration lists against the
 // simulated drive (seeded from the program's object source) through a real pty, the scheduler's
 // ticks at a steady pace.
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/bulk_transfer.h"
 #include "pages/grid_forms.h"
 #include "pages/page_key_file.h"
@@ -43,7 +43,7 @@ struct BulkE2e : SetupE2e {
     void open_port() {
         form.Form_Load();
         form.Command1_Click();
-        ASSERT_FALSE(form.link_closed());
+        ASSERT_TRUE(form.is_open());
         wait_for_encoder();
     }
     void wait_for_encoder() {
@@ -204,7 +204,7 @@ TEST_F(BulkE2e, LinkLossMidTransferFailsItAndItNeverResumes) {
     ASSERT_TRUE(transfer_done());
     EXPECT_EQ(xfer.Label4, "failed");
     EXPECT_EQ(st.bulk_mode, bulk_none);
-    EXPECT_TRUE(form.link_closed());  // the link loss closed the port
+    EXPECT_FALSE(form.is_open());  // the link loss closed the port
     EXPECT_EQ(xfer.ProgressBar1, 0);
 
     drive.clear_faults();
@@ -223,7 +223,7 @@ TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
     ASSERT_TRUE(xfer.Command1_Click());
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 100; }));
     form.Command1_Click();  // CLOSE
-    ASSERT_TRUE(form.link_closed());
+    ASSERT_FALSE(form.is_open());
     EXPECT_FALSE(xfer.busy());
     EXPECT_EQ(xfer.Label3, "failed");
     EXPECT_EQ(table.seg(5, PosTable::col_pos), "5");

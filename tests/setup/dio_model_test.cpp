@@ -186,10 +186,10 @@ class DioModel : public ::testing::Test, protected FakeLink {
     void SetUp() override {
         cur_lang = 1;
         st.poll_state = poll_monitor;
-        st.sub_Pointer = 9;
+        st.set_entry(9);
     }
     bool restarted() const {
-        return st.poll_state == poll_identity && st.sub_Pointer == 0 && st.monitor_repeat == -1;
+        return st.poll_state == poll_identity && st.entry() == 0 && st.monitor_repeat == -1;
     }
 };
 
@@ -252,7 +252,7 @@ TEST_F(DioModel, ClearButtons) {
 
     port.tx.clear();
     st.poll_state = poll_monitor;
-    st.sub_Pointer = 9;
+    st.set_entry(9);
     m.Command7_Click();
     EXPECT_EQ(writes(), (std::vector<Write>{{0x201003, 0},
                                             {0x201004, 0},

@@ -31,7 +31,7 @@ QByteArray sample_image() {
 class Download : public SetupE2e {
   protected:
     DownloadExchange exchange{link, st, sched};
-    FirmwareDownload model{exchange, st, live, [this] { return form.link_closed(); },
+    FirmwareDownload model{exchange, st, live, [this] { return !form.is_open(); },
                            [] { return false; }};
     std::vector<int> progress_seen;
 
@@ -199,7 +199,7 @@ TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
 
     drive.clear_log();
     form.Command1_Click();  // open again
-    ASSERT_FALSE(form.link_closed());
+    ASSERT_TRUE(form.is_open());
     run_until([] { return false; }, 200);
     EXPECT_FALSE(exchange.running());
     const QByteArray sent = written();
@@ -221,21 +221,21 @@ TEST_F(Download, APortClosedWhileTheConfirmationIsOpenArmsNothing) {
              f.silent = true;
              drive.set_faults(f);
              st.Comm_Over_Time_Cnts = 10;  // lost sooner; the way there is the same
-             ASSERT_TRUE(run_until([&] { return form.link_closed(); }));
+             ASSERT_TRUE(run_until([&] { return !form.is_open(); }));
              drive.set_faults({});
          }},
         {"closed_by_the_user", [this] { form.Command1_Click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_FALSE(form.link_closed());
+        ASSERT_TRUE(form.is_open());
         sink.messages.clear();
         sink.while_shown = [&](const RecordedMessage& m) {
             if (m.buttons == MsgButtons::OkCancel) c.while_open();
         };
         model.Command4_Click();
         sink.while_shown = nullptr;
-        ASSERT_TRUE(form.link_closed());
+        ASSERT_FALSE(form.is_open());
         ASSERT_EQ(sink.messages.size(), 2u);
         EXPECT_EQ(sink.messages[1].text, "Please Set the Communication first!");
         EXPECT_FALSE(exchange.running());
@@ -243,7 +243,7 @@ TEST_F(Download, APortClosedWhileTheConfirmationIsOpenArmsNothing) {
 
         drive.clear_log();
         form.Command1_Click();  // open again
-        ASSERT_FALSE(form.link_closed());
+        ASSERT_TRUE(form.is_open());
         run_until([] { return false; }, 200);
         EXPECT_FALSE(exchange.running());
         const QByteArray sent = written();

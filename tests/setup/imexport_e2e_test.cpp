@@ -28,7 +28,7 @@ const QColor red(255, 0, 0);
 class ImexportE2e : public SetupE2e {
   protected:
     BulkTransfer bulk{link, st};
-    InitSave commands{link, st, sched, [this] { return form.link_closed(); }};
+    InitSave commands{link, st, sched, [this] { return !form.is_open(); }};
     Imexport model{bulk, commands, [](std::int32_t) { return ObjectNames{}; }};
     ImexportWindow window{model};
     QString next_path;  // what the next file dialog answers
@@ -186,7 +186,7 @@ TEST_F(ImexportE2e, APortCloseEndsAReadWithItsCountAndItNeverResumes) {
     EXPECT_TRUE(window.Label3->text().startsWith("Stopped! Fail:0"));
     EXPECT_TRUE(window.Command7->isEnabled());
     form.Command1_Click();  // open again
-    ASSERT_FALSE(form.link_closed());
+    ASSERT_TRUE(form.is_open());
     run_until([] { return false; }, 50);
     EXPECT_EQ(st.bulk_mode, bulk_none);
     EXPECT_LT(requests_for(velocity), 40);

@@ -16,7 +16,7 @@ namespace {
 
 class InitSaveE2e : public SetupE2e {
   protected:
-    InitSave model{link, st, sched, [this] { return form.link_closed(); }};
+    InitSave model{link, st, sched, [this] { return !form.is_open(); }};
 
     void SetUp() override {
         SetupE2e::SetUp();
@@ -140,7 +140,7 @@ TEST_F(InitSaveE2e, RebootLosesWhatWasNotSavedAndReadsTheDriveAgain) {
     sink.messages.clear();
     model.Command4_Click();
     EXPECT_EQ(st.poll_state, poll_identity);
-    EXPECT_EQ(st.sub_Pointer, 0);
+    EXPECT_EQ(st.entry(), 0);
     EXPECT_FALSE(st.fw_crc_known);
     ASSERT_TRUE(reported());
     EXPECT_EQ(drive.value(panel_lock), 1);

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "../pages/page_test_support.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "fake_controls.h"
 #include "pages/grid_forms.h"
 #include "pages/page_editing.h"
@@ -23,7 +23,7 @@ constexpr int homing2_slot = 20;
 using Kind = PolledControl::Kind;
 
 struct PolledPagesE2e : SetupE2e {
-    PageWriter writer{link, [this] { return form.link_closed(); }};
+    PageWriter writer{link, [this] { return !form.is_open(); }};
     GridForms forms;
     PagePolling polling{link, st, forms};
     RefValues saved = ref_values();

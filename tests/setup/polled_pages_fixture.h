@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "../pages/page_test_support.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/drive_link.h"
 #include "pages/page_editing.h"
 #include "platform/language.h"

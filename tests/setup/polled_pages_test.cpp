@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "bad_files.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "fake_controls.h"
 #include "link/drive_link.h"
 #include "pages/page_editing.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "bad_files.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/bulk_transfer.h"
 #include "link/drive_link.h"
 #include "link/link_state.h"

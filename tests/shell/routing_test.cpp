@@ -61,13 +61,13 @@ TEST_F(Routing, PageEntriesShowTheirPageAndPollIt) {
         {"RS485X", "RS485", 27},
     };
     for (const auto& c : cases) {
-        w->state.Com_Change = 0;
-        w->state.sub_Pointer = 7;
+        w->state.hand_to_background();
+        w->state.set_entry(7);
         w->menu(c.entry)->trigger();
         EXPECT_TRUE(shown(c.window)) << c.entry;
         EXPECT_EQ(w->state.poll_page, c.slot) << c.entry;
-        EXPECT_EQ(w->state.Com_Change, 1) << c.entry;
-        EXPECT_EQ(w->state.sub_Pointer, 0) << c.entry;
+        EXPECT_TRUE(w->state.pages_have_link()) << c.entry;
+        EXPECT_EQ(w->state.entry(), 0) << c.entry;
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(Routing, OtherEntriesShowTheirWindowWithoutChangingThePolledPage) {
         w->menu(c.entry)->trigger();
         EXPECT_TRUE(shown(c.window)) << c.entry;
         EXPECT_EQ(w->state.poll_page, 4) << c.entry;
-        EXPECT_EQ(w->state.Com_Change, 1) << c.entry;
+        EXPECT_TRUE(w->state.pages_have_link()) << c.entry;
     }
     EXPECT_EQ(w->all_forms.find("Form1")->frame()->pos(), QPoint(0, 0));
 }
@@ -104,8 +104,8 @@ TEST_F(Routing, IoAndScopeStopPagePolling) {
     for (const char* entry : {"IO_Port_settings", "Scopex"}) {
         w->menu("Basic_Operation")->trigger();
         w->menu(entry)->trigger();
-        EXPECT_EQ(w->state.Com_Change, 0) << entry;
-        EXPECT_EQ(w->state.sub_Pointer, 0) << entry;
+        EXPECT_FALSE(w->state.pages_have_link()) << entry;
+        EXPECT_EQ(w->state.entry(), 0) << entry;
         EXPECT_EQ(w->state.poll_page, 4) << entry;
     }
     EXPECT_TRUE(shown("Scope"));
@@ -114,7 +114,7 @@ TEST_F(Routing, IoAndScopeStopPagePolling) {
     w->all_forms.find("DigitalIO")->frame()->showMinimized();
     w->menu("Basic_Operation")->trigger();
     w->menu("IO_Port_settings")->trigger();
-    EXPECT_EQ(w->state.Com_Change, 1);
+    EXPECT_TRUE(w->state.pages_have_link());
     EXPECT_FALSE(w->all_forms.find("DigitalIO")->frame()->isMinimized());
 }
 

@@ -51,7 +51,7 @@ struct ServiceWindows : ShellFixture {
     }
     void open_port() {
         w->comm.Command1_Click();
-        ASSERT_FALSE(w->comm.link_closed());
+        ASSERT_TRUE(w->comm.is_open());
     }
     QString last_message() const { return sink.messages.empty() ? "" : sink.messages.back().text; }
 };

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "dictionary/dictionary.h"
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/bulk_transfer.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
@@ -83,7 +83,7 @@ struct ActivityRig {
     PageSet pages;
     GridForms forms;
     PagePolling polling{link, st, forms};
-    PageWriter writer{link, [this] { return form.link_closed(); }};
+    PageWriter writer{link, [this] { return !form.is_open(); }};
     ScopeModel scope{link, st, dict};
     TunerModel tuner{link, st};
     BulkTransfer bulk{link, st};
@@ -92,7 +92,7 @@ struct ActivityRig {
     PosTableTransfer table_xfer{table, bulk, refs, cdo};
     BulkConfigList config{bulk_config_read};
     DownloadExchange exchange{link, st, sched};
-    FirmwareDownload download{exchange, st, live, [this] { return form.link_closed(); },
+    FirmwareDownload download{exchange, st, live, [this] { return !form.is_open(); },
                               [this] { return scope.acquisition.capture_running(); }};
 
     ~ActivityRig() {
@@ -124,10 +124,10 @@ struct ActivityRig {
         sched.set_sweep(&tuner.activity());
         sched.background().set_scope(scope.activity());
         bulk.attach(sched, form);
-        tuner.link_closed = [this] { return form.link_closed(); };
+        tuner.link_closed = [this] { return !form.is_open(); };
         QObject::connect(&sched, &LinkScheduler::link_lost, &tuner, &TunerModel::link_lost);
         QObject::connect(&sched, &LinkScheduler::device_error, &tuner, &TunerModel::link_lost);
-        scope.acquisition.port_closed = [this] { return form.link_closed(); };
+        scope.acquisition.port_closed = [this] { return !form.is_open(); };
         scope.Form_Load();
         st.sys_tick = 1;
         drive.set_value(0x606000, 3);
@@ -137,7 +137,7 @@ struct ActivityRig {
         form.enumerate_ports = [path] { return QStringList{path}; };
         form.Form_Load();
         form.Command1_Click();
-        if (form.link_closed()) return fail("the port did not open");
+        if (!form.is_open()) return fail("the port did not open");
         if (!run_until([&] { return refs.is_known(RefToken::ref_64100320); }))
             return fail("the identity list did not finish");
         return true;

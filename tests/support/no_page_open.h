@@ -9,9 +9,7 @@ namespace tavro::testing {
 struct NoPageOpen : Activity {
     explicit NoPageOpen(LinkState& state) : st(state) {}
     void next_request() override {
-        st.Com_Change = 0;
-        st.poll_state = poll_identity;
-        st.sub_Pointer = 0;
+        st.hand_to_background(poll_identity);
     }
     Take take_answer(std::int32_t) override { return Take::next_stage; }
     LinkState& st;

@@ -25,7 +25,7 @@ inline void open_on_pty(sim::PtyDrive& drive, CommSettings& form) {
     form.enumerate_ports = [path] { return QStringList{path}; };
     form.Form_Load();
     form.Command1_Click();
-    ASSERT_FALSE(form.link_closed());
+    ASSERT_TRUE(form.is_open());
 }
 
 // Runs ticks at the timer's pace (events processed between them) until `done` or the limit.

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "dictionary/ref_values.h"
+#include "link/ref_values.h"
 #include "link/comm_settings.h"
 #include "link/drive_link.h"
 #include "link/link_scheduler.h"

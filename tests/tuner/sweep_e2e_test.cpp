@@ -183,7 +183,7 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     start(texts);
     ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
     form.Command1_Click();  // close
-    ASSERT_TRUE(form.link_closed());
+    ASSERT_FALSE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_EQ(tuner.Label36(), "Finished");
     EXPECT_FALSE(tuner.Check1());
@@ -200,21 +200,21 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
 
     // Silence in the middle of the sweep: the link is lost and the port closed.
     form.Command1_Click();  // open
-    ASSERT_FALSE(form.link_closed());
+    ASSERT_TRUE(form.is_open());
     st.Comm_Over_Time_Cnts = 40;
     tuner.Command1_Click(texts);
     ASSERT_EQ(st.tuner_active, -1);
     ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
     control("silent on");
     ASSERT_TRUE(sweep_ends());
-    EXPECT_TRUE(form.link_closed());
+    EXPECT_FALSE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_EQ(analyses, 0);
 
     // Open again: nothing resumes by itself; a new Start runs from the first point.
     control("clear");
     form.Command1_Click();
-    ASSERT_FALSE(form.link_closed());
+    ASSERT_TRUE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
     drive.clear_log();
     start(texts);
@@ -234,7 +234,7 @@ TEST_F(SweepE2e, LinkLossWithThePortLeftOpenEndsTheSweepForGood) {
     ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
     control("silent on");
     ASSERT_TRUE(sweep_ends());
-    EXPECT_FALSE(form.link_closed());
+    EXPECT_TRUE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_FALSE(tuner.Command1_enabled());
 

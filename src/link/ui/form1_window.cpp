@@ -101,7 +101,7 @@ void Form1Window::change_my_language() {
     for (QLabel* l : {Label1, Label2, Label3}) l->setText(half(l));
     Command2->setText(half(Command2));
     // The two-state button keeps its state: only the language of its caption changes.
-    model_.set_caption_open_state(!model_.link_closed());
+    model_.show_port_state();
     refresh_view();
 }
 

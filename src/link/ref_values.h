@@ -2,7 +2,7 @@
 // The five reference values that unit formulas use, each with its known-flag. The link's identity
 // list fills them after every connection (and clears the flags on every reset of the link state);
 // the sweep rewrites the first two, an oscilloscope file import all five. Header-only so that any
-// layer can hold one. User-interface thread only.
+// layer from the link down can hold one. User-interface thread only.
 #include <array>
 #include <cmath>
 #include <cstdint>
