@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
             if (st.pages_have_link()) {  // no pages here: straight back to the cycle
                 st.hand_to_background(poll_identity);
             }
-            if (st.scope_phase == 6 && !upload.isValid()) upload.start();
-            if (upload.isValid() && st.scope_phase == 0 &&
+            if (st.scope_phase == ScopePhase::segments_arriving && !upload.isValid()) upload.start();
+            if (upload.isValid() && st.scope_phase == ScopePhase::idle &&
                 scope.capture.scope_raw_count[1] == capture_bytes) {
                 upload_ms += upload.nsecsElapsed() / 1e6;
                 upload.invalidate();

@@ -38,7 +38,7 @@ void BackgroundCycle::next_request() {
             identity_next_request();
             break;
         case poll_monitor:
-            if (st_.scope_phase == 1) {
+            if (st_.scope_phase == ScopePhase::armed) {
                 st_.poll_state = poll_scope;
                 return;
             }
@@ -72,7 +72,7 @@ Take BackgroundCycle::take_answer(std::int32_t key) {
 }
 
 void BackgroundCycle::identity_next_request() {
-    if (st_.scope_phase == 1) {
+    if (st_.scope_phase == ScopePhase::armed) {
         st_.poll_state = poll_scope;
         return;
     }
@@ -184,7 +184,7 @@ void BackgroundCycle::monitor_pass_over() {
         return;
     }
     // A capture under way is followed even while the Scope window is hidden.
-    if ((host_ && host_->scope_visible()) || st_.scope_phase != 0) {
+    if ((host_ && host_->scope_visible()) || st_.scope_phase != ScopePhase::idle) {
         st_.set_entry(0);
         st_.poll_state = poll_scope;
     } else {

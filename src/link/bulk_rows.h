@@ -8,18 +8,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "link/link_state.h"
 #include "link/sdo_frame.h"
 
 namespace tavro {
-
-// bulk_mode.
-enum BulkMode : std::int32_t {
-    bulk_none = 0,
-    bulk_config_write = 1,
-    bulk_config_read = 2,
-    bulk_table_read = 3,
-    bulk_table_write = 4,
-};
 
 // How a run ended.
 enum class BulkEnd {

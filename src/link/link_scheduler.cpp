@@ -47,26 +47,27 @@ void LinkScheduler::flush_port() {
 }
 
 void LinkScheduler::tick_body() {
-    if (st_.download_active == 1 && st_.download_step <= 2) {
-        ++st_.download_step;
+    if (st_.download_active == 1 && st_.download_step < download_hello) {
+        st_.download_step = static_cast<DownloadStep>(st_.download_step + 1);
         flush_port();
         st_.sendmod = 0;
         return;
     }
-    if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4 && st_.bulk_warmup < warmup_ticks) {
+    if (st_.bulk_mode != bulk_none && st_.bulk_warmup < warmup_ticks) {
         ++st_.bulk_warmup;
         flush_port();
         st_.sendmod = 0;
         return;
     }
     if (st_.tuner_active == -1) {
-        if (st_.tuner_step < warmup_ticks) {
-            ++st_.tuner_step;
+        if (static_cast<int>(st_.tuner_step) < tuner_warmup_ticks) {
+            st_.tuner_step = next_step(st_.tuner_step);
             flush_port();
             st_.sendmod = 0;
             return;
         }
-        if (st_.tuner_step == 14 || st_.tuner_step == 15) {
+        if (st_.tuner_step == TunerStep::write_buffer_address ||
+            st_.tuner_step == TunerStep::read_buffer) {
             const int waiting = link_.port_open() ? link_.port()->in_buffer_count() : 0;
             if (waiting >= 8 && st_.tuner_rx_grace < 3) {
                 st_.sendmod = 1;
@@ -91,12 +92,13 @@ void LinkScheduler::send_half() {
     st_.sendmod = 1;
     ++send_ticks_;
     const bool download_dialogue =
-        st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9;
+        st_.download_active == 1 && st_.download_step >= download_hello &&
+        st_.download_step <= download_go;
     // At a slow baud rate a request never queues behind one still leaving the port: the send
     // half waits for the next send tick, so the answer latency stays bounded. The boot loader's
     // text dialogue paces itself.
     if (!download_dialogue && output_pending()) return;
-    if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4) {
+    if (st_.bulk_mode != bulk_none) {
         if (bulk_) bulk_->next_request();
     } else if (st_.tuner_active == -1) {
         if (sweep_) sweep_->next_request();
@@ -114,7 +116,8 @@ void LinkScheduler::receive_half() {
     // half, or a request already counted once, is not silence of the drive.
     const bool awaited = link_.frames_sent != sent_at_last_receive_;
     sent_at_last_receive_ = link_.frames_sent;
-    if (st_.download_active == 1 && st_.download_step >= 3 && st_.download_step <= 9) {
+    if (st_.download_active == 1 && st_.download_step >= download_hello &&
+        st_.download_step <= download_go) {
         if (download_) download_->download_take_answer();
         return;
     }
@@ -138,7 +141,7 @@ void LinkScheduler::receive_half() {
             if (sweep_) sweep_->take_answer(key);
             return;
         }
-        if (st_.bulk_mode >= 1 && st_.bulk_mode <= 4 && bulk_) {
+        if (st_.bulk_mode != bulk_none && bulk_) {
             const Take t = bulk_->take_answer(key);
             if (t == Take::pass_over) continue;
             if (t == Take::end_tick) return;
@@ -166,7 +169,7 @@ bool abandon_capture(LinkHost* host, DriveLink& link, LinkState& state) {
     if (!host || !host->capture_running()) return false;
     host->stop_capture_ui();
     link.reset_upload();
-    state.scope_phase = 0;
+    state.scope_phase = ScopePhase::idle;
     return true;
 }
 

@@ -11,6 +11,63 @@ namespace tavro {
 // poll_state: the background cycle's list.
 enum PollState : std::int32_t { poll_identity = 0, poll_monitor = 1, poll_scope = 2 };
 
+// scope_phase: where the oscilloscope's capture stands.
+enum class ScopePhase : std::int32_t {
+    idle = 0,
+    armed = 1,  // the start (0x2300:07 := 1) is written
+    // The drive reported capture state 1, 2 or 3.
+    drive_waiting = 2,
+    drive_sampling = 3,
+    drive_finished = 4,
+    upload_requested = 5,   // the read of 0x2300:10 went out
+    segments_arriving = 6,  // the capture's segments come in
+};
+
+// tuner_step: the sweep's step. Three warm-up ticks, then one request per step in this order;
+// after the buffer is read the sweep goes back to write_buffer_address for the next pair.
+enum class TunerStep : std::uint8_t {
+    warm_up = 0,  // 0 to 2
+    write_start_frequency = 3,
+    write_stop_frequency = 4,
+    write_frequency_step = 5,
+    write_current = 6,
+    start_sweep = 7,
+    await_sweep_end = 8,
+    read_movebit = 9,
+    read_motor_code = 10,
+    read_max_current = 11,
+    read_speed_kp = 12,
+    read_speed_ki = 13,
+    write_buffer_address = 14,
+    read_buffer = 15,
+};
+inline constexpr int tuner_warmup_ticks = 3;
+constexpr TunerStep next_step(TunerStep s) {
+    return static_cast<TunerStep>(static_cast<std::uint8_t>(s) + 1);
+}
+
+// bulk_mode: the bulk transfer that holds the link, if any.
+enum BulkMode : std::int32_t {
+    bulk_none = 0,
+    bulk_config_write = 1,
+    bulk_config_read = 2,
+    bulk_table_read = 3,
+    bulk_table_write = 4,
+};
+
+// download_step: three preparation ticks, then the boot loader's dialogue, one step each; the
+// block step returns to download_block_mode for the next block.
+enum DownloadStep : std::uint8_t {
+    download_prepare = 0,  // 0 to 2
+    download_hello = 3,
+    download_boot_entry = 4,  // only when the hello stays unanswered
+    download_type = 5,
+    download_erase = 6,
+    download_block_mode = 7,
+    download_block = 8,
+    download_go = 9,
+};
+
 // Com_Change: which of the two ever-running activities has the send half while no long
 // operation (bulk transfer, sweep, firmware download) holds the link.
 enum class SendHalf : std::int32_t { background_cycle = 0, page_polling = 1 };
@@ -35,13 +92,13 @@ struct LinkState {
     std::int16_t no_response_cnts = 0;
     std::uint8_t sys_tick = 3;
     // Long operations.
-    std::int32_t bulk_mode = 0;
+    BulkMode bulk_mode = bulk_none;
     std::int32_t bulk_warmup = 0;
     std::int32_t bulk_pointer = 0;
     std::uint8_t download_active = 0;
-    std::uint8_t download_step = 0;
+    DownloadStep download_step = download_prepare;
     std::int16_t tuner_active = 0;  // -1 while the sweep runs
-    std::uint8_t tuner_step = 0;
+    TunerStep tuner_step = TunerStep::warm_up;
     std::uint8_t tuner_rx_grace = 0;
     // Identity list.
     RefValues& ref_values;
@@ -52,8 +109,7 @@ struct LinkState {
     std::uint8_t ref_missing_passes = 0;
     // Monitor list.
     std::int16_t monitor_repeat = 0;
-    // Capture phase of the oscilloscope activity (0 idle, 1 armed ... 6 segments arriving).
-    std::int32_t scope_phase = 0;
+    ScopePhase scope_phase = ScopePhase::idle;
     // Counts the fresh starts of the background cycle; words read under an older count are
     // stale for controls that must wait for the drive's own state (switches, mask boxes).
     std::uint32_t background_epoch = 0;

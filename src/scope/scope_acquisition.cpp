@@ -68,7 +68,7 @@ void ScopeAcquisition::start_stop(bool by_user) {
     if (starting && cap_.scope_mode != 0) return;
     // A bulk transfer, a sweep or a firmware download holds the link: no capture beside it.
     if (starting && by_user &&
-        (st_.bulk_mode != 0 || st_.tuner_active != 0 || st_.download_active != 0)) {
+        (st_.bulk_mode != bulk_none || st_.tuner_active != 0 || st_.download_active != 0)) {
         scope_notice(other_activity_text_cn, other_activity_text_en);
         return;
     }
@@ -91,10 +91,10 @@ void ScopeAcquisition::start_stop(bool by_user) {
         upload_refusals_ = 0;
         if (cap_.reread_pending != 0) {
             cap_.reread_pending = 0;
-            st_.scope_phase = 5;
+            st_.scope_phase = ScopePhase::upload_requested;
         } else {
             link_.sendata2(scope_run_address, 1, 0);
-            st_.scope_phase = 1;
+            st_.scope_phase = ScopePhase::armed;
         }
         link_.str_read_step = 0;
         cap_.scope_raw_count[0] = 0;
@@ -105,7 +105,7 @@ void ScopeAcquisition::start_stop(bool by_user) {
         cap_.scope_state = 0;
         link_.str_read_step = 0;
         link_.sendata2(scope_run_address, 0, 0);
-        st_.scope_phase = 0;
+        st_.scope_phase = ScopePhase::idle;
         cap_.scope_raw_count[0] = 0;
     }
     cap_.progress = 0;
@@ -126,7 +126,7 @@ void ScopeAcquisition::leave_scope_state() {
 
 void ScopeAcquisition::next_request() {
     switch (st_.scope_phase) {
-        case 0:
+        case ScopePhase::idle:
             if (cap_.scope_mode != 0) {
                 leave_scope_state();
                 return;
@@ -138,10 +138,10 @@ void ScopeAcquisition::next_request() {
             st_.set_entry(0);
             if (++st_.page_rounds >= settings_passes) leave_scope_state();
             return;
-        case 1:
-        case 2:
-        case 3:
-        case 4:
+        case ScopePhase::armed:
+        case ScopePhase::drive_waiting:
+        case ScopePhase::drive_sampling:
+        case ScopePhase::drive_finished:
             if (cap_.scope_waiting_times > state_poll_burst) {
                 cap_.scope_waiting_times = 0;
                 leave_scope_state();
@@ -150,30 +150,28 @@ void ScopeAcquisition::next_request() {
             link_.sendata2(scope_run_address, 0, 1);
             ++cap_.scope_waiting_times;
             return;
-        case 5:
-        case 6:
+        case ScopePhase::upload_requested:
+        case ScopePhase::segments_arriving:
             link_.sendata(scope_buffer_address, 0, 1);
-            return;
-        default:
             return;
     }
 }
 
 Take ScopeAcquisition::take_answer(std::int32_t key) {
     const std::uint8_t c = link_.rx_data[0];
-    if ((c == 0x41 || c == 0x4F) && key == buffer_key && st_.scope_phase == 5) {
+    if ((c == 0x41 || c == 0x4F) && key == buffer_key && st_.scope_phase == ScopePhase::upload_requested) {
         upload_refusals_ = 0;
         if (c == 0x41 && !accept_announced_length()) return Take::end_tick;
-        st_.scope_phase = 6;
+        st_.scope_phase = ScopePhase::segments_arriving;
         link_.str_read_step = 1;
         return Take::end_tick;
     }
-    if (st_.scope_phase == 6 && c < 0x40) return take_segment();
+    if (st_.scope_phase == ScopePhase::segments_arriving && c < 0x40) return take_segment();
     if (c == sdo_abort) {
         // Until the drive reports the capture, a refusal of 0x2300:07 is a refused start: going
         // on would upload whatever the drive still holds as if it were the new capture.
-        if (key == run_key && st_.scope_phase == 1) refuse_start();
-        const bool uploading = st_.scope_phase == 5 || st_.scope_phase == 6;
+        if (key == run_key && st_.scope_phase == ScopePhase::armed) refuse_start();
+        const bool uploading = st_.scope_phase == ScopePhase::upload_requested || st_.scope_phase == ScopePhase::segments_arriving;
         if (key == buffer_key && uploading && ++upload_refusals_ >= upload_refusal_limit)
             end_upload(upload_refused_text_cn, upload_refused_text_en);
         return Take::next_stage;
@@ -198,7 +196,7 @@ void ScopeAcquisition::end_upload(const QString& cn, const QString& en) {
     link_.seg_pace_count = 0;
     cap_.scope_raw_count[0] = 0;
     st_.set_entry(0);
-    st_.scope_phase = 0;
+    st_.scope_phase = ScopePhase::idle;
     upload_refusals_ = 0;
     if (cap_.scope_state == 1) start_stop(false);
     cap_.progress = 0;
@@ -209,7 +207,7 @@ void ScopeAcquisition::end_upload(const QString& cn, const QString& en) {
 void ScopeAcquisition::refuse_start() {
     // Nothing was armed: nothing to stop on the drive.
     cap_.scope_state = 0;
-    st_.scope_phase = 0;
+    st_.scope_phase = ScopePhase::idle;
     link_.str_read_step = 0;
     cap_.scope_raw_count[0] = 0;
     cap_.progress = 0;
@@ -243,7 +241,7 @@ void ScopeAcquisition::complete_upload() {
     cap_.scope_raw_count[0] = 0;
     st_.set_entry(0);
     link_.seg_pace_count = 0;
-    st_.scope_phase = 0;
+    st_.scope_phase = ScopePhase::idle;
     // A capture the user did not start (seen in the drive's state) is shown, never stopped or
     // re-armed from here: only a user's Start leads to writes.
     const bool ours = cap_.scope_state == 1;
@@ -254,15 +252,16 @@ void ScopeAcquisition::complete_upload() {
 }
 
 void ScopeAcquisition::take_state(std::uint8_t command, std::uint8_t s) {
-    int& phase = st_.scope_phase;
-    if (s == 1 && phase >= 1)
-        phase = 2;
-    else if (s == 2 && phase >= 2)
-        phase = 3;
+    // The phases follow one another in the order of the enumeration.
+    ScopePhase& phase = st_.scope_phase;
+    if (s == 1 && phase >= ScopePhase::armed)
+        phase = ScopePhase::drive_waiting;
+    else if (s == 2 && phase >= ScopePhase::drive_waiting)
+        phase = ScopePhase::drive_sampling;
     else if (s == 3)
-        phase = 4;
-    else if (s == 0 && command == 0x4F && phase >= 1)
-        phase = 5;
+        phase = ScopePhase::drive_finished;
+    else if (s == 0 && command == 0x4F && phase >= ScopePhase::armed)
+        phase = ScopePhase::upload_requested;
 }
 
 void ScopeAcquisition::set_box(SetupBox box, QString& field, const QString& text) {

@@ -100,7 +100,7 @@ bool ScopeModel::import_from(const QString& path) {
 }
 
 bool ScopeModel::import_bytes(const QByteArray& bytes) {
-    if (acquisition.capture_running() || st_.scope_phase != 0) {
+    if (acquisition.capture_running() || st_.scope_phase != ScopePhase::idle) {
         scope_notice(capture_busy_cn, capture_busy_en);
         return false;
     }

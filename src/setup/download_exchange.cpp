@@ -41,7 +41,7 @@ int wire_ticks(qsizetype chars, int baud) {
 }
 
 std::int16_t block_limit(qsizetype block_chars, const QString& port_settings) {
-    const int least = step_limit[8];
+    const int least = step_limit[download_block];
     const int baud = port_settings.section(',', 0, 0).trimmed().toInt();
     if (baud <= 0) return static_cast<std::int16_t>(least);
     const int programming = least - wire_ticks(fw_block_chars + 1, 38400);
@@ -51,16 +51,16 @@ std::int16_t block_limit(qsizetype block_chars, const QString& port_settings) {
 
 QByteArray step_word(int step) {
     switch (step) {
-        case 3:
-        case 4:
+        case download_hello:
+        case download_boot_entry:
             return banner_word;
-        case 5:
+        case download_type:
             return "right";
-        case 6:
+        case download_erase:
             return "erased success";
-        case 7:
+        case download_block_mode:
             return "switch to block r";
-        case 8:
+        case download_block:
             return "programme";
         default:
             return {};
@@ -102,7 +102,7 @@ bool DownloadExchange::running() const {
 void DownloadExchange::arm(DownloadJob job) {
     job_ = std::move(job);
     st_.download_active = 1;
-    st_.download_step = 0;
+    st_.download_step = download_prepare;
     fw_block_ptr_ = 0;
     replies_ = {};
     awaiting_answer_ = false;
@@ -137,22 +137,22 @@ void DownloadExchange::download_next_request() {
         return;
     }
     switch (st_.download_step) {
-        case 3:
+        case download_hello:
             send_text("hi\r", short_period_ms, 0);
             break;
-        case 4:
+        case download_boot_entry:
             link_.sendata2(object_address(reboot_object, 2), job_.boot_key, 0);
             break;
-        case 5:
+        case download_type:
             send_text(gbk_encode(job_.FW_Type) + '\r', 0, 0);
             break;
-        case 6:
+        case download_erase:
             send_text("e\r", erase_period_ms, erase_over_time);
             break;
-        case 7:
+        case download_block_mode:
             send_text("w\r", short_period_ms, step_over_time);
             break;
-        case 8:
+        case download_block:
             if (fw_block_ptr_ >= 0 &&
                 static_cast<std::size_t>(fw_block_ptr_) < job_.fw_blocks.size()) {
                 const QByteArray& block = job_.fw_blocks[static_cast<std::size_t>(fw_block_ptr_)];
@@ -161,7 +161,7 @@ void DownloadExchange::download_next_request() {
                 send_text(block, block_period_ms, block_over_time);
             }
             break;
-        case 9:
+        case download_go:
             send_text("go\r", short_period_ms, step_over_time);
             break;
         default:
@@ -172,7 +172,7 @@ void DownloadExchange::download_next_request() {
 bool DownloadExchange::collect() {
     StepReply& r = step_reply();
     const int step = st_.download_step;
-    if (r.cnt >= (step == 8 ? block_limit_ : step_limit[step])) return false;
+    if (r.cnt >= (step == download_block ? block_limit_ : step_limit[step])) return false;
     ++r.cnt;
     if (SerialPort* port = link_.port(); port && port->is_open()) {
         port->out_buffer_count();  // lets a long block leave while we wait for its answer
@@ -183,45 +183,45 @@ bool DownloadExchange::collect() {
 
 void DownloadExchange::download_take_answer() {
     const int step = st_.download_step;
-    if (step < 3 || step > 9) return;
+    if (step < download_hello || step > download_go) return;
     if (awaiting_answer_) {
         await_answer();
         return;
     }
     if (!collect()) {
         switch (step) {
-            case 3: {
+            case download_hello: {
                 StepReply& r = step_reply();
                 r = {};
-                st_.download_step = 4;
+                st_.download_step = download_boot_entry;
                 st_.sendmod = 0;
                 break;
             }
-            case 4:
+            case download_boot_entry:
                 fail(QString::fromUtf8("握手无回应!"), "Shake hands with no response!");
                 break;
-            case 5:
+            case download_type:
                 fail(QString::fromUtf8("固件与bootloader不匹配!"),
                      "Firmware and bootloader not match!");
                 break;
-            case 6:
+            case download_erase:
                 fail(QString::fromUtf8("擦除失败!"), "Erase failed!", short_period_ms);
                 break;
-            case 7:
+            case download_block_mode:
                 fail(QString::fromUtf8("切换到块接收模式失败!"),
                      "Can't switch to block receive mode!");
                 break;
-            case 8:
+            case download_block:
                 fail(QString::fromUtf8("编程超时!"), "Programing overtime!");
                 break;
-            case 9:
+            case download_go:
                 after_go();
                 break;
         }
         return;
     }
     const QByteArray& text = step_reply().text;
-    if (step == 9) {
+    if (step == download_go) {
         if (text.contains(gbk_encode(job_.FW_Type) + banner_word))
             fail(QString::fromUtf8("错误，重启不能退出bootloader模式!"),
                  "Error,can't quit bootloader mode after reboot!", short_period_ms);
@@ -231,34 +231,34 @@ void DownloadExchange::download_take_answer() {
     st_.sendmod = 0;
     step_reply() = {};
     switch (step) {
-        case 3:
-        case 4:
-            st_.download_step = 5;
+        case download_hello:
+        case download_boot_entry:
+            st_.download_step = download_type;
             break;
-        case 5:
-            st_.download_step = 6;
+        case download_type:
+            st_.download_step = download_erase;
             break;
-        case 6:
-            st_.download_step = 7;
+        case download_erase:
+            st_.download_step = download_block_mode;
             sched_.set_timer_period(short_period_ms);
             break;
-        case 7:
-            st_.download_step = 8;
+        case download_block_mode:
+            st_.download_step = download_block;
             break;
-        case 8:
+        case download_block:
             block_done();
             break;
     }
 }
 
 void DownloadExchange::block_done() {
-    st_.download_step = 7;
+    st_.download_step = download_block_mode;
     ++fw_block_ptr_;
     const auto n = static_cast<double>(job_.fw_blocks.size());
     progress_ = static_cast<int>(fw_block_ptr_ * 100.0 / n);
     emit progress_changed(progress_);
     if (static_cast<std::size_t>(fw_block_ptr_) == job_.fw_blocks.size()) {
-        st_.download_step = 9;
+        st_.download_step = download_go;
         fw_block_ptr_ = 0;
     }
 }
@@ -302,7 +302,7 @@ void DownloadExchange::succeed() {
     progress_ = 0;
     emit progress_changed(0);
     finish_common();
-    replies_[slot(9)] = {};
+    replies_[slot(download_go)] = {};
     sched_.set_timer_period(st_.sys_tick);
     if (link_.port_open()) {
         link_.port()->discard_input();
@@ -321,7 +321,7 @@ void DownloadExchange::fail(const QString& chinese, const char* english, int per
 
 void DownloadExchange::finish_common() {
     st_.download_active = 0;
-    st_.download_step = 0;
+    st_.download_step = download_prepare;
     st_.Comm_Over_Time_Cnts = link_loss_limit;
     awaiting_answer_ = false;
     job_ = {};

@@ -63,8 +63,8 @@ bool FirmwareDownload::refused_to_arm() {
     if (!image_) return refuse("请先加载固件文件!", "Please load a firmware file first!");
     if (port_closed_ && port_closed_())
         return refuse("请先打开通信连接!", "Please Set the Communication first!");
-    const bool capture = st_.scope_phase != 0 || (capture_running_ && capture_running_());
-    if (st_.bulk_mode != 0 || st_.tuner_active != 0 || capture)
+    const bool capture = st_.scope_phase != ScopePhase::idle || (capture_running_ && capture_running_());
+    if (st_.bulk_mode != bulk_none || st_.tuner_active != 0 || capture)
         return refuse("示波器、批量读写或扫频正在执行时不能启动固件下载!",
                       "Firmware download can't start while another data exchange is working "
                       "(scope, batch read or write, sweep)!");

@@ -48,7 +48,7 @@ Program::Program(std::unique_ptr<SerialPort> port)
     tuner.model.link_closed = [this] { return !comm.is_open(); };
     // A capture counts while the oscilloscope activity is in its capture phase, also before the
     // oscilloscope window registers its module.
-    tuner.model.capture_running = [this] { return capture_running() || state.scope_phase != 0; };
+    tuner.model.capture_running = [this] { return capture_running() || state.scope_phase != ScopePhase::idle; };
     add_port_close_listener(&tuner);
     QObject::connect(&scheduler, &LinkScheduler::link_lost, &tuner.model, &TunerModel::link_lost);
     // A port that fails ends the sweep as a link loss does: nothing more can pass.

@@ -172,7 +172,7 @@ void MDIForm1::carry_out(const Route& r) {
     }
     if (!show_window(*f, r.placement)) return;
     // While a capture or a bulk transfer runs the scheduler keeps its activity.
-    if (program_->capture_running() || state.bulk_mode != 0) return;
+    if (program_->capture_running() || state.bulk_mode != bulk_none) return;
     if (r.effect == PollEffect::select_slot) {
         program_->pages.polling.select_page(r.slot);
     } else if (r.effect == PollEffect::stop_polling) {

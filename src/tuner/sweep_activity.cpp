@@ -6,10 +6,8 @@
 namespace tavro {
 namespace {
 
-constexpr std::uint8_t first_step = 3;
-constexpr std::uint8_t last_step = 15;
-constexpr std::uint8_t address_step = 14;
-constexpr std::uint8_t wait_step = 8;
+constexpr TunerStep first_step = TunerStep::write_start_frequency;
+constexpr TunerStep last_step = TunerStep::read_buffer;
 constexpr std::int16_t speed_base = 1024;
 constexpr int start_command = 14;
 
@@ -20,7 +18,7 @@ struct StepDef {
     std::uint8_t answer;  // the expected command byte
 };
 
-// Steps 3 to 15.
+// Steps write_start_frequency to read_buffer, in order.
 constexpr StepDef steps[] = {
     {0x304002, 2, true, sdo_write_done}, {0x304003, 2, true, sdo_write_done},
     {0x304004, 2, true, sdo_write_done}, {0x60F910, 2, true, sdo_write_done},
@@ -31,9 +29,9 @@ constexpr StepDef steps[] = {
     {0x304005, 4, false, sdo_value4},
 };
 
-const StepDef* step_def(std::uint8_t step) {
+const StepDef* step_def(TunerStep step) {
     if (step < first_step || step > last_step) return nullptr;
-    return &steps[step - first_step];
+    return &steps[static_cast<int>(step) - static_cast<int>(first_step)];
 }
 
 }  // namespace
@@ -53,7 +51,7 @@ void SweepActivity::arm(const SweepSettings& s) {
     data_.tuner_points = s.tuner_points;
     aborts_in_a_row_ = 0;
     st_.tuner_active = -1;
-    st_.tuner_step = 0;
+    st_.tuner_step = TunerStep::warm_up;
     st_.tuner_rx_grace = 0;
     tuner_index = 0;
     tuner_phase = 0;
@@ -66,22 +64,22 @@ void SweepActivity::sweep_next_request() {
     if (!def) return;
     double value = 0;
     switch (st_.tuner_step) {
-        case 3:
+        case TunerStep::write_start_frequency:
             value = data_.start_f;
             break;
-        case 4:
+        case TunerStep::write_stop_frequency:
             value = data_.end_f;
             break;
-        case 5:
+        case TunerStep::write_frequency_step:
             value = data_.step_f;
             break;
-        case 6:
+        case TunerStep::write_current:
             value = data_.mag_current;
             break;
-        case 7:
+        case TunerStep::start_sweep:
             value = start_command;
             break;
-        case address_step:
+        case TunerStep::write_buffer_address:
             value = static_cast<std::int16_t>(base_data + offset);
             break;
         default:
@@ -111,13 +109,13 @@ void SweepActivity::sweep_take_answer(std::uint8_t command, std::int32_t key, st
     if (command != def->answer) return;
     const std::uint32_t u16 = d0 | (d1 << 8);
     switch (st_.tuner_step) {
-        case wait_step:
+        case TunerStep::await_sweep_end:
             if (d0 != 0) return;  // the drive is still sweeping
             break;
-        case 9:
+        case TunerStep::read_movebit:
             data_.movebit_f = d0;
             break;
-        case 10: {
+        case TunerStep::read_motor_code: {
             const std::uint32_t u32 = u16 | (static_cast<std::uint32_t>(d2) << 16) |
                                       (static_cast<std::uint32_t>(d3) << 24);
             // Beyond the signed range the two's complement is kept and the sweep goes on; the
@@ -126,29 +124,29 @@ void SweepActivity::sweep_take_answer(std::uint8_t command, std::int32_t key, st
             st_.ref_values.store(RefToken::ref_64100320, u32);
             break;
         }
-        case 11:
+        case TunerStep::read_max_current:
             data_.imax_f = static_cast<std::int16_t>(u16);
             st_.ref_values.store(RefToken::ref_65100310, u16);
             break;
-        case 12:
+        case TunerStep::read_speed_kp:
             data_.kvp_f = static_cast<float>(u16);
             break;
-        case 13:
+        case TunerStep::read_speed_ki:
             data_.kvi_f = static_cast<float>(u16);
             break;
-        case last_step:
+        case TunerStep::read_buffer:
             buffer_answer(d0, d1, d2, d3);
             return;
         default:
             break;
     }
-    ++st_.tuner_step;
+    st_.tuner_step = next_step(st_.tuner_step);
 }
 
 void SweepActivity::buffer_answer(std::uint8_t d0, std::uint8_t d1, std::uint8_t d2,
                                   std::uint8_t d3) {
     const int n = data_.tuner_points;
-    st_.tuner_step = address_step;
+    st_.tuner_step = TunerStep::write_buffer_address;
     if (tuner_phase == 0) {
         if (tuner_index < 0 || tuner_index >= tuner_current_entries) return end_sweep();
         base_data = 0;
@@ -184,7 +182,7 @@ void SweepActivity::buffer_answer(std::uint8_t d0, std::uint8_t d1, std::uint8_t
 }
 
 void SweepActivity::end_sweep() {
-    st_.tuner_step = 0;
+    st_.tuner_step = TunerStep::warm_up;
     st_.tuner_active = 0;
 }
 

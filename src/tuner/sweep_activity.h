@@ -1,6 +1,6 @@
 #pragma once
 // The frequency sweep as an activity of the link scheduler. Once armed (LinkState::tuner_active
-// -1, tuner_step 0) the scheduler runs three warm-up ticks, then calls sweep_next_request on every
+// -1, tuner_step warm_up) the scheduler runs three warm-up ticks, then calls sweep_next_request on every
 // send tick and sweep_take_answer with every good answer. The steps:
 //   3..7   write start, stop, step frequency, excitation current, then 14 to 0x3040:01
 //   8      read 0x3040:01 until it reads 0 (the drive has finished)

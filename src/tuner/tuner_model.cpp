@@ -38,7 +38,7 @@ QString object_text(std::int32_t key) {
 }  // namespace
 
 TunerModel::TunerModel(DriveLink& link, LinkState& state) : st_(state), activity_(link, state) {
-    capture_running = [this] { return st_.scope_phase != 0; };
+    capture_running = [this] { return st_.scope_phase != ScopePhase::idle; };
     activity_.on_finished = [this](const SweepData& d) { sweep_finished(d); };
     activity_.on_refused = [this](std::int32_t key) { sweep_refused(key); };
 }
@@ -58,7 +58,7 @@ void TunerModel::Command1_Click(const SweepTexts& texts) {
     if (!command1_enabled_) return;
     SweepBusy busy;
     busy.link_closed = !link_closed || link_closed();
-    busy.bulk_transfer = st_.bulk_mode != 0;
+    busy.bulk_transfer = st_.bulk_mode != bulk_none;
     busy.capture = capture_running && capture_running();
     busy.download = st_.download_active != 0;
     const SweepStart start = check_sweep_start(texts, busy);
@@ -101,7 +101,7 @@ void TunerModel::sweep_refused(std::int32_t key) {
 void TunerModel::port_closed() {
     // The port's close has already ended the sweep; a lost link with the port left open has not.
     st_.tuner_active = 0;
-    st_.tuner_step = 0;
+    st_.tuner_step = TunerStep::warm_up;
     if (status_ == SweepStatus::acquiring) status_ = SweepStatus::finished;
     check1_ = false;
     command1_enabled_ = false;

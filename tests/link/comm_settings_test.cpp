@@ -116,7 +116,7 @@ TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
     form.Command1_Click();
     st.tuner_active = -1;
     st.download_active = 1;
-    st.bulk_mode = 2;
+    st.bulk_mode = bulk_config_read;
     st.bulk_pointer = 17;
     host.capture = true;
     link.str_read_step = 2;
@@ -128,7 +128,7 @@ TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
     EXPECT_FALSE(sched.timer_enabled());
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_EQ(st.download_active, 0);
-    EXPECT_EQ(st.bulk_mode, 2);  // a bulk transfer goes on after the next open
+    EXPECT_EQ(st.bulk_mode, bulk_config_read);  // a bulk transfer goes on after the next open
     EXPECT_EQ(st.bulk_pointer, 17);
     EXPECT_FALSE(host.capture);
     EXPECT_EQ(link.str_read_step, 0);

@@ -273,11 +273,11 @@ TEST_F(Rig, LinkLossDuringACaptureStopsIt) {
     drive.silent = true;
     st.Comm_Over_Time_Cnts = 3;
     host.capture = true;
-    st.scope_phase = 6;
+    st.scope_phase = ScopePhase::segments_arriving;
     link.str_read_step = 2;
     ticks(6);
     EXPECT_FALSE(host.capture);
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(link.str_read_step, 0);
 }
 
@@ -343,7 +343,7 @@ TEST_F(Rig, ANestedTickReturnsAtOnce) {
 TEST_F(Rig, BulkTransferStartsAfterThreeFlushTicks) {
     CountingActivity bulk;
     sched.set_bulk(&bulk);
-    st.bulk_mode = 1;
+    st.bulk_mode = bulk_config_write;
     port.out_pending = 5;
     ticks(3);
     EXPECT_EQ(bulk.requests, 0);
@@ -357,9 +357,9 @@ TEST_F(Rig, SweepWarmsUpThenReceivesAtMostThreeTicksInARow) {
     sched.set_sweep(&sweep);
     st.tuner_active = -1;
     ticks(3);
-    EXPECT_EQ(st.tuner_step, 3);
+    EXPECT_EQ(st.tuner_step, TunerStep::write_start_frequency);
     EXPECT_EQ(sweep.requests, 0);
-    st.tuner_step = 14;
+    st.tuner_step = TunerStep::write_buffer_address;
     // Four answers waiting at a send tick.
     for (int i = 0; i < 4; ++i) {
         SdoFrame f = make_frame(127, make_sdo(0x43, 0x30400504, i));

@@ -35,17 +35,17 @@ TEST_F(ScopeCaptureTest, StartChecksTheSizeAndStopAlwaysWorks) {
     ch(2).enabled = true;
     scope.setup.Text3 = "2048";
     // Another long activity holds the link: refused with a message.
-    st.bulk_mode = 3;
+    st.bulk_mode = bulk_table_read;
     scope.acquisition.Command6_Click();
     EXPECT_EQ(scope.capture.scope_state, 0);
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[1].text, other_activity_text_en);
-    st.bulk_mode = 0;
+    st.bulk_mode = bulk_none;
     scope.acquisition.Command6_Click();
     EXPECT_EQ(scope.capture.scope_state, 1);
     EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
     EXPECT_EQ(writes_of(sent(), 0x230007, 1), 1);
-    EXPECT_EQ(st.scope_phase, 1);
+    EXPECT_EQ(st.scope_phase, ScopePhase::armed);
     EXPECT_EQ(st.poll_state, poll_scope);
     // With nothing ticked and no count the running capture can still be stopped.
     ch(2).enabled = false;
@@ -54,14 +54,14 @@ TEST_F(ScopeCaptureTest, StartChecksTheSizeAndStopAlwaysWorks) {
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
 }
 
 TEST_F(ScopeCaptureTest, UploadSegmentsFillTheBufferWithProgressThatStopsAt100) {
     ch(0).enabled = true;  // int16
     scope.setup.Text3 = "2";
     scope.acquisition.Command7_Click();  // Reread: upload without arming
-    EXPECT_EQ(st.scope_phase, 5);
+    EXPECT_EQ(st.scope_phase, ScopePhase::upload_requested);
     EXPECT_TRUE(sent().empty());
     scope.acquisition.next_request();
     const auto init = sent();
@@ -71,7 +71,7 @@ TEST_F(ScopeCaptureTest, UploadSegmentsFillTheBufferWithProgressThatStopsAt100) 
 
     // The drive announces the 4 bytes expected but sends 11.
     EXPECT_EQ(answer(0x41, 0x230010, 4), Take::end_tick);
-    EXPECT_EQ(st.scope_phase, 6);
+    EXPECT_EQ(st.scope_phase, ScopePhase::segments_arriving);
     EXPECT_EQ(link.str_read_step, 1);
     // 7 bytes (more follow), a repeated toggle passed over, then the last 4 of 11.
     link.rx_data = {0x00, 1, 2, 3, 4, 5, 6, 7};
@@ -84,7 +84,7 @@ TEST_F(ScopeCaptureTest, UploadSegmentsFillTheBufferWithProgressThatStopsAt100) 
     scope.acquisition.take_answer(0);
     EXPECT_EQ(scope.capture.scope_raw_count[1], 11);
     EXPECT_EQ(scope.capture.scope_raw[10], 11);
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);  // the stop after the upload
     EXPECT_EQ(ch(0).samples[0], 0x0201);
@@ -95,14 +95,14 @@ TEST_F(ScopeCaptureTest, ACaptureTheUserDidNotStartIsShownButNeverStoppedOrReArm
     ch(0).enabled = true;
     scope.acquisition.single = false;
     answer(0x4F, 0x230007, 3);
-    EXPECT_EQ(st.scope_phase, 4);
+    EXPECT_EQ(st.scope_phase, ScopePhase::drive_finished);
     answer(0x4F, 0x230007, 0);
-    EXPECT_EQ(st.scope_phase, 5);
+    EXPECT_EQ(st.scope_phase, ScopePhase::upload_requested);
     answer(0x41, 0x230010, 2);
     link.rx_data = {0x0B, 0x34, 0x12, 0, 0, 0, 0, 0};
     scope.acquisition.take_answer(0);
     EXPECT_EQ(scope.capture.scope_raw_count[1], 2);
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_TRUE(sent().empty());
 }
@@ -113,7 +113,7 @@ TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
     ch(0).enabled = true;  // int16
     scope.setup.Text3 = "2";
     scope.acquisition.Command6_Click();
-    ASSERT_EQ(st.scope_phase, 1);
+    ASSERT_EQ(st.scope_phase, ScopePhase::armed);
     ASSERT_EQ(writes_of(sent(), 0x230007, 1), 1);
     answer(0x80, 0x230007, 0x08000000);  // the arming write refused
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -121,10 +121,10 @@ TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
     EXPECT_EQ(sink.messages[0].title, "Notice");
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     // The state poll already on its way finds nothing armed: no upload follows.
     answer(0x4F, 0x230007, 0);
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     for (int i = 0; i < 20; ++i) scope.acquisition.next_request();
     for (const SentFrame& f : sent()) EXPECT_NE(f.key, 0x230010);
     EXPECT_FALSE(scope.display.valid_data);
@@ -133,9 +133,9 @@ TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
     sink.messages.clear();
     scope.acquisition.Command6_Click();
     answer(0x4F, 0x230007, 1);
-    ASSERT_EQ(st.scope_phase, 2);
+    ASSERT_EQ(st.scope_phase, ScopePhase::drive_waiting);
     answer(0x80, 0x230007, 0x08000000);
-    EXPECT_EQ(st.scope_phase, 2);
+    EXPECT_EQ(st.scope_phase, ScopePhase::drive_waiting);
     EXPECT_EQ(scope.capture.scope_state, 1);
     EXPECT_TRUE(sink.messages.empty());
 
@@ -154,18 +154,18 @@ TEST_F(ScopeCaptureTest, TenRefusedUploadsInARowEndTheCapture) {
     ch(0).enabled = true;
     scope.setup.Text3 = "2";
     scope.acquisition.Command7_Click();  // upload without arming
-    ASSERT_EQ(st.scope_phase, 5);
+    ASSERT_EQ(st.scope_phase, ScopePhase::upload_requested);
     const auto refuse = [&] {
         scope.acquisition.next_request();
         answer(0x80, 0x230010, 0x08000000);
     };
     // Nine refusals, an accepted upload answer, nine more during the segments: still running.
     for (int i = 0; i < 9; ++i) refuse();
-    EXPECT_EQ(st.scope_phase, 5);
+    EXPECT_EQ(st.scope_phase, ScopePhase::upload_requested);
     answer(0x41, 0x230010, 4);
-    ASSERT_EQ(st.scope_phase, 6);
+    ASSERT_EQ(st.scope_phase, ScopePhase::segments_arriving);
     for (int i = 0; i < 9; ++i) refuse();
-    EXPECT_EQ(st.scope_phase, 6);
+    EXPECT_EQ(st.scope_phase, ScopePhase::segments_arriving);
     EXPECT_EQ(scope.capture.scope_state, 1);
     EXPECT_TRUE(sink.messages.empty());
     sent();
@@ -176,7 +176,7 @@ TEST_F(ScopeCaptureTest, TenRefusedUploadsInARowEndTheCapture) {
               "The drive refused the capture upload; the capture has ended.");
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(link.str_read_step, 0);
     EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
     EXPECT_FALSE(scope.display.valid_data);
@@ -204,7 +204,7 @@ TEST_F(ScopeCaptureTest, AnUploadLongerOrShorterThanTheChannelsNeedIsNotDrawn) {
                           "not shown. Please check the channels.")
                       .arg(announced));
         EXPECT_EQ(scope.capture.scope_state, 0);
-        EXPECT_EQ(st.scope_phase, 0);
+        EXPECT_EQ(st.scope_phase, ScopePhase::idle);
         EXPECT_EQ(link.str_read_step, 0);
         EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
         // No segment is asked for.
@@ -215,7 +215,7 @@ TEST_F(ScopeCaptureTest, AnUploadLongerOrShorterThanTheChannelsNeedIsNotDrawn) {
     // The length the channels need is uploaded and drawn.
     scope.acquisition.Command7_Click();
     answer(0x41, 0x230010, 18);
-    EXPECT_EQ(st.scope_phase, 6);
+    EXPECT_EQ(st.scope_phase, ScopePhase::segments_arriving);
 }
 
 TEST_F(ScopeCaptureTest, SettingsPassesThenStatePollsInBurstsHandTheLinkOver) {
@@ -237,7 +237,7 @@ TEST_F(ScopeCaptureTest, SettingsPassesThenStatePollsInBurstsHandTheLinkOver) {
     EXPECT_TRUE(st.pages_have_link());
     scope.capture.scope_mode = 0;
 
-    st.scope_phase = 2;
+    st.scope_phase = ScopePhase::drive_waiting;
     st.hand_to_background(poll_scope);
     for (int i = 0; i < 13; ++i) scope.acquisition.next_request();
     EXPECT_EQ(sent().size(), 12u);

@@ -115,7 +115,7 @@ struct ScopeE2e : PtyLinkTest {
         return n;
     }
     bool idle_with(int bytes) {
-        return scope.capture.scope_state == 0 && st.scope_phase == 0 &&
+        return scope.capture.scope_state == 0 && st.scope_phase == ScopePhase::idle &&
                scope.capture.scope_raw_count[1] == bytes;
     }
 };
@@ -194,7 +194,7 @@ TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
     drive.clear_log();
     scope.capture.scope_raw_count[1] = 0;
     scope.acquisition.Command7_Click();
-    EXPECT_EQ(st.scope_phase, 5);
+    EXPECT_EQ(st.scope_phase, ScopePhase::upload_requested);
     ASSERT_TRUE(run_until([&] { return idle_with(600); }));
     // The closing write may still be on its way through the pty when the program is idle.
     EXPECT_TRUE(run_until([&] { return count_writes(0x230007, 0) >= 1; }, 2000));
@@ -206,14 +206,17 @@ TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
     two_channels(500);
     scope.acquisition.Command6_Click();
     ASSERT_TRUE(
-        run_until([&] { return st.scope_phase == 6 && scope.capture.scope_raw_count[0] > 100; }));
+        run_until([&] {
+            return st.scope_phase == ScopePhase::segments_arriving &&
+                   scope.capture.scope_raw_count[0] > 100;
+        }));
     sim::SimFaults f;
     f.silent = true;
     drive.set_faults(f);
     drive.clear_log();
     ASSERT_TRUE(run_until([&] { return !form.is_open(); }));
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(link.str_read_step, 0);
     EXPECT_EQ(scope.capture.scope_raw_count[0], 0);
     EXPECT_TRUE(writes().empty());
@@ -231,15 +234,15 @@ TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEnds
     two_channels(100);
     drive.with_core([&](sim::DriveCore&) { engine->never_completes = true; });
     scope.acquisition.Command6_Click();
-    ASSERT_TRUE(run_until([&] { return st.scope_phase == 2; }));
+    ASSERT_TRUE(run_until([&] { return st.scope_phase == ScopePhase::drive_waiting; }));
     // The state polls come in bursts; pages and the lists run between them.
     ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
     ASSERT_TRUE(run_until([&] { return st.poll_state == poll_scope && !st.pages_have_link(); }));
-    EXPECT_EQ(st.scope_phase, 2);
+    EXPECT_EQ(st.scope_phase, ScopePhase::drive_waiting);
     form.Command1_Click();  // the user closes the port
     EXPECT_FALSE(form.is_open());
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(scope.capture.scope_state, 0);
 }
 
@@ -278,7 +281,7 @@ TEST_F(ScopeE2e, ARefusedStartSaysSoAndUploadsNothing) {
     run_until([] { return false; }, 600);
     EXPECT_EQ(reads_of(drive, 0x230010), 0);
     EXPECT_EQ(scope.capture.scope_raw_count[1], 0);
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
@@ -293,7 +296,7 @@ TEST_F(ScopeE2e, ADriveThatRefusesTheUploadForGoodEndsTheCaptureWithAMessage) {
     EXPECT_EQ(sink.messages[0].text,
               "The drive refused the capture upload; the capture has ended.");
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
-    EXPECT_EQ(st.scope_phase, 0);
+    EXPECT_EQ(st.scope_phase, ScopePhase::idle);
     EXPECT_EQ(link.str_read_step, 0);
     EXPECT_FALSE(scope.display.valid_data);
     EXPECT_TRUE(form.is_open());

@@ -113,7 +113,7 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
     const std::vector<Case> cases{
         {"no_file", [] {}, "Please load a firmware file first!"},
         {"port_closed", [this] { port_closed = true; }, "Please Set the Communication first!"},
-        {"bulk_transfer", [this] { st.bulk_mode = 1; }, busy},
+        {"bulk_transfer", [this] { st.bulk_mode = bulk_config_write; }, busy},
         {"sweep", [this] { st.tuner_active = -1; }, busy},
         {"capture", [this] { capture = true; }, busy},
     };
@@ -121,7 +121,8 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port_closed = capture = false;
-        st.bulk_mode = st.tuner_active = 0;
+        st.bulk_mode = bulk_none;
+        st.tuner_active = 0;
         if (std::string(c.name) != "no_file") model.Command1_Click(path);
         c.arrange();
         sink.messages.clear();
@@ -193,7 +194,7 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
              model.port_closed();
          },
          "Please Set the Communication first!"},
-        {"bulk_transfer", [this] { st.bulk_mode = 1; }, busy},
+        {"bulk_transfer", [this] { st.bulk_mode = bulk_config_write; }, busy},
         {"sweep", [this] { st.tuner_active = 1; }, busy},
         {"capture", [this] { capture = true; }, busy},
     };
@@ -201,7 +202,8 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port_closed = capture = false;
-        st.bulk_mode = st.tuner_active = 0;
+        st.bulk_mode = bulk_none;
+        st.tuner_active = 0;
         sink.messages.clear();
         sink.while_shown = [&](const RecordedMessage& m) {
             if (m.buttons == MsgButtons::OkCancel) c.while_open();

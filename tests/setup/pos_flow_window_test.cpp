@@ -322,7 +322,7 @@ TEST_F(PosFlowGui, TransfersAreRefusedWithTheirMessages) {
               "Encoder data not initialized,can't fix the unit of speed,failed!");
     EXPECT_EQ(fl.st.bulk_mode, bulk_none);
     fl.refs.store(RefToken::ref_64100320, 10000);
-    fl.st.scope_phase = 1;  // a capture runs
+    fl.st.scope_phase = ScopePhase::armed;  // a capture runs
     w->Command2->click();
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[1].text, bulk_busy_text());

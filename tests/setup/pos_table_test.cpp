@@ -347,7 +347,7 @@ TEST_F(PosTableModel, TransfersAreRefusedWithAMessageAndChangeNothing) {
         {"R zero", true, true, 0, [] {}, encoder_unknown_text()},
         {"sweep", true, true, 10000, [&] { st.tuner_active = -1; }, bulk_busy_text()},
         {"download", true, true, 10000, [&] { st.download_active = 1; }, bulk_busy_text()},
-        {"capture", true, true, 10000, [&] { st.scope_phase = 3; }, bulk_busy_text()},
+        {"capture", true, true, 10000, [&] { st.scope_phase = ScopePhase::drive_sampling; }, bulk_busy_text()},
         {"configuration transfer", true, true, 10000, [&] { st.bulk_mode = bulk_config_read; },
          bulk_busy_text()},
         {"port closed", true, true, 10000, [] {}, bulk_no_link_text()},
@@ -355,7 +355,7 @@ TEST_F(PosTableModel, TransfersAreRefusedWithAMessageAndChangeNothing) {
     for (const Case& c : cases) {
         st.tuner_active = 0;
         st.download_active = 0;
-        st.scope_phase = 0;
+        st.scope_phase = ScopePhase::idle;
         st.bulk_mode = bulk_none;
         refs.known.fill(c.r_known);
         refs.store(RefToken::ref_64100320, c.R, c.r_known);

@@ -90,5 +90,5 @@ TEST_F(PosFlowInProgram, OpensFromItsMenuAndReadsTheDrivesTable) {
     EXPECT_EQ(pf->MSHFlexGrid2->item(0, PosTable::col_start)->text(), "Interrupt");
     EXPECT_EQ(pf->MSHFlexGrid3->item(2, 0)->text(), "5");  // segment 0 is selected
     EXPECT_TRUE(pf->Command1->isEnabled());
-    EXPECT_EQ(w->state.bulk_mode, 0);
+    EXPECT_EQ(w->state.bulk_mode, bulk_none);
 }

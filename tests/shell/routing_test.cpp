@@ -120,11 +120,11 @@ TEST_F(Routing, IoAndScopeStopPagePolling) {
 
 TEST_F(Routing, ABulkTransferKeepsThePolledPage) {
     w->menu("Basic_Operation")->trigger();
-    w->state.bulk_mode = 2;
+    w->state.bulk_mode = bulk_config_read;
     w->menu("PosLoop")->trigger();
     EXPECT_TRUE(shown("PLoop"));
     EXPECT_EQ(w->state.poll_page, 4);
-    w->state.bulk_mode = 0;
+    w->state.bulk_mode = bulk_none;
     w->menu("PosLoop")->trigger();
     EXPECT_EQ(w->state.poll_page, 16);
 }

@@ -147,7 +147,7 @@ TEST_F(ServiceWindows, WithThePortClosedNothingStartsAndTheUserIsTold) {
     EXPECT_EQ(imexport->MSHFlexGrid1->item(0, 6)->text(), "Profile Velocity");  // the dictionary's
     imexport->Command2->click();
     EXPECT_EQ(last_message(), "Please Set the Communication first!");
-    EXPECT_EQ(w->state.bulk_mode, 0);
+    EXPECT_EQ(w->state.bulk_mode, bulk_none);
 }
 
 TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEither) {
@@ -155,7 +155,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     list_file("60810020\r\n60830020\r\n");
     imexport->Command8->click();
     imexport->Command7->click();
-    ASSERT_EQ(w->state.bulk_mode, 2);
+    ASSERT_EQ(w->state.bulk_mode, bulk_config_read);
     download->Command1->click();
     sink.messages.clear();
     download->Command4->click();
@@ -163,7 +163,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     EXPECT_TRUE(last_message().startsWith("Firmware download can't start while"));
     EXPECT_EQ(w->state.download_active, 0);
     w->comm.Command1_Click();  // close
-    EXPECT_EQ(w->state.bulk_mode, 0);
+    EXPECT_EQ(w->state.bulk_mode, bulk_none);
     EXPECT_EQ(imexport->Label3->text(), "Stopped! Fail:0");
 
     open_port();
@@ -173,7 +173,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     EXPECT_FALSE(download->Command1->isEnabled() || download->Command4->isEnabled());
     imexport->Command7->click();
     EXPECT_TRUE(last_message().startsWith("The transfer can't be started"));
-    EXPECT_EQ(w->state.bulk_mode, 0);
+    EXPECT_EQ(w->state.bulk_mode, bulk_none);
     init_save->Command2->click();
     EXPECT_EQ(last_message(), "A firmware download is running, please wait!");
     w->comm.Command1_Click();  // close

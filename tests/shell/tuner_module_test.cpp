@@ -97,15 +97,15 @@ TEST_F(TunerInProgram, StartAsksTheLinkAndTheOtherActivities) {
     for (int what = 0; what < 3; ++what) {
         SCOPED_TRACE(what);
         LinkState& st = w->program().state;
-        st.scope_phase = what == 0 ? 1 : 0;
-        st.bulk_mode = what == 1 ? 1 : 0;
+        st.scope_phase = what == 0 ? ScopePhase::armed : ScopePhase::idle;
+        st.bulk_mode = what == 1 ? bulk_config_write : bulk_none;
         st.download_active = what == 2 ? 1 : 0;
         refused = start_sweep();
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].text, busy);
         EXPECT_EQ(st.tuner_active, 0);
-        st.scope_phase = 0;
-        st.bulk_mode = 0;
+        st.scope_phase = ScopePhase::idle;
+        st.bulk_mode = bulk_none;
         st.download_active = 0;
     }
 

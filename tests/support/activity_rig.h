@@ -240,7 +240,7 @@ inline const UserActivity activities[] = {
          r.scope.acquisition.Command6_Click();
          return r.scope.acquisition.capture_running();
      },
-     [](ActivityRig& r) { return !r.scope.acquisition.capture_running() && r.st.scope_phase == 0; },
+     [](ActivityRig& r) { return !r.scope.acquisition.capture_running() && r.st.scope_phase == ScopePhase::idle; },
      keys_from(0x2300, 1, 14)},
     {"sweep", 0x304005,
      [](ActivityRig& r) {

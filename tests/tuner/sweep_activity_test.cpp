@@ -45,7 +45,7 @@ struct SweepSteps : ::testing::Test {
     void arm(std::int16_t points) {
         SweepSettings s{10, static_cast<std::int16_t>(10 + 5 * (points - 1)), 5, 100, points};
         sweep.arm(s);
-        st.tuner_step = 3;
+        st.tuner_step = TunerStep::write_start_frequency;
     }
     Request send() {
         port.tx.clear();
@@ -70,7 +70,7 @@ struct SweepSteps : ::testing::Test {
         answer(0x4B, 0x651003, 0x2C, 0x01);
         answer(0x4B, 0x60F901, 0xF4, 0x01);
         answer(0x4B, 0x60F902, 50);
-        ASSERT_EQ(st.tuner_step, 14);
+        ASSERT_EQ(st.tuner_step, TunerStep::write_buffer_address);
     }
 };
 
@@ -92,9 +92,9 @@ TEST_F(SweepSteps, SettingStepsWriteTheSettingsAndWaitForTheDrive) {
     }
     EXPECT_EQ(send(), (Request{0x40, 0x304001, 0}));
     answer(0x4F, 0x304001, 14);  // still sweeping
-    EXPECT_EQ(st.tuner_step, 8);
+    EXPECT_EQ(st.tuner_step, TunerStep::await_sweep_end);
     answer(0x4F, 0x304001, 0);
-    EXPECT_EQ(st.tuner_step, 9);
+    EXPECT_EQ(st.tuner_step, TunerStep::read_movebit);
     for (std::int32_t key : {0x30400A, 0x641003, 0x651003, 0x60F901, 0x60F902}) {
         EXPECT_EQ(send(), (Request{0x40, key, 0}));
         answer(key == 0x30400A ? 0x4F : key == 0x641003 ? 0x43 : 0x4B, key, 1);
@@ -119,13 +119,13 @@ TEST_F(SweepSteps, ParametersAreDecodedAndReferenceValuesRefreshed) {
     };
     for (const Case& c : cases) {
         arm(2);
-        st.tuner_step = 9;
+        st.tuner_step = TunerStep::read_movebit;
         answer(0x4F, 0x30400A, 7);
         answer(0x43, 0x641003, c.motor[0], c.motor[1], c.motor[2], c.motor[3]);
         answer(0x4B, 0x651003, c.imax[0], c.imax[1]);
         answer(0x4B, 0x60F901, 0xE8, 0x03);
         answer(0x4B, 0x60F902, 0x10, 0x80);
-        ASSERT_EQ(st.tuner_step, 14);
+        ASSERT_EQ(st.tuner_step, TunerStep::write_buffer_address);
         EXPECT_EQ(sweep.data().movebit_f, 7);
         EXPECT_EQ(sweep.data().Motorcode_f, c.motorcode);
         EXPECT_EQ(sweep.data().imax_f, c.imax_f);
@@ -164,7 +164,7 @@ TEST_F(SweepSteps, BufferIsReadPairByPairAndDecoded) {
     }
     ASSERT_EQ(finished, 1);
     EXPECT_EQ(st.tuner_active, 0);
-    EXPECT_EQ(st.tuner_step, 0);
+    EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(result.tuner_cur_im[0], -1);
     EXPECT_EQ(result.tuner_cur_re[0], 16);
     EXPECT_EQ(result.tuner_cur_im[1], -32768);
@@ -190,7 +190,7 @@ TEST_F(SweepSteps, TenAbortsInARowEndTheSweep) {
     answer(0x80, 0x304004);
     EXPECT_EQ(refused, std::vector<std::int32_t>{0x304004});
     EXPECT_EQ(st.tuner_active, 0);
-    EXPECT_EQ(st.tuner_step, 0);
+    EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(finished, 0);
     // The next sweep starts from its first point.
     arm(2);

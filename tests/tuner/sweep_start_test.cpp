@@ -122,16 +122,16 @@ TEST_F(Fixture, StartRefusalsChangeNothing) {
         "working.e.g.,Scope,batch read or write,download";
     const Case cases[] = {
         {"port closed", [](Fixture& f) { f.closed = true; }, "Please Set the Communication first!"},
-        {"bulk", [](Fixture& f) { f.st.bulk_mode = 3; }, busy_text},
-        {"capture", [](Fixture& f) { f.st.scope_phase = 1; }, busy_text},
+        {"bulk", [](Fixture& f) { f.st.bulk_mode = bulk_table_read; }, busy_text},
+        {"capture", [](Fixture& f) { f.st.scope_phase = ScopePhase::armed; }, busy_text},
         {"download", [](Fixture& f) { f.st.download_active = 1; }, busy_text},
         {"range", [](Fixture&) {}, "the step frequency must be in the range of 3 to 200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         closed = false;
-        st.bulk_mode = 0;
-        st.scope_phase = 0;
+        st.bulk_mode = bulk_none;
+        st.scope_phase = ScopePhase::idle;
         st.download_active = 0;
         unlock();
         c.set(*this);
@@ -163,7 +163,7 @@ TEST_F(Fixture, StartArmsOnceAndNeedsANewUnlock) {
     model.Command1_Click(defaults);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(st.tuner_active, -1);
-    EXPECT_EQ(st.tuner_step, 0);
+    EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(model.activity().data().tuner_points, 20);
     EXPECT_EQ(model.Label36(), "Acquiring");
     EXPECT_FALSE(model.Check1());
@@ -174,7 +174,7 @@ TEST_F(Fixture, StartArmsOnceAndNeedsANewUnlock) {
 
     // Port close ends it without analysis.
     st.tuner_active = 0;
-    st.tuner_step = 0;
+    st.tuner_step = TunerStep::warm_up;
     model.port_closed();
     EXPECT_EQ(model.Label36(), "Finished");
     EXPECT_TRUE(model.load_save_enabled());
