@@ -26,10 +26,7 @@ TunerModule::TunerModule(DriveLink& link, LinkState& state)
     : model(link, state), freqresp(program_folder(), [] { return int{cur_lang}; }) {}
 
 Program::Program(std::unique_ptr<SerialPort> port)
-    : MSComm1(std::move(port)),
-      link(MSComm1.get()),
-      scheduler(link, state, live),
-      comm(link, state, live, scheduler),
+    : ProgramLink(std::move(port)),
       pages(link, state, [this] { return !comm.is_open(); }),
       bulk(link, state),
       setup(pages.writer),

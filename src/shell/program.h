@@ -1,12 +1,13 @@
 #pragma once
-// The program's subsystems without their frame: the drive link (port, request API, shared link
-// state, live status, scheduler, communication settings) and one module per subsystem (today the
-// parameter pages, the setup and service windows, the oscilloscope and the tuner), each owning its
-// models and its scheduler activity. The main window holds a Program and keeps only the frame,
-// menus, toolbar, background, activation and shutdown.
+// The program's subsystems without their frame: the drive link (link/program_link.h: port,
+// request API, shared link state, live status, scheduler, communication settings) and one module
+// per subsystem (today the parameter pages, the setup and service windows, the oscilloscope and
+// the tuner), each owning its models and its scheduler activity. The main window holds a Program
+// and keeps only the frame, menus, toolbar, background, activation and shutdown.
 //
 // The Program is the link's LinkHost and forwards each question to the small interface that
 // answers it: the frame's window services, the capture module, the port-close listeners.
+// The Program is the program's whole wiring: the test rigs that run every activity hold one too.
 // User-interface thread only.
 #include <memory>
 #include <vector>
@@ -19,12 +20,14 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "link/program_link.h"
 #include "pages/grid_forms.h"
 #include "pages/grid_popup.h"
 #include "pages/object_picker.h"
 #include "pages/page_editing.h"
 #include "pages/page_polling.h"
 #include "pages/page_set.h"
+#include "pages/pages_module.h"
 #include "platform/serial_port.h"
 #include "shell/setup_module.h"
 #include "setup/download_exchange.h"
@@ -65,16 +68,6 @@ class PortCloseListener {
     virtual void port_closed_ui() = 0;
 };
 
-// The parameter pages: their models, poll slots, polling activity and the writer their windows use.
-struct PagesModule {
-    PagesModule(DriveLink& link, LinkState& state, std::function<bool()> link_closed)
-        : polling(link, state, grid_forms), writer(link, std::move(link_closed)) {}
-    PageSet pages;
-    GridForms grid_forms;
-    PagePolling polling;
-    PageWriter writer;
-};
-
 class Program;
 
 // The service windows' models: the firmware download (its exchange is the scheduler's download
@@ -109,7 +102,7 @@ struct TunerModule : PortCloseListener {
     LoopSimulation simulation{freqresp};
 };
 
-class Program : public LinkHost {
+class Program : public ProgramLink, public LinkHost {
   public:
     explicit Program(std::unique_ptr<SerialPort> port);
     ~Program() override;
@@ -140,12 +133,6 @@ class Program : public LinkHost {
     void mark_all_must_fresh() override;
     void port_closed_ui() override;
 
-    std::unique_ptr<SerialPort> MSComm1;
-    DriveLink link;
-    LinkState state;
-    LiveStatus live;
-    LinkScheduler scheduler;
-    CommSettings comm;
     PagesModule pages;
     // The one bulk transfer (configuration lists and the position table), the scheduler's bulk
     // activity.

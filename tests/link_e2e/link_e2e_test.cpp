@@ -14,6 +14,7 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "link/program_link.h"
 #include "link/port_list.h"
 #include "no_page_open.h"
 #include "platform/message_sink.h"
@@ -63,13 +64,14 @@ struct Host : LinkHost {
 struct LinkE2e : ::testing::Test {
     QTemporaryDir dir;
     sim::PtyDrive drive;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
     RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
+    ProgramLink wired{make_qt_serial_port(), refs};  // the program's own link wiring
+    std::unique_ptr<SerialPort>& port = wired.MSComm1;
+    DriveLink& link = wired.link;
+    LinkState& st = wired.state;
+    LiveStatus& live = wired.live;
+    LinkScheduler& sched = wired.scheduler;
+    CommSettings& form = wired.comm;
     tavro::testing::NoPageOpen no_page{st};
     Host host;
     RecordingMessageSink sink;

@@ -20,6 +20,7 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "link/program_link.h"
 #include "page_test_support.h"
 #include "pages/grid_forms.h"
 #include "pages/page_editing.h"
@@ -27,6 +28,7 @@
 #include "pages/page_polling.h"
 #include "pages/page_row.h"
 #include "pages/page_set.h"
+#include "pages/pages_module.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
@@ -58,21 +60,24 @@ struct Host : LinkHost {
 struct PagesE2e : ::testing::Test {
     QTemporaryDir dir;
     sim::PtyDrive drive;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
     RefValues saved_refs = ref_values();
-    LinkState st;
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
+    // The link and the pages as the program builds them.
+    ProgramLink wired{make_qt_serial_port()};
+    std::unique_ptr<SerialPort>& port = wired.MSComm1;
+    DriveLink& link = wired.link;
+    LinkState& st = wired.state;
+    LiveStatus& live = wired.live;
+    LinkScheduler& sched = wired.scheduler;
+    CommSettings& form = wired.comm;
+    PagesModule module{link, st, [this] { return !form.is_open(); }};
+    PageSet& pages = module.pages;
+    GridForms& forms = module.grid_forms;
+    PagePolling& polling = module.polling;
+    PageWriter& writer = module.writer;
     Host host;
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
     Dictionary dict;
-    PageSet pages;
-    GridForms forms;
-    PagePolling polling{link, st, forms};
-    PageWriter writer{link, [this] { return !form.is_open(); }};
     std::map<QString, std::unique_ptr<ParamPageWindow>> windows;
 
     void SetUp() override {

@@ -8,6 +8,7 @@
 #include "pages/grid_forms.h"
 #include "pages/page_editing.h"
 #include "pages/page_polling.h"
+#include "pages/pages_module.h"
 #include "setup/homing_page.h"
 #include "setup/rs485_page.h"
 #include "setup_e2e_fixture.h"
@@ -23,9 +24,11 @@ constexpr int homing2_slot = 20;
 using Kind = PolledControl::Kind;
 
 struct PolledPagesE2e : SetupE2e {
-    PageWriter writer{link, [this] { return !form.is_open(); }};
-    GridForms forms;
-    PagePolling polling{link, st, forms};
+    // The pages' part of the program over the fixture's link.
+    PagesModule pages{link, st, [this] { return !form.is_open(); }};
+    PageWriter& writer = pages.writer;
+    GridForms& forms = pages.grid_forms;
+    PagePolling& polling = pages.polling;
     RefValues saved = ref_values();
 
     void SetUp() override {

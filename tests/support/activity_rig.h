@@ -1,7 +1,7 @@
 #pragma once
-// Every activity of the link wired to one port as the program wires them, against the simulated
-// drive with all its engines through a real pty; and the activities a user starts, each with how
-// to start it, when it has ended and what it may write. Shared by the drive-fault matrix and the
+// Every activity of the link wired to one port by the program's own wiring (a Program without its
+// windows), against the simulated drive with all its engines through a real pty; and the
+// activities a user starts, each with how to start it, when it has ended and what it may write. Shared by the drive-fault matrix and the
 // long-run benchmark. Needs TAVRO_OD_SOURCE, TAVRO_SYS_DIR and TAVRO_SAMPLES_DIR.
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "dictionary/dictionary.h"
@@ -37,6 +38,7 @@
 #include "setup/pos_table.h"
 #include "setup/pos_table_cdo.h"
 #include "setup/pos_table_transfer.h"
+#include "shell/program.h"
 #include "shell/workspace_table.h"
 #include "sim/default_engines.h"
 #include "sim/pty_drive.h"
@@ -44,61 +46,75 @@
 
 namespace tavro::testing {
 
-// ---- The rig: every activity's model wired to one link as the program wires them -------------
+// ---- The rig: the program's own wiring, without its windows -----------------------------------
 
 inline const QString firmware_sample = QStringLiteral(TAVRO_SAMPLES_DIR "/TS200_two_blocks.tavro");
 
-struct ActivityRig;
-
-struct Host : LinkHost {
-    ActivityRig* rig = nullptr;
-    void Communication() override;
+// The frame's answers about its windows: only the settings window and the oscilloscope matter to
+// the link. Like the frame, bringing a window to the front never hides it.
+struct RigWindows : WindowServices {
     // The settings window is hidden while the user works: a link loss brings it up.
-    bool form1_visible() const override { return form1_shown; }
-    void show_form1(bool show) override { form1_shown = show; }
     bool form1_shown = false;
-    bool capture_running() const override;
-    void stop_capture_ui() override;
-    bool scope_visible() const override { return scope_open; }
-    void mark_all_must_fresh() override {}
-    void port_closed_ui() override;
     bool scope_open = false;
+    bool window_shown(const WindowRow& row) const override {
+        const std::string_view name = row.name;
+        return name == "Form1" ? form1_shown : name == "Scope" && scope_open;
+    }
+    void bring_to_front(const WindowRow& row, bool show) override {
+        if (show && std::string_view(row.name) == "Form1") form1_shown = true;
+    }
+    void mark_all_must_fresh() override {}
+};
+
+// Sets the program folder before the Program that reads it is made.
+struct RigFolder {
+    explicit RigFolder(const QString& dir) {
+        set_program_folder(dir);
+        QDir(dir).mkdir("sys");
+    }
+    ~RigFolder() { set_program_folder({}); }
 };
 
 struct ActivityRig {
     static constexpr int pace_ms = 2;
     QTemporaryDir dir;
+    RigFolder folder{dir.path()};
+    RefValues saved_refs = ref_values();
     sim::PtyDrive drive;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
-    RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
-    Host host;
-    Dictionary dict;
-    PageSet pages;
-    GridForms forms;
-    PagePolling polling{link, st, forms};
-    PageWriter writer{link, [this] { return !form.is_open(); }};
-    ScopeModel scope{link, st, dict};
-    TunerModel tuner{link, st};
-    BulkTransfer bulk{link, st};
+    Program program{make_qt_serial_port()};
+    RigWindows host;
+
+    // The program's parts by the names the activities use.
+    std::unique_ptr<SerialPort>& port = program.MSComm1;
+    DriveLink& link = program.link;
+    RefValues& refs = program.state.ref_values;
+    LinkState& st = program.state;
+    LiveStatus& live = program.live;
+    LinkScheduler& sched = program.scheduler;
+    CommSettings& form = program.comm;
+    Dictionary& dict = od_dictionary();
+    PageSet& pages = program.pages.pages;
+    GridForms& forms = program.pages.grid_forms;
+    PagePolling& polling = program.pages.polling;
+    PageWriter& writer = program.pages.writer;
+    ScopeModel& scope = program.scope.model;
+    TunerModel& tuner = program.tuner.model;
+    BulkTransfer& bulk = program.bulk;
+    DownloadExchange& exchange = program.service.exchange;
+    FirmwareDownload& download = program.service.firmware;
+
+    // The models a window makes when it opens: the position table's and a configuration list.
     PosTable table;
     PosFlowCdo cdo = load_posflow_cdo(TAVRO_SYS_DIR "/PosFlow.cdo");
     PosTableTransfer table_xfer{table, bulk, refs, cdo};
     BulkConfigList config{bulk_config_read};
-    DownloadExchange exchange{link, st, sched};
-    FirmwareDownload download{exchange, st, live, [this] { return !form.is_open(); },
-                              [this] { return scope.acquisition.capture_running(); }};
 
     ~ActivityRig() {
         if (port->is_open()) port->close();
         drive.stop();
-        set_program_folder({});
+        ref_values() = saved_refs;
     }
 
     // Seeds and starts the drive, wires everything, opens the port and waits for the identity
@@ -109,25 +125,15 @@ struct ActivityRig {
             return false;
         };
         cur_lang = 1;
-        set_program_folder(dir.path());
-        QDir(dir.path()).mkdir("sys");
+        refs = RefValues{};
         if (drive_source().empty()) return fail("no object source");
         drive.seed(drive_source());
         sim::add_default_engines(drive);
         load_dictionary(dict, drive_source());
         if (!pages.load_page_grids(TAVRO_SYS_DIR, dict)) return fail("no page key files");
+        // The poll slots as the start-up fills them from the windows.
         for (const auto& p : pages.pages()) forms.set(workspace_row(p->Name())->poll_slot, p.get());
-        host.rig = this;
-        form.set_host(&host);
-        sched.set_host(&host);
-        sched.set_page(&polling);
-        sched.set_sweep(&tuner.activity());
-        sched.background().set_scope(scope.activity());
-        bulk.attach(sched, form);
-        tuner.link_closed = [this] { return !form.is_open(); };
-        QObject::connect(&sched, &LinkScheduler::link_lost, &tuner, &TunerModel::link_lost);
-        QObject::connect(&sched, &LinkScheduler::device_error, &tuner, &TunerModel::link_lost);
-        scope.acquisition.port_closed = [this] { return !form.is_open(); };
+        program.set_window_services(&host);
         scope.Form_Load();
         st.sys_tick = 1;
         drive.set_value(0x606000, 3);
@@ -179,14 +185,6 @@ struct ActivityRig {
     std::uint64_t requests_seen_since_start() const { return drive.requests_seen() - start_requests; }
     std::uint64_t start_requests = 0;
 };
-
-inline void Host::Communication() { rig->form.Communication(); }
-inline bool Host::capture_running() const { return rig->scope.acquisition.capture_running(); }
-inline void Host::stop_capture_ui() { rig->scope.acquisition.stop_capture_ui(); }
-inline void Host::port_closed_ui() {
-    rig->tuner.port_closed();
-    rig->download.port_closed();
-}
 
 // ---- The activities --------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #pragma once
-// The link as the program builds it, over a real port, against a drive seeded from the project's
-// object source, with messages recorded and the interface in English. A fixture adds its engines
+// The link as the program builds it (link/program_link.h), over a real port, against a drive
+// seeded from the project's object source, with messages recorded and the interface in English. A fixture adds its engines
 // and activities in SetUp after seed_drive(), then calls open_on_pty(drive, form).
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "link/link_scheduler.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
+#include "link/program_link.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -28,13 +29,14 @@ class PtyLinkTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     sim::PtyDrive drive;
-    std::unique_ptr<SerialPort> port = make_qt_serial_port();
-    DriveLink link{port.get()};
     RefValues refs;
-    LinkState st{refs};
-    LiveStatus live;
-    LinkScheduler sched{link, st, live};
-    CommSettings form{link, st, live, sched};
+    ProgramLink wired{make_qt_serial_port(), refs};  // the program's own link wiring
+    std::unique_ptr<SerialPort>& port = wired.MSComm1;
+    DriveLink& link = wired.link;
+    LinkState& st = wired.state;
+    LiveStatus& live = wired.live;
+    LinkScheduler& sched = wired.scheduler;
+    CommSettings& form = wired.comm;
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
 

@@ -11,8 +11,8 @@
 
 namespace tavro {
 
-Form1Window::Form1Window(CommSettings& model, QWidget* parent) : QWidget(parent), model_(model) {
-    setObjectName("Form1");
+Form1Window::Form1Window(CommSettings& model, QWidget* parent)
+    : WorkspaceWidget("Form1", parent), model_(model) {
     setProperty("Tag", QString::fromUtf8("通信设置/Communication Settings"));
     Label1 = new QLabel(this);
     Label2 = new QLabel(this);

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/workspace_window.h"
+#include "platform/workspace_widget.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,19 +15,12 @@ namespace tavro {
 
 class CommSettings;
 
-class Form1Window : public QWidget, public WorkspaceWindow {
+class Form1Window : public WorkspaceWidget {
     Q_OBJECT
   public:
     explicit Form1Window(CommSettings& model, QWidget* parent = nullptr);
 
     // The window contract.
-    QWidget* widget() override { return this; }
-    std::uint8_t meindex() const override { return meindex_; }
-    void set_meindex(std::uint8_t i) override { meindex_ = i; }
-    bool must_fresh() const override { return must_fresh_; }
-    void set_must_fresh(bool on) override { must_fresh_ = on; }
-    QString lang_tag() const override { return property("Tag").toString(); }
-    void set_lang_tag(const QString& tag) override { setProperty("Tag", tag); }
     void keep_english_captions() override;
 
     // Shows the model's fields.
@@ -47,8 +40,6 @@ class Form1Window : public QWidget, public WorkspaceWindow {
     QLabel* Label2;
     QLabel* Label3;
     bool updating_ = false;
-    std::uint8_t meindex_ = 0;
-    bool must_fresh_ = true;
 };
 
 }  // namespace tavro

@@ -104,8 +104,7 @@ void show_checked(B* b, bool on) {
 
 ScopeWindow::ScopeWindow(ScopeModel& model, std::function<void(std::uint8_t)> show_picker,
                          QWidget* parent)
-    : QWidget(parent), model_(model), show_picker_(std::move(show_picker)) {
-    setObjectName("Scope");
+    : WorkspaceWidget("Scope", parent), model_(model), show_picker_(std::move(show_picker)) {
     setProperty("Tag", QString::fromUtf8("示波器/Scope"));
     setWindowTitle(QString::fromUtf8("示波器"));
     setFixedSize(px(window_w), px(window_h));

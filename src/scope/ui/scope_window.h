@@ -14,7 +14,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/workspace_window.h"
+#include "platform/workspace_widget.h"
 #include "scope/scope_setup.h"
 
 class QCheckBox;
@@ -31,7 +31,7 @@ namespace tavro {
 class ScopeModel;
 class ScopePlot;
 
-class ScopeWindow : public QWidget, public WorkspaceWindow {
+class ScopeWindow : public WorkspaceWidget {
     Q_OBJECT
   public:
     // `show_picker` opens the dictionary browser as the picker of a channel (show_reason 2..6).
@@ -41,13 +41,6 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     ~ScopeWindow() override;
 
     // The window contract.
-    QWidget* widget() override { return this; }
-    std::uint8_t meindex() const override { return meindex_; }
-    void set_meindex(std::uint8_t i) override { meindex_ = i; }
-    bool must_fresh() const override { return must_fresh_; }
-    void set_must_fresh(bool on) override { must_fresh_ = on; }
-    QString lang_tag() const override { return property("Tag").toString(); }
-    void set_lang_tag(const QString& tag) override { setProperty("Tag", tag); }
     void change_my_language() override;
     void keep_english_captions() override;
 
@@ -130,8 +123,6 @@ class ScopeWindow : public QWidget, public WorkspaceWindow {
     bool refreshing_ = false;
     // The items last shown by the object lists, the unit lists and the comparison list.
     std::array<QStringList, 11> shown_items_;
-    std::uint8_t meindex_ = 0;
-    bool must_fresh_ = true;
 };
 
 }  // namespace tavro

@@ -141,8 +141,7 @@ QColor fixed_color(const QWidget* w) {
 }  // namespace
 
 PosFlowWindow::PosFlowWindow(PosFlowModel& model, QWidget* parent)
-    : QWidget(parent), model_(model) {
-    setObjectName("PosFlow");
+    : WorkspaceWidget("PosFlow", parent), model_(model) {
     build_grids();
     build_controls();
     choose_export_path = [this] {
@@ -379,7 +378,7 @@ QString PosFlowWindow::tag_caption(const QString& tag) const {
 }
 
 void PosFlowWindow::change_my_language() {
-    setWindowTitle(tag_caption(tag_));
+    setWindowTitle(tag_caption(lang_tag()));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->setWindowTitle(windowTitle());
     Label1->setText(half(Label1_tag));

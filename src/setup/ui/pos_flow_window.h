@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/workspace_window.h"
+#include "platform/workspace_widget.h"
 #include "setup/pos_table_editors.h"
 
 class QAction;
@@ -34,7 +34,7 @@ namespace tavro {
 
 struct PosFlowModel;
 
-class PosFlowWindow : public QWidget, public WorkspaceWindow {
+class PosFlowWindow : public WorkspaceWidget {
     Q_OBJECT
   public:
     // The window's load: grids, texts, segment 0 selected, the key file PosFlow.ini.
@@ -43,13 +43,6 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     ~PosFlowWindow() override;
 
     // The window contract.
-    QWidget* widget() override { return this; }
-    std::uint8_t meindex() const override { return meindex_; }
-    void set_meindex(std::uint8_t i) override { meindex_ = i; }
-    bool must_fresh() const override { return must_fresh_; }
-    void set_must_fresh(bool on) override { must_fresh_ = on; }
-    QString lang_tag() const override { return tag_; }
-    void set_lang_tag(const QString& tag) override { tag_ = tag; }
     void change_my_language() override;
     void Form_Deactivate() override;
     // The first show in a workspace `main` large: all 33 segment rows where it is tall enough.
@@ -147,9 +140,6 @@ class PosFlowWindow : public QWidget, public WorkspaceWindow {
     QString tag_caption(const QString& tag) const;
 
     PosFlowModel& model_;
-    QString tag_;
-    std::uint8_t meindex_ = 0;
-    bool must_fresh_ = true;
     // The cell each editor was opened on (model rows and columns).
     int text2_col_ = 0;
     int text3_field_ = 0;

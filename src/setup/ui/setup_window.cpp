@@ -10,9 +10,7 @@
 
 namespace tavro {
 
-SetupWindow::SetupWindow(const QString& name, QWidget* parent) : QWidget(parent) {
-    setObjectName(name);
-}
+SetupWindow::SetupWindow(const QString& name, QWidget* parent) : WorkspaceWidget(name, parent) {}
 
 bool SetupWindow::frame_shown() const {
     const QWidget* frame = parentWidget() ? parentWidget() : this;
@@ -20,7 +18,7 @@ bool SetupWindow::frame_shown() const {
 }
 
 void SetupWindow::apply_lang_tags() {
-    setWindowTitle(lang_tag_text(tag_));
+    setWindowTitle(lang_tag_text(lang_tag()));
     for (const auto& [w, tag] : tags_) {
         const QString text = lang_tag_text(tag);
         if (auto* b = qobject_cast<QAbstractButton*>(w))

@@ -1,6 +1,6 @@
 #pragma once
-// The common part of the setup and service windows: the window contract's bookkeeping (meindex,
-// must_fresh, the LangTag and the caption from it) and the twip geometry in which their layouts
+// The common part of the setup and service windows: the window contract's bookkeeping
+// (WorkspaceWidget), the caption from the LangTag, the tagged controls and the twip geometry in which their layouts
 // are given. A window derives from it, places its widgets and forwards their events to its model.
 // User-interface thread only.
 #include <QWidget>
@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "platform/twips.h"
-#include "platform/workspace_window.h"
+#include "platform/workspace_widget.h"
 
 namespace tavro {
 
-class SetupWindow : public QWidget, public WorkspaceWindow {
+class SetupWindow : public WorkspaceWidget {
     Q_OBJECT
   public:
     explicit SetupWindow(const QString& name, QWidget* parent = nullptr);
-
-    QWidget* widget() override { return this; }
-    std::uint8_t meindex() const override { return meindex_; }
-    void set_meindex(std::uint8_t i) override { meindex_ = i; }
-    bool must_fresh() const override { return must_fresh_; }
-    void set_must_fresh(bool on) override { must_fresh_ = on; }
-    QString lang_tag() const override { return tag_; }
-    void set_lang_tag(const QString& tag) override { tag_ = tag; }
 
     // Shown in the workspace: its frame is shown (a minimised window counts as shown).
     bool frame_shown() const;
@@ -48,10 +40,7 @@ class SetupWindow : public QWidget, public WorkspaceWindow {
     static void place(QWidget* w, int left, int top, int width, int height);
 
   private:
-    QString tag_;
     std::vector<std::pair<QWidget*, QString>> tags_;
-    std::uint8_t meindex_ = 0;
-    bool must_fresh_ = true;
 };
 
 }  // namespace tavro

@@ -100,8 +100,7 @@ const std::array<ADVtunnerWindow::FilterTab, filter_tab_count>& ADVtunnerWindow:
 }
 
 ADVtunnerWindow::ADVtunnerWindow(TunerModel& model, LoopSimulation& simulation, QWidget* parent)
-    : QWidget(parent), model_(model), simulation_(simulation) {
-    setObjectName("ADVtunner");
+    : WorkspaceWidget("ADVtunner", parent), model_(model), simulation_(simulation) {
     setProperty("Tag", QString::fromUtf8("整定器/Advanced Tuner"));
     setFixedSize(px({0, 0, window_width_twips, window_height_twips}).size());
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/workspace_window.h"
+#include "platform/workspace_widget.h"
 #include "tuner/filter_tabs.h"
 
 class QCheckBox;
@@ -31,19 +31,12 @@ class LoopSimulation;
 class TabRows;
 class TunerModel;
 
-class ADVtunnerWindow : public QWidget, public WorkspaceWindow {
+class ADVtunnerWindow : public WorkspaceWidget {
     Q_OBJECT
   public:
     ADVtunnerWindow(TunerModel& model, LoopSimulation& simulation, QWidget* parent = nullptr);
 
     // The window contract.
-    QWidget* widget() override { return this; }
-    std::uint8_t meindex() const override { return meindex_; }
-    void set_meindex(std::uint8_t i) override { meindex_ = i; }
-    bool must_fresh() const override { return must_fresh_; }
-    void set_must_fresh(bool on) override { must_fresh_ = on; }
-    QString lang_tag() const override { return property("Tag").toString(); }
-    void set_lang_tag(const QString& tag) override { setProperty("Tag", tag); }
     // The LangTag halves of the current language, then change_meform_language.
     void change_my_language() override;
     // Status, tab captions and filter lists in the current language.
@@ -104,8 +97,6 @@ class ADVtunnerWindow : public QWidget, public WorkspaceWindow {
     std::map<int, QLabel*> labels_;
     std::map<int, QPushButton*> commands_;
     int db_per_quarter_ = 40;
-    std::uint8_t meindex_ = 0;
-    bool must_fresh_ = true;
 };
 
 }  // namespace tavro
