@@ -171,4 +171,42 @@ TEST(TextsFit, EveryWindowShowsItsTextsWholeInBothLanguagesAndEditions) {
             << entry.toStdString() << " fits now: take it off the known offenders";
 }
 
+// The boxes over the browser's value grid show the object chosen in the list: the widest name
+// of the database must show whole there, in each language and after a switch.
+TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        const FormRef& f = *p.w->all_forms.find("ObjectDictionay");
+        for (const char* phase : {"first show", "after a switch"}) {
+            if (std::string(phase) != "first show")
+                cur_lang == 0 ? p.w->English_Click() : p.w->chinese_Click();
+            p.w->show_window(f, f.row->placement);
+            QApplication::processEvents();
+            auto* list = f.window->findChild<QTableView*>("MSHFlexGrid2");
+            ASSERT_TRUE(list);
+            const QAbstractItemModel* rows = list->model();
+            const QFontMetrics fm = f.window->fontMetrics();
+            int widest_row = -1, widest_px = -1;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c) {
+                    if (list->isColumnHidden(c)) continue;
+                    const int px = fm.horizontalAdvance(rows->index(r, c).data().toString());
+                    if (px > widest_px) widest_px = px, widest_row = r;
+                }
+            ASSERT_GE(widest_row, 0);
+            list->setCurrentIndex(rows->index(widest_row, 0));
+            QApplication::processEvents();
+            for (const auto& m : tavro::testing::misfits(f.window)) {
+                if (cannot_fit.count("ObjectDictionay/" + m.control)) continue;
+                ADD_FAILURE() << (cur_lang == 0 ? "Chinese" : "English") << "/" << phase << ": "
+                              << m.control.toStdString() << ": " << m.what.toStdString();
+            }
+            // The window grew within the workspace.
+            EXPECT_LE(f.frame()->width(), p.w->mdi->viewport()->width());
+            f.frame()->hide();
+        }
+    }
+}
+
 }  // namespace

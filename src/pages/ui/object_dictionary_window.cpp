@@ -100,8 +100,8 @@ ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink
                           {8640, 1065, "属性/Attribute"}};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const Pair& p = pairs[i];
-        tagged_.emplace_back(boxed_label(this, twips(p.left, 390, p.width, 285)),
-                             QString::fromUtf8(p.tag));
+        headings_[i] = boxed_label(this, twips(p.left, 390, p.width, 285));
+        tagged_.emplace_back(headings_[i], QString::fromUtf8(p.tag));
         values[i] = boxed_label(this, twips(p.left, 720, p.width, 285));
     }
 
@@ -184,7 +184,52 @@ void ObjectDictionaryWindow::change_my_language() {
         fill_list();
         Init_OD_Grid();
     }
+    fit_name_box();
     Init_OD_Grid();
+}
+
+void ObjectDictionaryWindow::fit_name_box() {
+    // Names run to fifty characters, far wider than the designed name box: the box takes the
+    // widest name of the database in the language's font, and what stands right of it (type,
+    // access, the Search button) moves over, the window with it. Once per language step, so the
+    // window keeps its size while the user browses.
+    constexpr std::size_t name = 2;
+    QLabel* box = values[name];
+    if (browser_.Rows() <= 1) return;  // no database yet
+    // The database and each language's font stay as they are, so each language measures once.
+    int& need = name_box_need_[cur_lang == 0 ? 0 : 1];
+    if (need < 0) {
+        const int col = cur_lang == 0 ? od_col_name_cn : od_col_name_en;
+        const QFontMetrics fm = box->fontMetrics();
+        QString widest;
+        int widest_px = -1;
+        for (int r = 1; r < browser_.Rows(); ++r) {
+            const QString n = browser_.TextMatrix(r, col);
+            const int px = fm.horizontalAdvance(n);
+            if (px > widest_px) {
+                widest_px = px;
+                widest = n;
+            }
+        }
+        const QString shown = box->text();
+        box->setText(widest);
+        need = box->sizeHint().width();
+        box->setText(shown);
+    }
+    const int grow = std::max(0, need - (box->width() - name_grow_));
+    const int by = grow - name_grow_;
+    if (by == 0) return;
+    name_grow_ = grow;
+    for (QLabel* l : {box, headings_[name]}) l->resize(l->width() + by, l->height());
+    for (std::size_t i = name + 1; i < values.size(); ++i)
+        for (QLabel* l : {values[i], headings_[i]}) l->move(l->x() + by, l->y());
+    Command1->move(Command1->x() + by, Command1->y());
+    for (QWidget* w : {static_cast<QWidget*>(Text2), static_cast<QWidget*>(MSHFlexGrid1),
+                       static_cast<QWidget*>(RichTextBox1)})
+        w->resize(w->width() + by, w->height());
+    setFixedSize(width() + by, height());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->resize(sub->width() + by, sub->height());
 }
 
 void ObjectDictionaryWindow::Init_OD_Grid() {

@@ -84,6 +84,7 @@ class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public Ob
 
   private:
     void fill_list();
+    void fit_name_box();
     void list_row_changed(int table_row);
     void follow_scroll();
     int current_row() const;  // list row, 1 the first record; 0 without one
@@ -94,6 +95,11 @@ class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public Ob
     // The title labels and the button with their LangTags.
     std::vector<std::pair<QWidget*, QString>> tagged_;
     bool filled_ = false;
+    // The headings over the value labels, in the same order.
+    std::array<QLabel*, 5> headings_{};
+    // How much wider than designed the name column is for the current language's names.
+    int name_grow_ = 0;
+    std::array<int, 2> name_box_need_{-1, -1};  // by language: Chinese, English
 };
 
 }  // namespace tavro
