@@ -145,10 +145,12 @@ TEST_F(DigitalIOWindowTest, ColumnHeadingsStandApartInBothLanguages) {
             };
             for (const QLabel* a : row) {
                 EXPECT_LE(a->geometry().right(), frame->width()) << a->text().toStdString();
-                for (const QLabel* b : row)
-                    if (a != b && a->x() < b->x())
+                for (const QLabel* b : row) {
+                    if (a != b && a->x() < b->x()) {
                         EXPECT_LT(span(a).second, span(b).first)
                             << a->text().toStdString() << " runs into " << b->text().toStdString();
+                    }
+                }
             }
         }
     }
