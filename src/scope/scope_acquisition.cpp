@@ -49,11 +49,11 @@ QString ScopeAcquisition::start_caption() const {
                                  : lang_text(QString::fromUtf8("开始"), "Start");
 }
 
-void ScopeAcquisition::Command6_Click() {
+void ScopeAcquisition::start_or_stop() {
     start_stop(true);
 }
 
-void ScopeAcquisition::Command7_Click() {
+void ScopeAcquisition::reread() {
     cap_.reread_pending = 5;
     start_stop(true);
 }
@@ -79,7 +79,7 @@ void ScopeAcquisition::start_stop(bool by_user) {
             const ScopeChannel& c = setup_.channels[static_cast<std::size_t>(ch)];
             if (c.enabled) bytes += c.value_size();
         }
-        const double count = round_half_even(val(setup_.Text3.toStdString()));
+        const double count = round_half_even(val(setup_.sample_count_text.toStdString()));
         if (bytes == 0 || !(count >= 1 && count <= 65535)) return;
         if (bytes * count > scope_buffer_bytes) {
             scope_notice(capture_too_long_text_cn, capture_too_long_text_en);
@@ -286,14 +286,14 @@ void ScopeAcquisition::read_back(int sub, std::uint8_t command) {
             take_state(command, link_.rx_data[4]);
             break;
         case 0x08:
-            set_box(SetupBox::period, setup_.Text1, u_text);
-            setup_.Label18 = period_label(u);
+            set_box(SetupBox::period, setup_.period_text, u_text);
+            setup_.period_caption = period_label(u);
             break;
         case 0x09:
-            set_box(SetupBox::trigger_offset, setup_.Text2, u_text);
+            set_box(SetupBox::trigger_offset, setup_.trigger_offset_text, u_text);
             break;
         case 0x0A:
-            set_box(SetupBox::sample_count, setup_.Text3, u_text);
+            set_box(SetupBox::sample_count, setup_.sample_count_text, u_text);
             break;
         case 0x0B:
             take_trigger_control(link_.rx_data[4]);
@@ -367,18 +367,18 @@ void ScopeAcquisition::take_trigger_control(std::uint8_t b) {
         setup_.comparison_index = mode;
         setup_.trigger_compare_mode = mode;
     }
-    const double m = hex_to_value(setup_.Text13);
+    const double m = hex_to_value(setup_.mask_text);
     const double mask = setup_.trigger_mask;
     if (b & 0x04) {
-        if (m == 0 && mask != 0) setup_.Text13 = hex_of(mask);
+        if (m == 0 && mask != 0) setup_.mask_text = hex_of(mask);
         if (!setup_.mask_enabled) {
             setup_.mask_in_use = true;
             setup_.mask_enabled = true;
-            if (mask != m) setup_.Text13 = hex_of(mask);
+            if (mask != m) setup_.mask_text = hex_of(mask);
         }
     } else if (!(b & 0x02)) {
         if (mask != m) {
-            setup_.Text13 = hex_of(mask);
+            setup_.mask_text = hex_of(mask);
         } else if (setup_.mask_enabled) {
             setup_.mask_in_use = false;
             setup_.mask_enabled = false;
@@ -407,7 +407,8 @@ void ScopeAcquisition::take_trigger_level() {
     const double value = code ? link_.get_rx_data(code) : 0;
     const std::uint8_t size = code ? static_cast<std::uint8_t>(code % 10) : 0;
     const Calc<QString> text = raw_to_display(value, t.unit(), e->unit_text, size, st_.ref_values);
-    set_box(SetupBox::level, setup_.Text4, text.ok() ? text.value : not_convertible_text);
+    set_box(SetupBox::level, setup_.trigger_level_text,
+            text.ok() ? text.value : not_convertible_text);
 }
 
 }  // namespace tavro

@@ -72,12 +72,13 @@ class ScopeAcquisition : public Activity {
     // An upload segment arrived: only the progress changed. Without it, `changed` is called.
     std::function<void()> progressed;
 
-    bool single = true;  // Check5 "Single"
+    bool single = true;  // the "Single" box
     // Set by the start-up when the Chinese font is missing: the button always reads English.
     bool english_caption_only = false;
 
-    void Command6_Click();  // Start/Stop
-    void Command7_Click();  // Reread
+    // The Start/Stop button; Reread starts a capture that only reads the buffer back again.
+    void start_or_stop();
+    void reread();
     // "Start"/"Sampling" in the current language.
     QString start_caption() const;
     bool capture_running() const { return cap_.scope_state == 1; }

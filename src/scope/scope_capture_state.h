@@ -22,7 +22,7 @@ struct ScopeCaptureState {
     std::uint8_t scope_mode = 0;
     std::uint8_t scope_waiting_times = 0;
     std::uint8_t reread_pending = 0;
-    int progress = 0;  // ProgressBar1, 0..100
+    int progress = 0;  // the upload progress bar, 0..100
 };
 
 }  // namespace tavro

@@ -151,22 +151,22 @@ void ScopeCursors::hover_and_drag(Cursor c, bool left_only, double x, double y) 
         if (g_ < scope_channel_count) {
             switch (c) {
                 case Cursor::X1:
-                    Label25 = time_text(pointer_sample_);
+                    x1_text = time_text(pointer_sample_);
                     if (!on_[static_cast<std::size_t>(Cursor::Y1)])
-                        Label35 =
+                        y1_text =
                             display_.setup().channels[static_cast<std::size_t>(g_)].value_text;
                     break;
                 case Cursor::X2:
-                    Label27 = time_text(pointer_sample_);
+                    x2_text = time_text(pointer_sample_);
                     if (!on_[static_cast<std::size_t>(Cursor::Y2)])
-                        Label34 =
+                        y2_text =
                             display_.setup().channels[static_cast<std::size_t>(g_)].value_text;
                     break;
                 case Cursor::Y2:
-                    Label34 = level_text(display_.value_at(g_, pos_[k]));
+                    y2_text = level_text(display_.value_at(g_, pos_[k]));
                     break;
                 case Cursor::Y1:
-                    Label35 = level_text(display_.value_at(g_, pos_[k]));
+                    y1_text = level_text(display_.value_at(g_, pos_[k]));
                     break;
             }
             update_differences();
@@ -214,7 +214,8 @@ void ScopeCursors::refresh_readouts() {
     const int k2 = sample_under(position(Cursor::X2), true);
     const ScopeChannel& c = display_.setup().channels[static_cast<std::size_t>(g_)];
     if (!c.shown_entry()) {
-        for (QString* l : {&Label25, &Label35, &Label27, &Label34, &Label32, &Label33, &Label29})
+        for (QString* l :
+             {&x1_text, &y1_text, &x2_text, &y2_text, &y_unit_text, &dy_text, &dx_text})
             l->clear();
         return;
     }
@@ -223,15 +224,15 @@ void ScopeCursors::refresh_readouts() {
             return on_[static_cast<std::size_t>(x)] && away_[static_cast<std::size_t>(x)];
         };
         if (on_away(Cursor::X1)) {
-            Label25 = time_text(k1);
-            Label35 = channel_value(g_, k1);
+            x1_text = time_text(k1);
+            y1_text = channel_value(g_, k1);
         }
         if (on_away(Cursor::X2)) {
-            Label27 = time_text(k2);
-            Label34 = channel_value(g_, k2);
+            x2_text = time_text(k2);
+            y2_text = channel_value(g_, k2);
         }
-        if (on_away(Cursor::Y1)) Label35 = level_text(display_.value_at(g_, position(Cursor::Y1)));
-        if (on_away(Cursor::Y2)) Label34 = level_text(display_.value_at(g_, position(Cursor::Y2)));
+        if (on_away(Cursor::Y1)) y1_text = level_text(display_.value_at(g_, position(Cursor::Y1)));
+        if (on_away(Cursor::Y2)) y2_text = level_text(display_.value_at(g_, position(Cursor::Y2)));
     }
     update_differences();
 }
@@ -242,13 +243,12 @@ QString ScopeCursors::level_text(double v) const {
 }
 
 void ScopeCursors::update_differences() {
-    Label29 = !Label25.isEmpty() && !Label27.isEmpty()
-                  ? QString::fromStdString(decimal_text(lead(Label27) - lead(Label25)))
+    dx_text = !x1_text.isEmpty() && !x2_text.isEmpty()
+                  ? QString::fromStdString(decimal_text(lead(x2_text) - lead(x1_text)))
                   : QString();
-    Label32 = display_.setup().channels[static_cast<std::size_t>(g_)].unit();
-    Label33 = !Label35.isEmpty() && !Label34.isEmpty()
-                  ? level_text(lead(Label35) - lead(Label34))
-                  : QString();
+    y_unit_text = display_.setup().channels[static_cast<std::size_t>(g_)].unit();
+    dy_text = !y1_text.isEmpty() && !y2_text.isEmpty() ? level_text(lead(y1_text) - lead(y2_text))
+                                                       : QString();
 }
 
 }  // namespace tavro

@@ -22,17 +22,17 @@ enum class MouseButton { left = 1, right = 2 };
 
 inline constexpr double cursor_grip = 60;  // twips around a line that arm its drag
 inline constexpr double pan_twips_per_sample = 100;
-inline constexpr int cursor_null_channel = 4;  // Combo12 "Null"
+inline constexpr int cursor_null_channel = 4;  // the channel list's "Null"
 
 class ScopeCursors {
   public:
     ScopeCursors(ScopeDisplay& display, ScopeCaptureState& capture);
 
-    // Image1..Image4: a cursor on or off.
+    // The four cursor buttons: a cursor on or off.
     void cursor_button(Cursor c);
-    // Image8: pan mode on or off.
+    // The pan button: pan mode on or off.
     void pan_button();
-    // Combo12: the channel the Y read-outs refer to (0..3, 4 "Null").
+    // The channel list: the channel the Y read-outs refer to (0..3, 4 "Null").
     void channel_chosen(int g);
 
     void mouse_down(MouseButton b, double x, double y);
@@ -60,8 +60,8 @@ class ScopeCursors {
     int pointer_sample() const { return pointer_sample_; }
     int channel() const { return g_; }
 
-    QString Label25, Label27, Label29, Label31 = QStringLiteral("us");  // X1, X2, dX, unit
-    QString Label35, Label34, Label33, Label32;                         // Y1, Y2, dY, unit
+    QString x1_text, x2_text, dx_text, x_unit_text = QStringLiteral("us");
+    QString y1_text, y2_text, dy_text, y_unit_text;
 
     std::function<void()> changed;
 

@@ -19,11 +19,11 @@ double lead(const QString& text) {
 
 ScopeDisplay::ScopeDisplay(ScopeSetup& setup, ScopeCaptureState& capture)
     : setup_(setup), cap_(capture) {
-    Label44 = zoom_caption_idle();
+    zoom_text = zoom_caption_idle();
 }
 
 double ScopeDisplay::period_ticks() const {
-    return lead(setup_.Text1);
+    return lead(setup_.period_text);
 }
 
 double ScopeDisplay::real_of(int ch, std::int32_t raw) const {
@@ -84,17 +84,17 @@ void ScopeDisplay::Movingdata() {
 
 void ScopeDisplay::relabel_time() {
     const SampleRange r = visible();
-    Label44 = zoom_caption(zoom_depth, r.first, r.last, period_ticks());
+    zoom_text = zoom_caption(zoom_depth, r.first, r.last, period_ticks());
     const TimeLabels t = time_labels(r.first, r.last, period_ticks());
     for (int i = 0; i < 4; ++i)
-        Label15[static_cast<std::size_t>(i)] = t.text[static_cast<std::size_t>(i)];
-    Label15[4] = t.unit;
+        time_texts[static_cast<std::size_t>(i)] = t.text[static_cast<std::size_t>(i)];
+    time_texts[4] = t.unit;
 }
 
 void ScopeDisplay::clear_plot_labels() {
-    Label44 = zoom_caption_idle();
-    Label40.fill(QString());
-    Label43.fill(QString());
+    zoom_text = zoom_caption_idle();
+    top_texts.fill(QString());
+    bottom_texts.fill(QString());
     traces_shown = false;
     if (changed) changed();
 }
@@ -135,16 +135,16 @@ void ScopeDisplay::change_curve_unit() {
 }
 
 void ScopeDisplay::Print_Pic_Line() {
-    Label40.fill(QString());
-    Label43.fill(QString());
+    top_texts.fill(QString());
+    bottom_texts.fill(QString());
     int c = 0;
     for (int i = 0; i < scope_channel_count; ++i) {
         const ScopeChannel& ch = setup_.channels[static_cast<std::size_t>(i)];
         if (!ch.enabled) continue;
         const double S = lead(ch.scale_text), O = lead(ch.offset_text);
-        Label40[static_cast<std::size_t>(c)] =
+        top_texts[static_cast<std::size_t>(c)] =
             scale_number_text(label_divisions * S - O, S, ScaleDigits::trimmed);
-        Label43[static_cast<std::size_t>(c)] =
+        bottom_texts[static_cast<std::size_t>(c)] =
             scale_number_text(-label_divisions * S - O, S, ScaleDigits::trimmed);
         ++c;
     }

@@ -60,8 +60,8 @@ class ScopeDisplay {
     void hide_changed(int ch, bool hidden);
     void auto_changed(int ch, bool ticked);
     void unit_chosen(int ch, int index);  // ticks Auto, then rescales
-    void scale_arrow(int ch, bool up);    // Command9 up / Command10 down
-    void offset_arrow(int ch, bool up);   // Command11 up / Command12 down
+    void scale_arrow(int ch, bool up);    // scale arrows
+    void offset_arrow(int ch, bool up);   // offset arrows
     // A key in an offset box whose text is the channel's offset_text; true when it enters.
     bool offset_key_press(int ch, QChar key);
 
@@ -78,7 +78,7 @@ class ScopeDisplay {
     double y_of(int ch, double value, double h = plot_height) const;
     // A level (twips from the top) as a value of channel ch.
     double value_at(int ch, double y, double h = plot_height) const;
-    // The channel whose labels Label40(c)/Label43(c) belong to: the (c+1)-th enabled one.
+    // The channel whose labels top_texts[c]/bottom_texts[c] belong to: the (c+1)-th enabled one.
     int label_channel(int c) const;
 
     SampleRange visible() const { return zoom_ranges[static_cast<std::size_t>(zoom_depth)]; }
@@ -92,10 +92,10 @@ class ScopeDisplay {
     std::array<std::int32_t, 4> raw_max{}, raw_min{};
     std::array<double, 4> real_mid{}, real_span{}, auto_scale_value{};
     std::array<double, 4> trace_scale{1, 1, 1, 1}, trace_centre{};
-    bool small_scale = false;  // Check10
-    QString Label44;
-    std::array<QString, 5> Label15;
-    std::array<QString, 4> Label40, Label43;
+    bool small_scale = false;  // the "small scale" box
+    QString zoom_text;
+    std::array<QString, 5> time_texts;
+    std::array<QString, 4> top_texts, bottom_texts;
     // Values in display units of the visible window, per channel (index 0 is `first`).
     std::array<std::vector<double>, 4> real_values;
 

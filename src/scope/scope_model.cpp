@@ -35,7 +35,7 @@ ScopeModel::ScopeModel(DriveLink& link, LinkState& state, const Dictionary& dict
       link_(link),
       st_(state),
       dict_(dict) {
-    Label20 = normal_caption();
+    mode_caption = normal_caption();
     display.refs = &st_.ref_values;
     acquisition.on_capture = [this] { display.Movingdata(); };
 }
@@ -46,8 +46,8 @@ void ScopeModel::notify() {
 
 ScopeFile ScopeModel::file_of_window() const {
     ScopeFile f;
-    f.period_text = setup.Text1;
-    f.count_text = setup.Text3;
+    f.period_text = setup.period_text;
+    f.count_text = setup.sample_count_text;
     for (int i = 0; i < 5; ++i)
         f.refs[static_cast<std::size_t>(i)] = display.refs->value[static_cast<std::size_t>(i)];
     for (int ch = 0; ch < scope_channel_count; ++ch) {
@@ -58,8 +58,9 @@ ScopeFile ScopeModel::file_of_window() const {
         fc.key = c.unit_key;
     }
     // Never past the samples held, whatever the count box says.
-    const int rows = static_cast<int>(std::clamp(round_half_even(val(setup.Text3.toStdString())),
-                                                 0.0, double(scope_max_samples)));
+    const int rows =
+        static_cast<int>(std::clamp(round_half_even(val(setup.sample_count_text.toStdString())),
+                                    0.0, double(scope_max_samples)));
     for (int n = 0; n < rows; ++n) {
         std::array<std::int32_t, 4> s{};
         for (int ch = 0; ch < 4; ++ch)
@@ -126,9 +127,9 @@ bool ScopeModel::import_bytes(const QByteArray& bytes) {
         return false;
     }
 
-    setup.Text1 = f->period_text;
-    setup.Text3 = f->count_text;
-    setup.Label18 = period_label(val(f->period_text.toStdString()));
+    setup.period_text = f->period_text;
+    setup.sample_count_text = f->count_text;
+    setup.period_caption = period_label(val(f->period_text.toStdString()));
     // The file's reference values serve this scope alone; the drive's stay as they are.
     for (int i = 0; i < 5; ++i)
         file_refs_.store(all_ref_tokens[static_cast<std::size_t>(i)],
@@ -166,15 +167,15 @@ bool ScopeModel::import_bytes(const QByteArray& bytes) {
 void ScopeModel::set_scope_mode(bool import) {
     if (import) {
         capture.scope_mode = 1;
-        Label20 = import_caption();
-        Label22_shown = true;
+        mode_caption = import_caption();
+        here_link_shown = true;
     } else {
         // The drive's reference values and settings are read afresh.
         st_.restart_background();
         capture.scope_mode = 0;
         display.refs = &st_.ref_values;
-        Label22_shown = false;
-        Label20 = normal_caption();
+        here_link_shown = false;
+        mode_caption = normal_caption();
         display.clear_plot_labels();
     }
     notify();
@@ -182,7 +183,7 @@ void ScopeModel::set_scope_mode(bool import) {
 
 QString ScopeModel::clipboard_text() const {
     QStringList rows;
-    const int n = sample_rows(setup.Text3);
+    const int n = sample_rows(setup.sample_count_text);
     for (int r = 0; r < n; ++r) {
         QStringList row;
         for (int ch = 0; ch < 4; ++ch)
@@ -194,13 +195,14 @@ QString ScopeModel::clipboard_text() const {
 }
 
 void ScopeModel::change_scope_language() {
-    if (display.Label44.contains("uS")) {
+    if (display.zoom_text.contains("uS")) {
         const SampleRange r = display.visible();
-        display.Label44 = zoom_caption(display.zoom_depth, r.first, r.last, display.period_ticks());
+        display.zoom_text =
+            zoom_caption(display.zoom_depth, r.first, r.last, display.period_ticks());
     } else {
-        display.Label44 = zoom_caption_idle();
+        display.zoom_text = zoom_caption_idle();
     }
-    Label20 = Label22_shown ? import_caption() : normal_caption();
+    mode_caption = here_link_shown ? import_caption() : normal_caption();
     setup.rename_items();
     notify();
 }

@@ -11,15 +11,17 @@
 //   setup.channels[0..4]  object/unit lists, enable/hide/auto boxes, scale/offset/value texts;
 //                         events: enable_box_pressed (mouse press), object_chosen, list_focused,
 //                         comparison_chosen, mask_box_changed, edge_clicked, key_press(box, key)
-//   setup.Text1..Text13, Label18, edge, comparison_items/index, mask_in_use/enabled
-//   acquisition           Command6_Click, Command7_Click, start_caption(), single, capture.progress,
+//   setup                 period_text, trigger_offset_text, sample_count_text,
+//                         trigger_level_text, mask_text, period_caption, edge,
+//                         comparison_items/index, mask_in_use/enabled
+//   acquisition           start_or_stop, reread, start_caption(), single, capture.progress,
 //                         port_closed and box_has_focus hooks
-//   display               trace_points, Label15/40/43/44, label_channel, trace colours; events:
-//                         hide_changed, auto_changed, unit_chosen, scale_arrow, offset_arrow,
-//                         offset_key_press, small_scale
+//   display               trace_points, time_texts, top_texts, bottom_texts, zoom_text,
+//                         label_channel, trace colours; events: hide_changed, auto_changed,
+//                         unit_chosen, scale_arrow, offset_arrow, offset_key_press, small_scale
 //   cursors               cursor_button, pan_button, channel_chosen, mouse_down/move/up (twips of
-//                         the plot), line(), zoom_rect(), is_highlighted, Label25..Label35
-//   here                  export_to, import_from, Label22_Click, Label20, Label22_shown,
+//                         the plot), line(), zoom_rect(), is_highlighted, x1_text .. dy_text
+//   here                  export_to, import_from, back_to_normal, mode_caption, here_link_shown,
 //                         clipboard_text, change_scope_language
 // Each part has a `changed` hook for repainting.
 // UI-free; user-interface thread.
@@ -63,22 +65,22 @@ class ScopeModel {
 
     Activity* activity() { return &acquisition; }
     // Loading of the window.
-    void Form_Load() { setup.Form_Load(); }
+    void load() { setup.load(); }
 
-    // Export (Command8) to a path the save dialog gave; an empty path (cancelled) does nothing.
+    // Export to a path the save dialog gave; an empty path (cancelled) does nothing.
     // Failures say so. True when written.
     bool export_to(QString path);
-    // Import (Command13) of a path the open dialog gave; the file is checked whole first, a bad
+    // Import of a path the open dialog gave; the file is checked whole first, a bad
     // file gives a message and changes nothing. True when imported.
     bool import_from(const QString& path);
     bool import_bytes(const QByteArray& bytes);
-    // The link "Here" (Label22): back to Normal mode.
-    void Label22_Click() { set_scope_mode(false); }
+    // The link "Here": back to Normal mode.
+    void back_to_normal() { set_scope_mode(false); }
     void set_scope_mode(bool import);
     bool import_mode() const { return capture.scope_mode != 0; }
-    QString Label20;  // mode caption
-    bool Label22_shown = false;
-    // Copy (Command14): rows of four tab-separated raw values joined by CR.
+    QString mode_caption;  // mode caption
+    bool here_link_shown = false;
+    // Copy: rows of four tab-separated raw values joined by CR.
     QString clipboard_text() const;
     // change_scope_language and the object lists' texts after cur_lang changed.
     void change_scope_language();

@@ -52,7 +52,7 @@ bool ScopeSetup::write(std::int32_t address, double value) {
     return link_.sendata2(address, value, 0);
 }
 
-void ScopeSetup::Form_Load() {
+void ScopeSetup::load() {
     comparison_items = {lang_text(QString::fromUtf8("有符号比较"), "Signed Comparison"),
                         lang_text(QString::fromUtf8("无符号比较"), "Unsigned Comparison")};
     for (auto& c : channels) c = ScopeChannel{};
@@ -61,12 +61,12 @@ void ScopeSetup::Form_Load() {
     scope_last_listindex.fill(0);
     edge = EdgePicture::start;
     mask_in_use = mask_enabled = false;
-    Text1 = "1";
-    Text2 = "250";
-    Text3 = "500";
-    Text4 = "500";
-    Text13 = "0";
-    Label18 = "62.5us";
+    period_text = "1";
+    trigger_offset_text = "250";
+    sample_count_text = "500";
+    trigger_level_text = "500";
+    mask_text = "0";
+    period_caption = "62.5us";
     for (std::int32_t key : channel_default_ods)
         for (int ch = 0; ch <= scope_trigger_channel; ++ch) entry_index_or_add(key, ch);
     // The first positions are set without writing: loading is no user's action.
@@ -190,17 +190,17 @@ void ScopeSetup::edge_clicked() {
 QString& ScopeSetup::text_of(SetupBox box) {
     switch (box) {
         case SetupBox::period:
-            return Text1;
+            return period_text;
         case SetupBox::trigger_offset:
-            return Text2;
+            return trigger_offset_text;
         case SetupBox::sample_count:
-            return Text3;
+            return sample_count_text;
         case SetupBox::level:
-            return Text4;
+            return trigger_level_text;
         case SetupBox::mask:
             break;
     }
-    return Text13;
+    return mask_text;
 }
 
 bool ScopeSetup::key_press(SetupBox box, QChar key, bool* focus_to_start) {

@@ -35,7 +35,7 @@ inline constexpr std::int32_t scope_buffer_address = 0x23001006;
 inline constexpr std::array<std::int32_t, 7> channel_default_ods{
     0x607800, 0x60F60C, 0x60F916, 0x606300, 0x606B00, 0x60FB08, 0x60FC00};
 
-// What the edge picture Image5 shows.
+// What the edge picture shows.
 enum class EdgePicture { start, rising, falling, both };
 
 // The boxes with a key filter.
@@ -61,7 +61,7 @@ class ScopeSetup {
                const Dictionary& dict);
 
     // Loading: default objects in every list and the first positions (their handlers run).
-    void Form_Load();
+    void load();
 
     // A mouse press on CH1..CH4's enable box, before the box changes (any button).
     void enable_box_pressed(int ch);
@@ -71,9 +71,9 @@ class ScopeSetup {
     // the settings read-back and the import set lists this way.
     void select_object(int ch, int p);
     void list_focused(int ch);
-    void comparison_chosen(int p);       // Combo13_Click
-    void mask_box_changed(bool ticked);  // Check15_Click
-    void edge_clicked();                 // Image5_Click
+    void comparison_chosen(int p);
+    void mask_box_changed(bool ticked);
+    void edge_clicked();
     // A key typed in a box whose current text is in the field below. Returns true when the key
     // enters the text; Enter never does and writes the box's object when its value fits.
     // `focus_to_start` is set when the focus should move to the Start button.
@@ -84,7 +84,7 @@ class ScopeSetup {
     void rename_items();                               // language switch
 
     const Dictionary& dictionary() const { return dict_; }
-    // The text of a box with a key filter (Text1, Text2, Text3, Text4, Text13).
+    // The text of a box with a key filter (period, trigger offset, sample count, level, mask).
     QString& text_of(SetupBox box);
 
     std::array<ScopeChannel, 5> channels;
@@ -95,14 +95,14 @@ class ScopeSetup {
     int comparison_index = 0;
     QStringList comparison_items;
     EdgePicture edge = EdgePicture::start;
-    bool mask_in_use = false;               // Check15
-    bool mask_enabled = false;              // Text13 enabled
-    QString Text1 = QStringLiteral("1");    // sample period
-    QString Text2 = QStringLiteral("250");  // trigger offset
-    QString Text3 = QStringLiteral("500");  // sample count
-    QString Text4 = QStringLiteral("500");  // trigger level
-    QString Text13 = QStringLiteral("0");   // trigger mask
-    QString Label18 = QStringLiteral("62.5us");
+    bool mask_in_use = false;   // the "Using Mask" box
+    bool mask_enabled = false;  // the mask box enabled
+    QString period_text = QStringLiteral("1");
+    QString trigger_offset_text = QStringLiteral("250");
+    QString sample_count_text = QStringLiteral("500");
+    QString trigger_level_text = QStringLiteral("500");
+    QString mask_text = QStringLiteral("0");
+    QString period_caption = QStringLiteral("62.5us");
 
   private:
     bool write(std::int32_t address, double value);

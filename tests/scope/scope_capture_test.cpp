@@ -17,8 +17,8 @@ int writes_of(const std::vector<SentFrame>& frames, std::int32_t key, std::uint3
 TEST_F(ScopeCaptureTest, StartChecksTheSizeAndStopAlwaysWorks) {
     // CH3 shows a 32-bit object: 2049 samples would need 8196 bytes.
     ch(2).enabled = true;
-    scope.setup.Text3 = "2049";
-    scope.acquisition.Command6_Click();
+    scope.setup.sample_count_text = "2049";
+    scope.acquisition.start_or_stop();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, capture_too_long_text_en);
     EXPECT_EQ(scope.capture.scope_state, 0);
@@ -28,20 +28,20 @@ TEST_F(ScopeCaptureTest, StartChecksTheSizeAndStopAlwaysWorks) {
     ch(2).enabled = false;
     ch(0).enabled = true;
     scope.setup.select_object(0, 0);
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(sink.messages.size(), 1u);
 
     ch(2).enabled = true;
-    scope.setup.Text3 = "2048";
+    scope.setup.sample_count_text = "2048";
     // Another long activity holds the link: refused with a message.
     st.bulk_mode = bulk_table_read;
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     EXPECT_EQ(scope.capture.scope_state, 0);
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[1].text, other_activity_text_en);
     st.bulk_mode = bulk_none;
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     EXPECT_EQ(scope.capture.scope_state, 1);
     EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
     EXPECT_EQ(writes_of(sent(), 0x230007, 1), 1);
@@ -49,8 +49,8 @@ TEST_F(ScopeCaptureTest, StartChecksTheSizeAndStopAlwaysWorks) {
     EXPECT_EQ(st.poll_state, poll_scope);
     // With nothing ticked and no count the running capture can still be stopped.
     ch(2).enabled = false;
-    scope.setup.Text3 = "0";
-    scope.acquisition.Command6_Click();
+    scope.setup.sample_count_text = "0";
+    scope.acquisition.start_or_stop();
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
@@ -59,8 +59,8 @@ TEST_F(ScopeCaptureTest, StartChecksTheSizeAndStopAlwaysWorks) {
 
 TEST_F(ScopeCaptureTest, UploadSegmentsFillTheBufferWithProgressThatStopsAt100) {
     ch(0).enabled = true;  // int16
-    scope.setup.Text3 = "2";
-    scope.acquisition.Command7_Click();  // Reread: upload without arming
+    scope.setup.sample_count_text = "2";
+    scope.acquisition.reread();  // Reread: upload without arming
     EXPECT_EQ(st.scope_phase, ScopePhase::upload_requested);
     EXPECT_TRUE(sent().empty());
     scope.acquisition.next_request();
@@ -111,8 +111,8 @@ TEST_F(ScopeCaptureTest, ACaptureTheUserDidNotStartIsShownButNeverStoppedOrReArm
 // nothing uploaded or drawn.
 TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
     ch(0).enabled = true;  // int16
-    scope.setup.Text3 = "2";
-    scope.acquisition.Command6_Click();
+    scope.setup.sample_count_text = "2";
+    scope.acquisition.start_or_stop();
     ASSERT_EQ(st.scope_phase, ScopePhase::armed);
     ASSERT_EQ(writes_of(sent(), 0x230007, 1), 1);
     answer(0x80, 0x230007, 0x08000000);  // the arming write refused
@@ -131,7 +131,7 @@ TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
 
     // Once the drive reports the capture, a refused state poll only leaves it waiting.
     sink.messages.clear();
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     answer(0x4F, 0x230007, 1);
     ASSERT_EQ(st.scope_phase, ScopePhase::drive_waiting);
     answer(0x80, 0x230007, 0x08000000);
@@ -140,9 +140,9 @@ TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
     EXPECT_TRUE(sink.messages.empty());
 
     // In Chinese.
-    scope.acquisition.Command6_Click();  // stop
+    scope.acquisition.start_or_stop();  // stop
     cur_lang = 0;
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     answer(0x80, 0x230007, 0x08000000);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, QString::fromUtf8("驱动器拒绝开始采集!"));
@@ -152,8 +152,8 @@ TEST_F(ScopeCaptureTest, ARefusedStartEndsWithAMessageAndUploadsNothing) {
 
 TEST_F(ScopeCaptureTest, TenRefusedUploadsInARowEndTheCapture) {
     ch(0).enabled = true;
-    scope.setup.Text3 = "2";
-    scope.acquisition.Command7_Click();  // upload without arming
+    scope.setup.sample_count_text = "2";
+    scope.acquisition.reread();  // upload without arming
     ASSERT_EQ(st.scope_phase, ScopePhase::upload_requested);
     const auto refuse = [&] {
         scope.acquisition.next_request();
@@ -181,7 +181,7 @@ TEST_F(ScopeCaptureTest, TenRefusedUploadsInARowEndTheCapture) {
     EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
     EXPECT_FALSE(scope.display.valid_data);
     // A new start counts afresh.
-    scope.acquisition.Command7_Click();
+    scope.acquisition.reread();
     for (int i = 0; i < 9; ++i) refuse();
     EXPECT_EQ(scope.capture.scope_state, 1);
     EXPECT_EQ(sink.messages.size(), 1u);
@@ -191,10 +191,10 @@ TEST_F(ScopeCaptureTest, AnUploadLongerOrShorterThanTheChannelsNeedIsNotDrawn) {
     // CH1 int16 and CH3 int32: 6 bytes a sample, 3 samples.
     ch(0).enabled = true;
     ch(2).enabled = true;
-    scope.setup.Text3 = "3";
+    scope.setup.sample_count_text = "3";
     for (std::uint32_t announced : {15u, 21u}) {
         sink.messages.clear();
-        scope.acquisition.Command7_Click();
+        scope.acquisition.reread();
         ASSERT_EQ(scope.capture.bytes_per_sample, 6);
         sent();
         EXPECT_EQ(answer(0x41, 0x230010, announced), Take::end_tick);
@@ -213,7 +213,7 @@ TEST_F(ScopeCaptureTest, AnUploadLongerOrShorterThanTheChannelsNeedIsNotDrawn) {
         EXPECT_FALSE(scope.display.valid_data);
     }
     // The length the channels need is uploaded and drawn.
-    scope.acquisition.Command7_Click();
+    scope.acquisition.reread();
     answer(0x41, 0x230010, 18);
     EXPECT_EQ(st.scope_phase, ScopePhase::segments_arriving);
 }

@@ -175,19 +175,19 @@ struct ScopeView : ScopeFixture {
 
 TEST_F(ScopeView, ImportShowsTheFileScaledWithLabels) {
     EXPECT_TRUE(scope.import_mode());
-    EXPECT_EQ(scope.Label20, "Scope Mode:Import.Switch to Normal mode press ");
-    EXPECT_TRUE(scope.Label22_shown);
+    EXPECT_EQ(scope.mode_caption, "Scope Mode:Import.Switch to Normal mode press ");
+    EXPECT_TRUE(scope.here_link_shown);
     EXPECT_TRUE(ch(0).enabled);
     EXPECT_EQ(ch(0).shown_entry()->key, u8_key);
     EXPECT_FALSE(ch(1).enabled);
     EXPECT_EQ(ch(1).samples[999], 999);
     EXPECT_EQ(disp().zoom_ranges[0], (SampleRange{0, 999}));
-    EXPECT_EQ(disp().Label44, "Zoom Depth:0;Time Grid:6243.75uS");
+    EXPECT_EQ(disp().zoom_text, "Zoom Depth:0;Time Grid:6243.75uS");
     // Span 199: a sixth is 33.2, one digit 3E+01 is too small, so 5.0E+01; centred on 99.5.
     EXPECT_EQ(ch(0).scale_text, "5.0E+01");
     EXPECT_EQ(ch(0).offset_text, "-99.5");
-    EXPECT_EQ(disp().Label40[0], "249.5");
-    EXPECT_EQ(disp().Label43[0], "-50.5");
+    EXPECT_EQ(disp().top_texts[0], "249.5");
+    EXPECT_EQ(disp().bottom_texts[0], "-50.5");
     // The trace: sample 0 at the left edge, value 0 two divisions below the centre line.
     const auto pts = disp().trace_points(0);
     ASSERT_EQ(pts.size(), 1000u);
@@ -204,8 +204,8 @@ TEST_F(ScopeView, LabelsAndOffsetOfAFractionalUnitShowTheDigitsOfTheScale) {
     ASSERT_EQ(ch(0).unit(), "A");
     EXPECT_EQ(ch(0).scale_text, "1.0E-2");
     EXPECT_EQ(ch(0).offset_text, "-0.0243");
-    EXPECT_EQ(disp().Label40[0], "0.0543");   // 3 x 0.01 + 0.0243
-    EXPECT_EQ(disp().Label43[0], "-0.0057");  // -3 x 0.01 + 0.0243
+    EXPECT_EQ(disp().top_texts[0], "0.0543");      // 3 x 0.01 + 0.0243
+    EXPECT_EQ(disp().bottom_texts[0], "-0.0057");  // -3 x 0.01 + 0.0243
     // The trace stays centred on the exact middle; only the texts are rounded.
     EXPECT_DOUBLE_EQ(disp().trace_centre[0], 199.0 / 4096 / 2);
     // An offset arrow moves by half a division and shows the same digits.
@@ -322,33 +322,33 @@ TEST_F(ScopeView, CursorReadOutsAndTheirDifferences) {
     cur().channel_chosen(0);
     cur().cursor_button(Cursor::X1);  // at W/4: sample 249, 15562.5 us, value 49
     cur().cursor_button(Cursor::X2);  // at 3W/4: sample 749, 46812.5 us, value 149
-    EXPECT_EQ(cur().Label25, "15562.5");
-    EXPECT_EQ(cur().Label35, "49");
-    EXPECT_EQ(cur().Label27, "46812.5");
-    EXPECT_EQ(cur().Label34, "149");
-    EXPECT_EQ(cur().Label29, "31250");
+    EXPECT_EQ(cur().x1_text, "15562.5");
+    EXPECT_EQ(cur().y1_text, "49");
+    EXPECT_EQ(cur().x2_text, "46812.5");
+    EXPECT_EQ(cur().y2_text, "149");
+    EXPECT_EQ(cur().dx_text, "31250");
     // Levels and their differences in the digits of the channel's scale, 5.0E+01: tenths.
-    EXPECT_EQ(cur().Label33, "-100.0");
-    EXPECT_EQ(cur().Label32, "DEC");
+    EXPECT_EQ(cur().dy_text, "-100.0");
+    EXPECT_EQ(cur().y_unit_text, "DEC");
     // Y1 at a quarter of the height: 2.5 divisions of 50 above the centre 99.5.
     cur().cursor_button(Cursor::Y1);
-    EXPECT_EQ(cur().Label35, "224.5");
-    EXPECT_EQ(cur().Label33, "75.5");
+    EXPECT_EQ(cur().y1_text, "224.5");
+    EXPECT_EQ(cur().dy_text, "75.5");
     // Switching X1 off keeps its last time.
     cur().cursor_button(Cursor::X1);
-    EXPECT_EQ(cur().Label25, "15562.5");
+    EXPECT_EQ(cur().x1_text, "15562.5");
     // Dragging X2: hover arms it, the drag moves it and rewrites its time.
     const double x2 = cur().position(Cursor::X2);
     cur().mouse_move(false, x2 + 30, 100);
     EXPECT_TRUE(cur().is_highlighted(Cursor::X2));
     cur().mouse_move(true, x2 + 1000, 100);
     EXPECT_DOUBLE_EQ(cur().position(Cursor::X2), x2 + 1000);
-    EXPECT_EQ(cur().Label27, QString::fromStdString(decimal_text(cur().pointer_sample() * 62.5)));
+    EXPECT_EQ(cur().x2_text, QString::fromStdString(decimal_text(cur().pointer_sample() * 62.5)));
     // The value under the pointer goes to the channel's value label.
     EXPECT_EQ(ch(0).value_text, QString::number(cur().pointer_sample() % 200));
     // With the channel list at "Null" (the trigger source shows "Null"): every read-out empties.
     cur().channel_chosen(cursor_null_channel);
-    EXPECT_TRUE(cur().Label25.isEmpty() && cur().Label27.isEmpty() && cur().Label29.isEmpty());
+    EXPECT_TRUE(cur().x1_text.isEmpty() && cur().x2_text.isEmpty() && cur().dx_text.isEmpty());
 }
 
 TEST_F(ScopeView, ZoomInAndOutRestoresTheExactWindowsUpToDepthTen) {
@@ -360,7 +360,7 @@ TEST_F(ScopeView, ZoomInAndOutRestoresTheExactWindowsUpToDepthTen) {
     rect(plot_width / 4, 3 * plot_width / 4);
     EXPECT_EQ(disp().zoom_depth, 1);
     EXPECT_EQ(disp().visible(), (SampleRange{250, 749}));
-    EXPECT_EQ(disp().Label44, "Zoom Depth:1;Time Grid:3118.75uS");
+    EXPECT_EQ(disp().zoom_text, "Zoom Depth:1;Time Grid:3118.75uS");
     rect(0, plot_width / 2);
     EXPECT_EQ(disp().visible(), (SampleRange{250, 500}));
     rect(5000, 4000);  // dragged back
@@ -416,11 +416,11 @@ TEST_F(ScopeView, PanMovesOnlyTheWindowInForceAndStopsAtBothEnds) {
 }
 
 TEST_F(ScopeView, ClipboardTextIsTabSeparatedRowsJoinedByCarriageReturns) {
-    scope.setup.Text3 = "2";
+    scope.setup.sample_count_text = "2";
     EXPECT_EQ(scope.clipboard_text(), "0\t0\t0\t0\r1\t1\t0\t-1");
-    scope.setup.Text3 = "0";
+    scope.setup.sample_count_text = "0";
     EXPECT_EQ(scope.clipboard_text(), "0\t0\t0\t0");
-    scope.setup.Text3 = "100000";  // never past the samples held
+    scope.setup.sample_count_text = "100000";  // never past the samples held
     EXPECT_EQ(scope.clipboard_text().count('\r'), scope_max_samples - 1);
 }
 
@@ -431,11 +431,11 @@ TEST_F(ScopeView, ImportKeepsTheFilesReferenceValuesForTheScopeAlone) {
     refs.store(RefToken::ref_30400710, 55);
     st.poll_state = poll_monitor;
     st.hand_to_pages(st.poll_page);
-    scope.Label22_Click();
+    scope.back_to_normal();
     EXPECT_FALSE(scope.import_mode());
-    EXPECT_EQ(scope.Label20, "Scope Mode:Normal");
-    EXPECT_FALSE(scope.Label22_shown);
-    EXPECT_EQ(disp().Label44, "Zoom Depth:0");
+    EXPECT_EQ(scope.mode_caption, "Scope Mode:Normal");
+    EXPECT_FALSE(scope.here_link_shown);
+    EXPECT_EQ(disp().zoom_text, "Zoom Depth:0");
     EXPECT_FALSE(disp().traces_shown);
     EXPECT_EQ(disp().refs, &refs);
     // The identity list reads every reference value again.
@@ -447,7 +447,7 @@ TEST_F(ScopeView, ImportKeepsTheFilesReferenceValuesForTheScopeAlone) {
 }
 
 TEST_F(ScopeView, ABadFileChangesNothingAndSaysWhy) {
-    const QString text1 = scope.setup.Text1, text3 = scope.setup.Text3;
+    const QString text1 = scope.setup.period_text, text3 = scope.setup.sample_count_text;
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -481,8 +481,8 @@ TEST_F(ScopeView, ABadFileChangesNothingAndSaysWhy) {
         ASSERT_EQ(sink.messages.size(), 1u) << c.name;
         EXPECT_TRUE(sink.messages[0].text.startsWith(bad_scope_file_en)) << c.name;
         EXPECT_EQ(ch(0).samples[5], 4242) << c.name;
-        EXPECT_EQ(scope.setup.Text1, text1) << c.name;
-        EXPECT_EQ(scope.setup.Text3, text3) << c.name;
+        EXPECT_EQ(scope.setup.period_text, text1) << c.name;
+        EXPECT_EQ(scope.setup.sample_count_text, text3) << c.name;
         EXPECT_EQ(disp().refs->get(RefToken::ref_30400710), 7) << c.name;
     }
 }
@@ -512,7 +512,7 @@ TEST_F(ScopeFixture, ExportWritesTheExpectedTextAndImportReadsItBack) {
     ch(0).enabled = true;
     scope.setup.select_object(2, 5);  // 0x606B:00
     ch(2).enabled = true;
-    scope.setup.Text3 = "3";
+    scope.setup.sample_count_text = "3";
     for (int i = 0; i < 3; ++i)
         for (int c = 0; c < 4; ++c)
             ch(c).samples[static_cast<std::size_t>(i)] = (c + 1) * 10 + i - (c == 3 ? 100 : 0);
@@ -530,14 +530,14 @@ TEST_F(ScopeFixture, ExportWritesTheExpectedTextAndImportReadsItBack) {
 
     // Into a scope that shows other things: the same channels, samples, period and count.
     ScopeModel other(link, st, scope_dictionary());
-    other.Form_Load();
+    other.load();
     ASSERT_TRUE(other.import_from(path));
     EXPECT_TRUE(other.setup.channels[0].enabled && other.setup.channels[2].enabled);
     EXPECT_FALSE(other.setup.channels[1].enabled || other.setup.channels[3].enabled);
     EXPECT_EQ(other.setup.channels[0].shown_entry()->key, 0x606300);
     EXPECT_EQ(other.setup.channels[2].shown_entry()->key, 0x606B00);
-    EXPECT_EQ(other.setup.Text1, "1");
-    EXPECT_EQ(other.setup.Text3, "3");
+    EXPECT_EQ(other.setup.period_text, "1");
+    EXPECT_EQ(other.setup.sample_count_text, "3");
     EXPECT_EQ(other.capture.bytes_per_sample, 8);
     EXPECT_EQ(other.setup.channels[3].samples[2], -58);
     EXPECT_EQ(other.display.zoom_ranges[0], (SampleRange{0, 2}));

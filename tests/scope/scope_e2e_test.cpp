@@ -70,7 +70,7 @@ struct ScopeE2e : PtyLinkTest {
         scope.acquisition.port_closed = [this] { return !form.is_open(); };
         scope.acquisition.changed = [this] { progress.push_back(scope.capture.progress); };
         st.sys_tick = 1;
-        scope.Form_Load();
+        scope.load();
         open_on_pty(drive, form);
     }
     template <class Pred>
@@ -90,8 +90,8 @@ struct ScopeE2e : PtyLinkTest {
         s.select_object(2, s.entry_index_or_add(0x607800, 2) + 1);
         s.enable_box_pressed(2);
         s.channels[2].enabled = true;
-        type(SetupBox::period, s.Text1, "1");
-        type(SetupBox::sample_count, s.Text3, QString::number(samples));
+        type(SetupBox::period, s.period_text, "1");
+        type(SetupBox::sample_count, s.sample_count_text, QString::number(samples));
         // The drive holds what was written before anything starts.
         ASSERT_TRUE(run_until([&] { return drive.value(0x23000A) == samples; }));
     }
@@ -127,7 +127,7 @@ TEST_F(ScopeE2e, ACaptureIsArmedFollowedUploadedWithProgressAndStopped) {
     EXPECT_EQ(drive.value(0x230005), 0x606C0020);
     EXPECT_EQ(drive.value(0x230003), 0x60780010);
     drive.clear_log();
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
     EXPECT_EQ(scope.capture.bytes_per_sample, 6);
     ASSERT_TRUE(run_until([&] { return idle_with(3000); }));
@@ -170,13 +170,13 @@ TEST_F(ScopeE2e, ACaptureIsArmedFollowedUploadedWithProgressAndStopped) {
     }
     // The axis runs at its target speed, give or take its lag and noise.
     EXPECT_NEAR(scope.setup.channels[0].samples[499], 1000, 50);
-    EXPECT_EQ(scope.display.Label44, "Zoom Depth:0;Time Grid:3118.75uS");
+    EXPECT_EQ(scope.display.zoom_text, "Zoom Depth:0;Time Grid:3118.75uS");
 }
 
 TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
     two_channels(100);
     scope.acquisition.single = false;
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     // Each upload brings the whole capture; under load the next may have begun by the time the
     // third arm is seen, so the largest count seen is what tells.
     int most_bytes = 0;
@@ -186,14 +186,14 @@ TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
     }));
     EXPECT_EQ(most_bytes, 600);
     EXPECT_EQ(scope.acquisition.start_caption(), "Sampling");
-    scope.acquisition.Command6_Click();  // the user stops
+    scope.acquisition.start_or_stop();  // the user stops
     EXPECT_EQ(scope.capture.scope_state, 0);
     scope.acquisition.single = true;
     ASSERT_TRUE(run_until(
         [&] { return drive.with_core([&](sim::DriveCore&) { return engine->stops; }) >= 3; }));
     drive.clear_log();
     scope.capture.scope_raw_count[1] = 0;
-    scope.acquisition.Command7_Click();
+    scope.acquisition.reread();
     EXPECT_EQ(st.scope_phase, ScopePhase::upload_requested);
     ASSERT_TRUE(run_until([&] { return idle_with(600); }));
     // The closing write may still be on its way through the pty when the program is idle.
@@ -204,7 +204,7 @@ TEST_F(ScopeE2e, SingleUntickedReArmsAndRereadUploadsWithoutArming) {
 
 TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
     two_channels(500);
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_TRUE(
         run_until([&] {
             return st.scope_phase == ScopePhase::segments_arriving &&
@@ -223,7 +223,7 @@ TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
 
     // With the port closed Start only says so.
     sink.messages.clear();
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Please Set the Communication first!");
     EXPECT_EQ(sink.messages[0].title, "Notice");
@@ -233,7 +233,7 @@ TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
 TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEndsACapture) {
     two_channels(100);
     drive.with_core([&](sim::DriveCore&) { engine->never_completes = true; });
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_TRUE(run_until([&] { return st.scope_phase == ScopePhase::drive_waiting; }));
     // The state polls come in bursts; pages and the lists run between them.
     ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
@@ -264,14 +264,14 @@ int reads_of(const sim::PtyDrive& drive, std::int32_t key) {
 
 TEST_F(ScopeE2e, ARefusedStartSaysSoAndUploadsNothing) {
     two_channels(100);
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_TRUE(run_until([&] { return idle_with(600); }));
     // The drive still holds that capture when it refuses the next one.
     drive.with_core([&](sim::DriveCore&) { engine->refuses_arming = true; });
     scope.capture.scope_raw_count[1] = 0;
     drive.clear_log();
     sink.messages.clear();
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_TRUE(run_until([&] { return !sink.messages.empty(); }, 3000));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "The drive refused to start the capture.");
@@ -290,7 +290,7 @@ TEST_F(ScopeE2e, ADriveThatRefusesTheUploadForGoodEndsTheCaptureWithAMessage) {
     sim::SimFaults f;
     f.abort_objects[0x230010] = sim::abort_general;
     drive.set_faults(f);
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_TRUE(run_until([&] { return scope.capture.scope_state == 0; }));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text,
@@ -317,8 +317,8 @@ TEST_F(ScopeE2e, A32BitChannelClearsItsPartnerSoTheCaptureDecodesAsTheDriveSends
     s.enable_box_pressed(2);
     s.channels[2].enabled = true;
     EXPECT_FALSE(s.channels[3].enabled);
-    type(SetupBox::period, s.Text1, "1");
-    type(SetupBox::sample_count, s.Text3, "100");
+    type(SetupBox::period, s.period_text, "1");
+    type(SetupBox::sample_count, s.sample_count_text, "100");
     ASSERT_TRUE(run_until([&] { return drive.value(0x23000A) == 100; }));
     EXPECT_EQ(drive.value(0x230006), 0x606C0020);
     EXPECT_EQ(drive.value(0x230004), 0);
@@ -329,7 +329,7 @@ TEST_F(ScopeE2e, A32BitChannelClearsItsPartnerSoTheCaptureDecodesAsTheDriveSends
     EXPECT_TRUE(s.channels[2].enabled);
     EXPECT_FALSE(s.channels[3].enabled);
 
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     EXPECT_EQ(scope.capture.bytes_per_sample, 6);
     ASSERT_TRUE(run_until([&] { return idle_with(600); }));
     EXPECT_TRUE(sink.messages.empty());
@@ -358,11 +358,11 @@ TEST_F(ScopeE2e, ACaptureWhoseLengthIsNotWhatTheChannelsNeedIsNotDrawn) {
     drive.set_value(0x23000A, 100);
     ScopeSetup& s = scope.setup;
     ASSERT_TRUE(run_until([&] {
-        return s.Text3 == "100" && s.channels[0].enabled && s.channels[2].enabled &&
+        return s.sample_count_text == "100" && s.channels[0].enabled && s.channels[2].enabled &&
                s.channels[3].enabled;
     }));
     drive.clear_log();
-    scope.acquisition.Command6_Click();
+    scope.acquisition.start_or_stop();
     ASSERT_EQ(scope.capture.bytes_per_sample, 8);
     ASSERT_TRUE(run_until([&] { return !sink.messages.empty(); }));
     ASSERT_EQ(sink.messages.size(), 1u);

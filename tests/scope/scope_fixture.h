@@ -56,7 +56,7 @@ struct ScopeFixture : ::testing::Test {
         cur_lang = 1;
         ASSERT_FALSE(drive_source().empty());
         port.open();
-        scope.Form_Load();
+        scope.load();
         port.tx.clear();
     }
     std::vector<SentFrame> sent() {

@@ -237,11 +237,11 @@ TEST_F(ScopeSetupTest, BoxesFilterKeysAndWriteOnEnterWhenTheValueFits) {
     for (const KeyCase& c : cases) {
         ScopeFixture::SetUp();
         sink.messages.clear();
-        QString* text = c.box == SetupBox::period           ? &scope.setup.Text1
-                        : c.box == SetupBox::trigger_offset ? &scope.setup.Text2
-                        : c.box == SetupBox::sample_count   ? &scope.setup.Text3
-                        : c.box == SetupBox::mask           ? &scope.setup.Text13
-                                                            : &scope.setup.Text4;
+        QString* text = c.box == SetupBox::period           ? &scope.setup.period_text
+                        : c.box == SetupBox::trigger_offset ? &scope.setup.trigger_offset_text
+                        : c.box == SetupBox::sample_count   ? &scope.setup.sample_count_text
+                        : c.box == SetupBox::mask           ? &scope.setup.mask_text
+                                                            : &scope.setup.trigger_level_text;
         text->clear();
         for (const char* k = c.typed; *k; ++k)
             if (scope.setup.key_press(c.box, QChar(*k == '\r' ? 13 : *k))) text->append(*k);
@@ -263,10 +263,10 @@ TEST_F(ScopeSetupTest, TriggerLevelIsConvertedThroughTheSourcesUnitAndRangeCheck
     ASSERT_EQ(ch(4).unit(), "Ap");
     refs.store(RefToken::ref_65100310, 100);
     port.tx.clear();
-    scope.setup.Text4 = "-5";  // -5 * 2048 / 100 * 10 = -1024
+    scope.setup.trigger_level_text = "-5";  // -5 * 2048 / 100 * 10 = -1024
     scope.setup.key_press(SetupBox::level, QChar(13));
     ASSERT_TRUE(same(sent(), {{0x23, 0x23000D, 0xFFFFFC00}}));
-    scope.setup.Text4 = "99999999999";
+    scope.setup.trigger_level_text = "99999999999";
     scope.setup.key_press(SetupBox::level, QChar(13));
     EXPECT_TRUE(sent().empty());
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -280,29 +280,29 @@ TEST_F(ScopeSetupTest, ReadBackShowsTheDrivesSettingsWithoutWritingAnything) {
     };
     for (const Case& c : {Case{24, "1500us"}, Case{1, "62.5us"}, Case{16, "1ms"}}) {
         answer(0x4B, 0x230008, c.period);
-        EXPECT_EQ(scope.setup.Text1, QString::number(c.period));
-        EXPECT_EQ(scope.setup.Label18, c.label);
+        EXPECT_EQ(scope.setup.period_text, QString::number(c.period));
+        EXPECT_EQ(scope.setup.period_caption, c.label);
     }
     // A box the user is typing in is left alone.
     scope.acquisition.box_has_focus = [](SetupBox b) { return b == SetupBox::sample_count; };
-    scope.setup.Text3 = "12";
+    scope.setup.sample_count_text = "12";
     answer(0x4B, 0x23000A, 700);
-    EXPECT_EQ(scope.setup.Text3, "12");
+    EXPECT_EQ(scope.setup.sample_count_text, "12");
     answer(0x4B, 0x230009, 30);
-    EXPECT_EQ(scope.setup.Text2, "30");
+    EXPECT_EQ(scope.setup.trigger_offset_text, "30");
 
     // Edge picture and comparison follow 0x2300:0B; bit 1 without bit 2 leaves the mask alone.
-    scope.setup.Text13 = "ABC";
+    scope.setup.mask_text = "ABC";
     answer(0x4F, 0x23000B, 0x0A);
     EXPECT_EQ(scope.setup.edge, EdgePicture::both);
     EXPECT_EQ(scope.setup.comparison_index, 1);
-    EXPECT_EQ(scope.setup.Text13, "ABC");
+    EXPECT_EQ(scope.setup.mask_text, "ABC");
     EXPECT_FALSE(scope.setup.mask_in_use);
     answer(0x43, 0x23000E, 0xFFFFFFFF);
     answer(0x4F, 0x23000B, 0x04);
     EXPECT_EQ(scope.setup.edge, EdgePicture::falling);
     EXPECT_TRUE(scope.setup.mask_in_use);
-    EXPECT_EQ(scope.setup.Text13, "FFFFFFFF");
+    EXPECT_EQ(scope.setup.mask_text, "FFFFFFFF");
     EXPECT_TRUE(port.tx.isEmpty());
 }
 

@@ -169,7 +169,7 @@ TEST_F(ScopeWindowTest, EnableBoxesWriteTheirMappingAtThePressAndListsOnAChoice)
 TEST_F(ScopeWindowTest, BoxesFilterKeysAndWriteOnEnter) {
     w->Text3->setFocus();
     w->Text3->clear();
-    scope.setup.Text3.clear();
+    scope.setup.sample_count_text.clear();
     type(w->Text3, "12ab.-.-");
     EXPECT_EQ(w->Text3->text(), "12ab.-");  // a second "." or "-" is refused
     enter(w->Text3);
@@ -183,7 +183,7 @@ TEST_F(ScopeWindowTest, BoxesFilterKeysAndWriteOnEnter) {
     ASSERT_TRUE(w->Text13->isEnabled());
     writes();
     w->Text13->clear();
-    scope.setup.Text13.clear();
+    scope.setup.mask_text.clear();
     type(w->Text13, "fG");
     EXPECT_EQ(w->Text13->text(), "f");
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -256,7 +256,7 @@ TEST_F(ScopeWindowTest, TheLanguageStepSetsCaptionsAndTheEnglishOnlyStartKeepsEn
     EXPECT_EQ(w->Command6->text(), QString::fromUtf8("开始"));
     EXPECT_EQ(w->Frame1->title(), QString::fromUtf8("光标"));
     EXPECT_EQ(w->Combo13->itemText(1), QString::fromUtf8("绝对值比较"));
-    EXPECT_EQ(scope.display.Label44, QString::fromUtf8("缩放等级:0"));
+    EXPECT_EQ(scope.display.zoom_text, QString::fromUtf8("缩放等级:0"));
     // Without a Chinese font the Start/Stop button reads English whatever the language.
     w->keep_english_captions();
     w->change_my_language();
@@ -293,7 +293,7 @@ TEST_F(ScopeWindowTest, ImportModeDisablesTheCaptureControlsAndHereReturnsToNorm
     w->Picture1->repaint();
     EXPECT_FALSE(here->isVisible());
     EXPECT_TRUE(w->Text1->isEnabled());
-    EXPECT_EQ(scope.Label20, "Scope Mode:Normal");
+    EXPECT_EQ(scope.mode_caption, "Scope Mode:Normal");
     // A cancelled dialog gives no message.
     sink.messages.clear();
     w->open_file_name = [] { return QString(); };
@@ -342,7 +342,7 @@ TEST_F(ScopeWindowTest, ADrawnCaptureShowsTheBlackCrossOverEachTracesColour) {
 
 TEST_F(ScopeWindowTest, CursorReadOutsAndHeadersNeverRunTogether) {
     // A long sample period makes long times; four cursors fill both read-out rows.
-    scope.setup.Text1 = "100";
+    scope.setup.period_text = "100";
     draw_capture();
     for (int i = 0; i < 4; ++i) click(w->cursor_button[static_cast<std::size_t>(i)]);
     w->Combo12->setCurrentIndex(0);

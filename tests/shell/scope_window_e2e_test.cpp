@@ -107,7 +107,7 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
         [&] { return s->Command6->text() == "Start" && m.capture.scope_raw_count[1] == 2400; },
         30000));
     ASSERT_TRUE(m.display.valid_data);
-    EXPECT_EQ(m.display.Label44, "Zoom Depth:0;Time Grid:9975uS");
+    EXPECT_EQ(m.display.zoom_text, "Zoom Depth:0;Time Grid:9975uS");
     // The axis followed the step: it ends near the new speed.
     EXPECT_NEAR(m.setup.channels[0].samples[399], 1000, 100);
 

@@ -138,8 +138,8 @@ void ScopePlot::draw_labels(QPainter& p) {
         const int ch = d.label_channel(c);
         const QColor color = ch >= 0 ? value_label_colors[static_cast<std::size_t>(ch)] : Qt::black;
         for (const double line_y : {0.2, 0.8}) {
-            const QString& t = line_y < 0.5 ? d.Label40[static_cast<std::size_t>(c)]
-                                            : d.Label43[static_cast<std::size_t>(c)];
+            const QString& t = line_y < 0.5 ? d.top_texts[static_cast<std::size_t>(c)]
+                                            : d.bottom_texts[static_cast<std::size_t>(c)];
             const double ly = to_px_y(line_y * plot_height);
             const double gap = to_px_y(label_gap);
             const double y = c < 2 ? ly - fm.height() - gap : ly + gap;
@@ -151,19 +151,19 @@ void ScopePlot::draw_labels(QPainter& p) {
     // Time labels under the grid lines at 2, 4, 6 and 8 divisions, and their unit.
     const double time_y = height() - fm.height() - to_px_y(label_gap);
     for (int i = 0; i < 4; ++i) {
-        const QString& t = d.Label15[static_cast<std::size_t>(i)];
+        const QString& t = d.time_texts[static_cast<std::size_t>(i)];
         text_at((2 * i + 2) * W / 10 - fm.horizontalAdvance(t) / 2.0, time_y, t, Qt::black);
     }
-    text_at(to_px_x(unit_label_x), time_y, d.Label15[4], Qt::black);
-    text_at(to_px_x(zoom_caption_x), to_px_y(zoom_caption_y), d.Label44, Qt::black);
+    text_at(to_px_x(unit_label_x), time_y, d.time_texts[4], Qt::black);
+    text_at(to_px_x(zoom_caption_x), to_px_y(zoom_caption_y), d.zoom_text, Qt::black);
     const double mode_x = to_px_x(mode_caption_x), mode_y = to_px_y(mode_caption_y);
-    text_at(mode_x, mode_y, model_.Label20, Qt::black);
-    if (model_.Label22_shown) {
+    text_at(mode_x, mode_y, model_.mode_caption, Qt::black);
+    if (model_.here_link_shown) {
         Label22->adjustSize();
-        Label22->move(static_cast<int>(mode_x + fm.horizontalAdvance(model_.Label20)),
+        Label22->move(static_cast<int>(mode_x + fm.horizontalAdvance(model_.mode_caption)),
                       static_cast<int>(mode_y));
     }
-    if (Label22->isVisible() != model_.Label22_shown) Label22->setVisible(model_.Label22_shown);
+    if (Label22->isVisible() != model_.here_link_shown) Label22->setVisible(model_.here_link_shown);
 }
 
 void ScopePlot::draw_cursors(QPainter& p) {
@@ -238,7 +238,7 @@ bool ScopePlot::eventFilter(QObject* watched, QEvent* e) {
             Label22->setFrameShape(QFrame::Box);
         if (e->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            model_.Label22_Click();
+            model_.back_to_normal();
             return true;
         }
     }

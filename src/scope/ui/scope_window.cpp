@@ -349,11 +349,11 @@ void ScopeWindow::build_buttons() {
                        static_cast<QWidget*>(Command13)})
         tagged_.push_back(w);
     connect(Command6, &QPushButton::clicked, this, [this] {
-        model_.acquisition.Command6_Click();
+        model_.acquisition.start_or_stop();
         refresh();
     });
     connect(Command7, &QPushButton::clicked, this, [this] {
-        model_.acquisition.Command7_Click();
+        model_.acquisition.reread();
         refresh();
     });
     connect(Command8, &QPushButton::clicked, this, &ScopeWindow::export_click);
@@ -483,7 +483,7 @@ void ScopeWindow::changed() {
 void ScopeWindow::ensure_loaded() {
     if (loaded_) return;
     loaded_ = true;
-    model_.Form_Load();
+    model_.load();
 }
 
 void ScopeWindow::refresh() {
@@ -507,12 +507,12 @@ void ScopeWindow::refresh() {
         show_text(value_label[k], c.value_text);
     }
     show_checked(Check10, model_.display.small_scale);
-    show_text(Text1, s.Text1);
-    show_text(Text2, s.Text2);
-    show_text(Text3, s.Text3);
-    show_text(Text4, s.Text4);
-    show_text(Text13, s.Text13);
-    show_text(Label18, s.Label18);
+    show_text(Text1, s.period_text);
+    show_text(Text2, s.trigger_offset_text);
+    show_text(Text3, s.sample_count_text);
+    show_text(Text4, s.trigger_level_text);
+    show_text(Text13, s.mask_text);
+    show_text(Label18, s.period_caption);
     show_items(Combo13, shown_items_[10], s.comparison_items, s.comparison_index);
     show_checked(Check15, s.mask_in_use);
     Text13->setEnabled(s.mask_enabled);
@@ -544,14 +544,14 @@ void ScopeWindow::refresh() {
         const QSignalBlocker block(Combo12);
         Combo12->setCurrentIndex(c.channel());
     }
-    show_text(Label25, c.Label25);
-    show_text(Label27, c.Label27);
-    show_text(Label29, c.Label29);
-    show_text(Label31, c.Label31);
-    show_text(Label35, c.Label35);
-    show_text(Label34, c.Label34);
-    show_text(Label33, c.Label33);
-    show_text(Label32, c.Label32);
+    show_text(Label25, c.x1_text);
+    show_text(Label27, c.x2_text);
+    show_text(Label29, c.dx_text);
+    show_text(Label31, c.x_unit_text);
+    show_text(Label35, c.y1_text);
+    show_text(Label34, c.y2_text);
+    show_text(Label33, c.dy_text);
+    show_text(Label32, c.y_unit_text);
     fit_readouts();
     refreshing_ = false;
 }
