@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     refs.store(RefToken::ref_30400710, 50);
     LinkState st(refs);
     ScopeModel scope(link, st, dict);
-    scope.Form_Load();
+    scope.load();
     // Four channels with formula units: current (Ap), velocity (rpm), position (rev), demand.
     const std::int32_t keys[4] = {0x607800, 0x606C00, 0x606300, 0x606B00};
     for (int ch = 0; ch < 4; ++ch) {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         host.scope = &scope;
         sched.set_host(&host);
         sched.background().set_scope(scope.activity());
-        scope.Form_Load();
+        scope.load();
         // Two 32-bit channels of 1024 samples: 8192 bytes.
         drive.set_value(0x230005, 0x606C0020);
         drive.set_value(0x230006, 0x60630020);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
                 ch, scope.setup.entry_index_or_add(ch == 0 ? 0x606C00 : 0x606300, ch) + 1);
             scope.setup.channels[static_cast<std::size_t>(ch)].enabled = true;
         }
-        scope.setup.Text3 = QString::number(capture_bytes / 8);
+        scope.setup.sample_count_text = QString::number(capture_bytes / 8);
         st.sys_tick = static_cast<std::uint8_t>(tick);
         sched.set_timer_period(tick);
 
@@ -86,12 +86,12 @@ int main(int argc, char** argv) {
                 if (++done == captures)
                     app.quit();
                 else
-                    scope.acquisition.Command6_Click();
+                    scope.acquisition.start_or_stop();
             }
         });
         watch.start(0);
         sched.set_timer_enabled(true);
-        scope.acquisition.Command6_Click();
+        scope.acquisition.start_or_stop();
         QTimer::singleShot(120000, &app, &QCoreApplication::quit);
         app.exec();
         sched.set_timer_enabled(false);

@@ -261,8 +261,8 @@ int main(int argc, char** argv) {
         if (!scope->enable_box[static_cast<std::size_t>(ch)]->isChecked())
             click(scope->enable_box[static_cast<std::size_t>(ch)]);
     }
-    m.setup.Text1 = "1";
-    m.setup.Text3 = "1024";
+    m.setup.period_text = "1";
+    m.setup.sample_count_text = "1024";
     m.setup.key_press(SetupBox::period, QChar(13));
     m.setup.key_press(SetupBox::sample_count, QChar(13));
     scope->refresh();

@@ -134,7 +134,7 @@ struct ActivityRig {
         // The poll slots as the start-up fills them from the windows.
         for (const auto& p : pages.pages()) forms.set(workspace_row(p->Name())->poll_slot, p.get());
         program.set_window_services(&host);
-        scope.Form_Load();
+        scope.load();
         st.sys_tick = 1;
         drive.set_value(0x606000, 3);
         drive.set_value(0x60FF00, 500);
@@ -230,12 +230,12 @@ inline const UserActivity activities[] = {
          s.select_object(0, s.entry_index_or_add(0x606C00, 0) + 1);
          s.enable_box_pressed(0);
          s.channels[0].enabled = true;
-         s.Text1 = "1";
+         s.period_text = "1";
          s.key_press(SetupBox::period, QChar(13));
-         s.Text3 = "200";
+         s.sample_count_text = "200";
          s.key_press(SetupBox::sample_count, QChar(13));
          if (!r.run_until([&] { return r.drive.value(0x23000A) == 200; })) return false;
-         r.scope.acquisition.Command6_Click();
+         r.scope.acquisition.start_or_stop();
          return r.scope.acquisition.capture_running();
      },
      [](ActivityRig& r) { return !r.scope.acquisition.capture_running() && r.st.scope_phase == ScopePhase::idle; },
