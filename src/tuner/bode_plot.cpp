@@ -62,13 +62,6 @@ QString bode_value_readout(double y, int db_per_quarter, double H) {
     return one_decimal(180 * (3 * H - 4 * y) / (H - 2)) + QString::fromUtf8("°");
 }
 
-const std::array<const char*, bode_curve_count>& bode_curve_boxes() {
-    static const std::array<const char*, bode_curve_count> boxes{
-        "Check3",  "Check4",  "Check5",  "Check7",  "Check8",  "Check9",
-        "Check10", "Check11", "Check12", "Check13", "Check14", "Check6"};
-    return boxes;
-}
-
 const std::array<QColor, bode_curve_count>& bode_curve_colors() {
     static const std::array<QColor, bode_curve_count> colors{
         QColor(0, 192, 0),    QColor(192, 64, 0),  QColor(255, 0, 255), QColor(0, 0, 255),
@@ -77,8 +70,8 @@ const std::array<QColor, bode_curve_count>& bode_curve_colors() {
     return colors;
 }
 
-int bode_db_per_quarter(int combo2_item) {
-    return combo2_item == 0 ? 40 : 80;
+int bode_db_per_quarter(int scale_item) {
+    return scale_item == 0 ? 40 : 80;
 }
 
 BodeScene draw_tunner_screen(const BodeView& v, const std::vector<BodeCurve>& curves) {

@@ -27,28 +27,26 @@ double bode_gain_y(double g, int db_per_quarter, double H = bode_height);
 // R(-p / 180 (H / 4 - 1)) + R(3 H / 4 - 1).
 double bode_phase_y(double p, double H = bode_height);
 
-// Label15 and Label37 for the cursor at x and y.
+// The frequency and value read-outs for the cursor at x and y.
 QString bode_frequency_readout(double x, double W = bode_width);
 QString bode_value_readout(double y, int db_per_quarter, double H = bode_height);
 
 // The twelve curves in drawing order (the current loop last, on top), with their boxes.
 enum class BodeCurveId {
-    plant,        // Check3
-    speed_open,   // Check4
-    speed_close,  // Check5
-    pos_open,     // Check7
-    pos_close,    // Check8
-    filter1,      // Check9 .. Check14
+    plant,
+    speed_open,
+    speed_close,
+    pos_open,
+    pos_close,
+    filter1,
     filter2,
     filter3,
     filter4,
     filter5,
     filter6,
-    cur_loop,  // Check6
+    cur_loop,
 };
 inline constexpr int bode_curve_count = 12;
-// The box of each curve ("Check3" ...), in drawing order.
-const std::array<const char*, bode_curve_count>& bode_curve_boxes();
 // The boxes' back colours, which are the curves' colours; Filter6 takes the system highlight
 // colour, given here for the surfaces that have no palette.
 const std::array<QColor, bode_curve_count>& bode_curve_colors();
@@ -86,13 +84,13 @@ struct BodeScene {
 struct BodeView {
     double W = bode_width;
     double H = bode_height;
-    int db_per_quarter = 40;  // Combo2: item 0 "20dB" 40, "40dB" 80
-    bool gain_plot = true;    // Check15
-    bool phase_plot = true;   // Check16
+    int db_per_quarter = 40;  // the scale list: item 0 "20dB" 40, "40dB" 80
+    bool gain_plot = true;    // the "Gain Plot" box
+    bool phase_plot = true;   // the "Phase Plot" box
 };
 
-// Combo2's item to the decibels per quarter height.
-int bode_db_per_quarter(int combo2_item);
+// The scale list's item to the decibels per quarter height.
+int bode_db_per_quarter(int scale_item);
 
 // draw_tunner_screen: the grid, its numbers and every shown curve.
 BodeScene draw_tunner_screen(const BodeView& view, const std::vector<BodeCurve>& curves);

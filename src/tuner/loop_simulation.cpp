@@ -37,12 +37,12 @@ void not_zero(float& gain) {
 
 }  // namespace
 
-bool loop_gains(const QString& Text10, const QString& Text11, const QString& Text9,
+bool loop_gains(const QString& kvp_text, const QString& kvi_text, const QString& kpp_text,
                 LoopGains& gains) {
     LoopGains g;
     float kvi;
-    if (!to_single(number_of(Text10), g.sim_kvp) || !to_single(number_of(Text11), kvi) ||
-        !to_single(number_of(Text9), g.sim_kpp))
+    if (!to_single(number_of(kvp_text), g.sim_kvp) || !to_single(number_of(kvi_text), kvi) ||
+        !to_single(number_of(kpp_text), g.sim_kpp))
         return false;
     if (g.sim_kvp != 0 &&
         !to_single(static_cast<double>(kvi) / g.sim_kvp * 4000 / 2 / pi, g.sim_fi))
@@ -55,8 +55,8 @@ bool loop_gains(const QString& Text10, const QString& Text11, const QString& Tex
 }
 
 bool LoopSimulation::run_simulation(const std::array<FilterTabTexts, filter_tab_count>& tabs,
-                                    const QString& Text10, const QString& Text11,
-                                    const QString& Text9, double mag_current,
+                                    const QString& kvp_text, const QString& kvi_text,
+                                    const QString& kpp_text, double mag_current,
                                     TunerCurves& measured) {
     std::array<FilterRec, filter_tab_count> filters = filters_;
     if (const int bad = collect_filters(tabs, filters); bad != 0) {
@@ -66,7 +66,7 @@ bool LoopSimulation::run_simulation(const std::array<FilterTabTexts, filter_tab_
         return false;
     }
     LoopGains gains;
-    if (!loop_gains(Text10, Text11, Text9, gains)) {
+    if (!loop_gains(kvp_text, kvi_text, kpp_text, gains)) {
         msg_box(lang_text(QString::fromUtf8("Kvp、Kvi或Kpp设置错误."),
                           QStringLiteral("The Kvp, Kvi or Kpp setting is wrong.")),
                 notice_title());

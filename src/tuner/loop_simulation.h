@@ -52,7 +52,7 @@ struct LoopGains {
 // The gains from the texts of the Kvp, Kvi and Kpp boxes: fi = Kvi / Kvp * 4000 / (2 pi), then a
 // Kvp of 0 or less becomes 1, a negative fi 0, a Kpp of 0 or less 1. A Kvp of exactly 0 leaves no
 // quotient: fi is 0 then (a pure gain). False when a value does not fit single precision.
-bool loop_gains(const QString& Text10, const QString& Text11, const QString& Text9,
+bool loop_gains(const QString& kvp_text, const QString& kvi_text, const QString& kpp_text,
                 LoopGains& gains);
 
 class LoopSimulation {
@@ -64,7 +64,7 @@ class LoopSimulation {
     // and every applied filter, then sets the loop flags in `measured` and the filter flags here.
     // False, with nothing changed, after a message.
     bool run_simulation(const std::array<FilterTabTexts, filter_tab_count>& tabs,
-                        const QString& Text10, const QString& Text11, const QString& Text9,
+                        const QString& kvp_text, const QString& kvi_text, const QString& kpp_text,
                         double mag_current, TunerCurves& measured);
 
     const SimulationCurves& curves() const { return curves_; }

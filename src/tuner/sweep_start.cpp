@@ -55,10 +55,10 @@ SweepStart check_sweep_start(const SweepTexts& texts, const SweepBusy& busy) {
                       "function working.e.g.,Scope,batch read or write,download"),
             notice);
 
-    const double current = text_value(texts.Text1);
-    const double start = text_value(texts.Text2);
-    const double stop = text_value(texts.Text3);
-    const double step = text_value(texts.Text4);
+    const double current = text_value(texts.current);
+    const double start = text_value(texts.start_hz);
+    const double stop = text_value(texts.stop_hz);
+    const double step = text_value(texts.step_hz);
     const std::pair<double, const RangeCheck*> checks[] = {
         {current, &current_range}, {start, &start_range}, {step, &step_range}, {stop, &stop_range}};
     for (const auto& [v, range] : checks)

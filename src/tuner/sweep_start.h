@@ -10,10 +10,10 @@ namespace tavro {
 
 // The four setting boxes as typed: excitation current, start, stop and step frequency.
 struct SweepTexts {
-    QString Text1;  // current
-    QString Text2;  // start frequency
-    QString Text3;  // stop frequency
-    QString Text4;  // step
+    QString current;
+    QString start_hz;
+    QString stop_hz;
+    QString step_hz;
 };
 
 // The boxes' texts when the window is created: 20 points from 4 Hz.

@@ -9,8 +9,8 @@
 namespace tavro {
 
 enum class TunerKeyKind {
-    whole_number,    // Text1..Text4: digits, Backspace and code 127
-    signed_decimal,  // Text5..Text11, Text13..Text32: digits, Backspace, "-", one "."
+    whole_number,    // the sweep settings: digits, Backspace and code 127
+    signed_decimal,  // gains and filter settings: digits, Backspace, "-", one "."
 };
 
 // The key (its character code; 8 Backspace) typed into a box of `kind` whose whole present text

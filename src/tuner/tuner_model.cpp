@@ -43,19 +43,19 @@ TunerModel::TunerModel(DriveLink& link, LinkState& state) : st_(state), activity
     activity_.on_refused = [this](std::int32_t key) { sweep_refused(key); };
 }
 
-void TunerModel::Check1_Click(bool ticked) {
-    check1_ = ticked;
+void TunerModel::unlock_toggled(bool ticked) {
+    unlocked_ = ticked;
     if (ticked && msg_box(unlock_text(), notice_title(), MsgButtons::OkCancel) == MsgResult::Ok) {
-        command1_enabled_ = true;
+        start_enabled_ = true;
     } else {
-        check1_ = false;
-        command1_enabled_ = false;
+        unlocked_ = false;
+        start_enabled_ = false;
     }
     emit changed();
 }
 
-void TunerModel::Command1_Click(const SweepTexts& texts) {
-    if (!command1_enabled_) return;
+void TunerModel::start_sweep(const SweepTexts& texts) {
+    if (!start_enabled_) return;
     SweepBusy busy;
     busy.link_closed = !link_closed || link_closed();
     busy.bulk_transfer = st_.bulk_mode != bulk_none;
@@ -68,8 +68,8 @@ void TunerModel::Command1_Click(const SweepTexts& texts) {
     }
     status_ = SweepStatus::acquiring;
     activity_.arm(*start.settings);
-    command1_enabled_ = false;
-    check1_ = false;
+    start_enabled_ = false;
+    unlocked_ = false;
     emit changed();
 }
 
@@ -103,12 +103,12 @@ void TunerModel::port_closed() {
     st_.tuner_active = 0;
     st_.tuner_step = TunerStep::warm_up;
     if (status_ == SweepStatus::acquiring) status_ = SweepStatus::finished;
-    check1_ = false;
-    command1_enabled_ = false;
+    unlocked_ = false;
+    start_enabled_ = false;
     emit changed();
 }
 
-bool TunerModel::Command3_Save(const QString& path) {
+bool TunerModel::save_bode(const QString& path) {
     if (path.isEmpty() || activity_.running()) return false;
     QSaveFile file(path);
     const QByteArray text = write_bode(data_);
@@ -122,7 +122,7 @@ bool TunerModel::Command3_Save(const QString& path) {
     return true;
 }
 
-bool TunerModel::Command2_Load(const QString& path) {
+bool TunerModel::load_bode(const QString& path) {
     if (path.isEmpty() || activity_.running()) return false;
     std::optional<SweepData> d;
     const ProgramFile file = read_program_file(path, largest_bode_bytes);
@@ -141,7 +141,7 @@ bool TunerModel::Command2_Load(const QString& path) {
     return true;
 }
 
-QString TunerModel::Label36() const {
+QString TunerModel::status_text() const {
     switch (status_) {
         case SweepStatus::not_started:
             return lang_text(QString::fromUtf8("未启动"), "Not start");
@@ -153,7 +153,7 @@ QString TunerModel::Label36() const {
     return lang_text(QString::fromUtf8("结束"), "Finished");
 }
 
-QString TunerModel::Text12() const {
+QString TunerModel::load_factor_text() const {
     return analysed_ ? QString::fromStdString(decimal_text(curves_.load_factor)) : QString();
 }
 

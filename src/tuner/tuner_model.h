@@ -23,7 +23,7 @@ namespace tavro {
 class DriveLink;
 struct LinkState;
 
-// Label36.
+// The sweep status.
 enum class SweepStatus { not_started, acquiring, finished };
 
 class TunerModel : public QObject {
@@ -38,28 +38,28 @@ class TunerModel : public QObject {
 
     // The Unlock box was ticked or unticked by the user. Ticking asks for confirmation; only OK
     // enables Start.
-    void Check1_Click(bool ticked);
+    void unlock_toggled(bool ticked);
     // Start: refuses with a message (nothing changed) or arms the sweep, unticks Unlock and
     // disables Start until the next confirmed Unlock.
-    void Command1_Click(const SweepTexts& texts);
+    void start_sweep(const SweepTexts& texts);
     // Save and Load with the path the file dialog gave; an empty path (cancelled) does nothing.
     // Both are refused while a sweep runs. Return whether the file was written or loaded.
-    bool Command3_Save(const QString& path);
-    bool Command2_Load(const QString& path);
+    bool save_bode(const QString& path);
+    bool load_bode(const QString& path);
     // The port was closed, or the link was declared lost (the port may stay open then): a running
     // sweep ends without analysis and does not resume; Start needs a new Unlock.
     void port_closed();
     void link_lost() { port_closed(); }
 
-    bool Check1() const { return check1_; }
-    bool Command1_enabled() const { return command1_enabled_; }
+    bool unlocked() const { return unlocked_; }
+    bool start_enabled() const { return start_enabled_; }
     bool load_save_enabled() const { return !activity_.running(); }
     SweepStatus status() const { return status_; }
-    // Label36 in the current language.
-    QString Label36() const;
-    // Text12: the load factor in decimal; empty until the first analysis.
-    QString Text12() const;
-    // The settings of the data held, as Load shows them in Text1 to Text4.
+    // The sweep status in the current language.
+    QString status_text() const;
+    // The load factor in decimal; empty until the first analysis.
+    QString load_factor_text() const;
+    // The settings of the data held, as Load shows them in the four setting boxes.
     SweepTexts settings_texts() const;
 
     const SweepData& data() const { return data_; }
@@ -84,8 +84,8 @@ class TunerModel : public QObject {
     SweepData data_;
     TunerCurves curves_;
     bool analysed_ = false;
-    bool check1_ = false;
-    bool command1_enabled_ = false;
+    bool unlocked_ = false;
+    bool start_enabled_ = false;
     SweepStatus status_ = SweepStatus::not_started;
 };
 

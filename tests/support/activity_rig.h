@@ -243,8 +243,8 @@ inline const UserActivity activities[] = {
     {"sweep", 0x304005,
      [](ActivityRig& r) {
          r.sink.answer = MsgResult::Ok;
-         r.tuner.Check1_Click(true);
-         r.tuner.Command1_Click({"60", "10", "13", "3"});
+         r.tuner.unlock_toggled(true);
+         r.tuner.start_sweep({"60", "10", "13", "3"});
          return r.st.tuner_active == -1;
      },
      [](ActivityRig& r) { return r.st.tuner_active == 0; },

@@ -141,35 +141,35 @@ struct ModelFiles : tavro::testing::TunerModelTest {
 
 TEST_F(ModelFiles, LoadAnalysesAndSaveWritesTheSameFile) {
     const SweepData d = measured();
-    EXPECT_EQ(model.Text12(), "");
+    EXPECT_EQ(model.load_factor_text(), "");
     QSignalSpy loaded(&model, &TunerModel::settings_loaded);
     QSignalSpy analysed(&model, &TunerModel::analysed);
-    ASSERT_TRUE(model.Command2_Load(write("a.bode", write_bode(d))));
+    ASSERT_TRUE(model.load_bode(write("a.bode", write_bode(d))));
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(analysed.count(), 1);
-    EXPECT_EQ(model.settings_texts().Text1, "60");
-    EXPECT_EQ(model.settings_texts().Text2, "4");
-    EXPECT_EQ(model.settings_texts().Text3, "60");
-    EXPECT_EQ(model.settings_texts().Text4, "3");
+    EXPECT_EQ(model.settings_texts().current, "60");
+    EXPECT_EQ(model.settings_texts().start_hz, "4");
+    EXPECT_EQ(model.settings_texts().stop_hz, "60");
+    EXPECT_EQ(model.settings_texts().step_hz, "3");
     EXPECT_EQ(model.curves().plant_ready, -1);
     EXPECT_EQ(model.curves().analysed_points, 19);
     const TunerCurves first = model.curves();
 
     const QString saved = dir.filePath("b.bode");
-    ASSERT_TRUE(model.Command3_Save(saved));
+    ASSERT_TRUE(model.save_bode(saved));
     QFile f(saved);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), write_bode(d));
-    ASSERT_TRUE(model.Command2_Load(saved));
+    ASSERT_TRUE(model.load_bode(saved));
     EXPECT_EQ(model.curves().plant_gain, first.plant_gain);
     EXPECT_EQ(model.curves().plant_phase, first.plant_phase);
     EXPECT_EQ(model.curves().load_factor, first.load_factor);
-    EXPECT_EQ(model.Text12(), QString::number(first.load_factor, 'f', 0));
+    EXPECT_EQ(model.load_factor_text(), QString::number(first.load_factor, 'f', 0));
 }
 
 TEST_F(ModelFiles, BadLoadsChangeNothingAndSayWhy) {
-    ASSERT_TRUE(model.Command2_Load(write("good.bode", write_bode(measured()))));
+    ASSERT_TRUE(model.load_bode(write("good.bode", write_bode(measured()))));
     const SweepData before = model.data();
     const TunerCurves curves = model.curves();
     QSignalSpy changed(&model, &TunerModel::changed);
@@ -184,7 +184,7 @@ TEST_F(ModelFiles, BadLoadsChangeNothingAndSayWhy) {
     cur_lang = 0;  // the message is English in both languages
     for (const QString& p : paths) {
         sink.messages.clear();
-        EXPECT_FALSE(model.Command2_Load(p));
+        EXPECT_FALSE(model.load_bode(p));
         ASSERT_EQ(sink.messages.size(), 1u) << p.toStdString();
         EXPECT_EQ(sink.messages[0].text, "the bode file is wrong!");
         EXPECT_EQ(sink.messages[0].title, "Notice");
@@ -195,7 +195,7 @@ TEST_F(ModelFiles, BadLoadsChangeNothingAndSayWhy) {
         const QString p = dir.filePath(tavro::testing::bad_file_name(kind));
         ASSERT_TRUE(tavro::testing::make_bad_file(p, kind, qint64{1} << 32));
         sink.messages.clear();
-        EXPECT_FALSE(model.Command2_Load(p)) << tavro::testing::bad_file_name(kind);
+        EXPECT_FALSE(model.load_bode(p)) << tavro::testing::bad_file_name(kind);
         ASSERT_EQ(sink.messages.size(), 1u) << tavro::testing::bad_file_name(kind);
         EXPECT_EQ(sink.messages[0].text, "the bode file is wrong!");
     }
@@ -207,13 +207,13 @@ TEST_F(ModelFiles, BadLoadsChangeNothingAndSayWhy) {
 
     // A cancelled dialog gives no message.
     sink.messages.clear();
-    EXPECT_FALSE(model.Command2_Load({}));
-    EXPECT_FALSE(model.Command3_Save({}));
+    EXPECT_FALSE(model.load_bode({}));
+    EXPECT_FALSE(model.save_bode({}));
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(ModelFiles, FailedSaveSaysSoAndFilesWaitForTheSweep) {
-    EXPECT_FALSE(model.Command3_Save(dir.filePath("no/such/folder/x.bode")));
+    EXPECT_FALSE(model.save_bode(dir.filePath("no/such/folder/x.bode")));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(sink.messages[0].text.startsWith("The bode file could not be saved"));
 
@@ -221,8 +221,8 @@ TEST_F(ModelFiles, FailedSaveSaysSoAndFilesWaitForTheSweep) {
     st.tuner_active = -1;  // a sweep runs
     sink.messages.clear();
     EXPECT_FALSE(model.load_save_enabled());
-    EXPECT_FALSE(model.Command2_Load(good));
-    EXPECT_FALSE(model.Command3_Save(dir.filePath("y.bode")));
+    EXPECT_FALSE(model.load_bode(good));
+    EXPECT_FALSE(model.save_bode(dir.filePath("y.bode")));
     EXPECT_FALSE(QFile::exists(dir.filePath("y.bode")));
     EXPECT_EQ(model.data().tuner_points, 0);
 }

@@ -63,9 +63,9 @@ struct SweepE2e : TunerLinkTest {
     }
     void start(const SweepTexts& texts) {
         sink.answer = MsgResult::Ok;
-        tuner.Check1_Click(true);
+        tuner.unlock_toggled(true);
         sink.messages.clear();
-        tuner.Command1_Click(texts);
+        tuner.start_sweep(texts);
         ASSERT_TRUE(sink.messages.empty()) << sink.messages[0].text.toStdString();
         ASSERT_EQ(st.tuner_active, -1);
     }
@@ -93,7 +93,7 @@ TEST_F(SweepE2e, TwoPointSweepRunsTheStepsInOrderAndAnalysesOnce) {
     control("sweep busy 3");
     start({"60", "10", "15", "5"});
     ASSERT_TRUE(sweep_ends());
-    EXPECT_EQ(tuner.Label36(), "Finished");
+    EXPECT_EQ(tuner.status_text(), "Finished");
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_EQ(analyses, 1);
     EXPECT_TRUE(sink.messages.empty());
@@ -166,9 +166,9 @@ TEST_F(SweepE2e, AbortsAreRetriedUntilTheTenthInARow) {
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text,
               "The drive refused the sweep object 3040:05; the sweep has ended.");
-    EXPECT_EQ(tuner.Label36(), "Finished");
+    EXPECT_EQ(tuner.status_text(), "Finished");
     EXPECT_EQ(analyses, 1);
-    EXPECT_FALSE(tuner.Command1_enabled());
+    EXPECT_FALSE(tuner.start_enabled());
 
     // The next Start begins at the first point and completes.
     drive.clear_log();
@@ -185,16 +185,16 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     form.Command1_Click();  // close
     ASSERT_FALSE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
-    EXPECT_EQ(tuner.Label36(), "Finished");
-    EXPECT_FALSE(tuner.Check1());
-    EXPECT_FALSE(tuner.Command1_enabled());
+    EXPECT_EQ(tuner.status_text(), "Finished");
+    EXPECT_FALSE(tuner.unlocked());
+    EXPECT_FALSE(tuner.start_enabled());
     EXPECT_EQ(analyses, 0);
 
     // With the port closed Start refuses.
     sink.answer = MsgResult::Ok;
-    tuner.Check1_Click(true);
+    tuner.unlock_toggled(true);
     sink.messages.clear();
-    tuner.Command1_Click(texts);
+    tuner.start_sweep(texts);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Please Set the Communication first!");
 
@@ -202,7 +202,7 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     form.Command1_Click();  // open
     ASSERT_TRUE(form.is_open());
     st.Comm_Over_Time_Cnts = 40;
-    tuner.Command1_Click(texts);
+    tuner.start_sweep(texts);
     ASSERT_EQ(st.tuner_active, -1);
     ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
     control("silent on");
@@ -219,7 +219,7 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     drive.clear_log();
     start(texts);
     EXPECT_EQ(tuner.activity().tuner_index, 0);
-    EXPECT_EQ(tuner.Label36(), "Acquiring");
+    EXPECT_EQ(tuner.status_text(), "Acquiring");
     ASSERT_TRUE(sweep_ends());
     EXPECT_EQ(analyses, 1);
     EXPECT_EQ(tuner.curves().analysed_points, 19);
@@ -236,7 +236,7 @@ TEST_F(SweepE2e, LinkLossWithThePortLeftOpenEndsTheSweepForGood) {
     ASSERT_TRUE(sweep_ends());
     EXPECT_TRUE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
-    EXPECT_FALSE(tuner.Command1_enabled());
+    EXPECT_FALSE(tuner.start_enabled());
 
     // The drive answers again: the background cycle goes on, the sweep does not. Requests still
     // on their way to the drive are let in before the log starts afresh.

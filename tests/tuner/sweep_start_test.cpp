@@ -18,8 +18,8 @@ struct RangeCase {
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) {
-    *os << c.texts.Text1.toStdString() << "/" << c.texts.Text2.toStdString() << "/"
-        << c.texts.Text3.toStdString() << "/" << c.texts.Text4.toStdString();
+    *os << c.texts.current.toStdString() << "/" << c.texts.start_hz.toStdString() << "/"
+        << c.texts.stop_hz.toStdString() << "/" << c.texts.step_hz.toStdString();
 }
 
 class StartRanges : public ::testing::TestWithParam<RangeCase> {};
@@ -77,15 +77,15 @@ struct Fixture : tavro::testing::TunerModelTest {
     }
     void unlock() {
         sink.answer = MsgResult::Ok;
-        model.Check1_Click(true);
-        ASSERT_TRUE(model.Command1_enabled());
+        model.unlock_toggled(true);
+        ASSERT_TRUE(model.start_enabled());
         sink.messages.clear();
     }
 };
 
 TEST_F(Fixture, UnlockAsksAndOnlyOkEnablesStart) {
     sink.answer = MsgResult::Cancel;
-    model.Check1_Click(true);
+    model.unlock_toggled(true);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(sink.messages[0].title, "Notice");
@@ -94,21 +94,21 @@ TEST_F(Fixture, UnlockAsksAndOnlyOkEnablesStart) {
         QString::fromUtf8("Warning:to unlock [Start] button.\r\nPress the [Start] "
                           "button,motor will run for a while and some distance,please make "
                           "sure that machine and personal safety。\r\npress [OK] to unlock。"));
-    EXPECT_FALSE(model.Check1());
-    EXPECT_FALSE(model.Command1_enabled());
+    EXPECT_FALSE(model.unlocked());
+    EXPECT_FALSE(model.start_enabled());
 
     cur_lang = 0;
     sink.answer = MsgResult::Ok;
-    model.Check1_Click(true);
+    model.unlock_toggled(true);
     EXPECT_EQ(sink.messages[1].title, QString::fromUtf8("提示"));
     EXPECT_TRUE(
         sink.messages[1].text.startsWith(QString::fromUtf8("警告:即将解锁[启动]按钮。\r\n")));
-    EXPECT_TRUE(model.Check1());
-    EXPECT_TRUE(model.Command1_enabled());
+    EXPECT_TRUE(model.unlocked());
+    EXPECT_TRUE(model.start_enabled());
 
-    model.Check1_Click(false);  // unticking asks nothing and disables Start
+    model.unlock_toggled(false);  // unticking asks nothing and disables Start
     EXPECT_EQ(sink.messages.size(), 2u);
-    EXPECT_FALSE(model.Command1_enabled());
+    EXPECT_FALSE(model.start_enabled());
 }
 
 TEST_F(Fixture, StartRefusalsChangeNothing) {
@@ -135,51 +135,51 @@ TEST_F(Fixture, StartRefusalsChangeNothing) {
         st.download_active = 0;
         unlock();
         c.set(*this);
-        model.Command1_Click(std::string(c.name) == "range" ? SweepTexts{"60", "4", "60", "1"}
-                                                            : defaults);
+        model.start_sweep(std::string(c.name) == "range" ? SweepTexts{"60", "4", "60", "1"}
+                                                         : defaults);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.text);
         EXPECT_EQ(sink.messages[0].title, "Notice");
         EXPECT_EQ(st.tuner_active, 0);
-        EXPECT_TRUE(model.Check1());
-        EXPECT_TRUE(model.Command1_enabled());
+        EXPECT_TRUE(model.unlocked());
+        EXPECT_TRUE(model.start_enabled());
         EXPECT_EQ(model.status(), SweepStatus::not_started);
     }
     // The range messages stay English in Chinese; the others follow the language.
     cur_lang = 0;
     closed = true;
     sink.messages.clear();
-    model.Command1_Click(defaults);
+    model.start_sweep(defaults);
     EXPECT_EQ(sink.messages.at(0).text, QString::fromUtf8("请先打开通信连接!"));
     EXPECT_EQ(sink.messages.at(0).title, QString::fromUtf8("提示"));
     closed = false;
-    model.Command1_Click({"10", "4", "60", "3"});
+    model.start_sweep({"10", "4", "60", "3"});
     EXPECT_EQ(sink.messages.at(1).text, "the mag current must be in the range of 32 to 800");
     EXPECT_EQ(sink.messages.at(1).title, "Notice");
 }
 
 TEST_F(Fixture, StartArmsOnceAndNeedsANewUnlock) {
     unlock();
-    model.Command1_Click(defaults);
+    model.start_sweep(defaults);
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(st.tuner_active, -1);
     EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(model.activity().data().tuner_points, 20);
-    EXPECT_EQ(model.Label36(), "Acquiring");
-    EXPECT_FALSE(model.Check1());
-    EXPECT_FALSE(model.Command1_enabled());
+    EXPECT_EQ(model.status_text(), "Acquiring");
+    EXPECT_FALSE(model.unlocked());
+    EXPECT_FALSE(model.start_enabled());
     EXPECT_FALSE(model.load_save_enabled());
-    model.Command1_Click(defaults);  // a disabled Start does nothing
+    model.start_sweep(defaults);  // a disabled Start does nothing
     EXPECT_TRUE(sink.messages.empty());
 
     // Port close ends it without analysis.
     st.tuner_active = 0;
     st.tuner_step = TunerStep::warm_up;
     model.port_closed();
-    EXPECT_EQ(model.Label36(), "Finished");
+    EXPECT_EQ(model.status_text(), "Finished");
     EXPECT_TRUE(model.load_save_enabled());
     cur_lang = 0;
-    EXPECT_EQ(model.Label36(), QString::fromUtf8("结束"));
+    EXPECT_EQ(model.status_text(), QString::fromUtf8("结束"));
     EXPECT_EQ(model.curves().plant_ready, 0);
 }
 

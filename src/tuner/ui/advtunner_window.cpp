@@ -29,6 +29,9 @@ constexpr int window_height_twips = 8625;
 const char* const bode_filter = "bode (*.bode)";
 // Six filter tabs do not fit one row of the tab control's width: two rows of three.
 constexpr int filter_tabs_per_row = 3;
+// The number of each curve's box (Check3 ...), in the curves' drawing order.
+constexpr std::array<int, bode_curve_count> curve_box_numbers{3,  4,  5,  7,  8,  9,
+                                                              10, 11, 12, 13, 14, 6};
 
 QRect px(QRect twips) {
     const auto p = [](int v) { return static_cast<int>(v / twips_per_pixel + 0.5); };
@@ -112,7 +115,7 @@ ADVtunnerWindow::ADVtunnerWindow(TunerModel& model, LoopSimulation& simulation, 
         in.simulated = &simulation_.curves();
         in.sweep_running = !model_.load_save_enabled();
         for (int k = 0; k < bode_curve_count; ++k) {
-            const QCheckBox* box = checks_.at(QString(bode_curve_boxes()[k]).mid(5).toInt());
+            const QCheckBox* box = checks_.at(curve_box_numbers[static_cast<std::size_t>(k)]);
             in.ticked[k] = box->isChecked();
             in.colors[k] = box->palette().color(QPalette::Window);
         }
@@ -190,22 +193,22 @@ void ADVtunnerWindow::build_frame1() {
     const SweepTexts start = sweep_default_texts();
     add_label(4, Frame1, {90, 270, 1455, 255}, QString::fromUtf8("激励电流幅值/Stimulate Current"),
               true);
-    add_text(1, Frame1, {1620, 210, 855, 315}, start.Text1);
+    add_text(1, Frame1, {1620, 210, 855, 315}, start.current);
     add_label(1, Frame1, {150, 600, 435, 195}, QString::fromUtf8("开始/From"), true);
     add_label(2, Frame1, {930, 600, 435, 195}, QString::fromUtf8("结束/To"), true);
     add_label(3, Frame1, {1710, 600, 435, 195}, QString::fromUtf8("步长/Step"), true);
-    add_text(2, Frame1, {90, 900, 675, 270}, start.Text2);
-    add_text(3, Frame1, {870, 900, 675, 270}, start.Text3);
-    add_text(4, Frame1, {1650, 900, 675, 270}, start.Text4);
+    add_text(2, Frame1, {90, 900, 675, 270}, start.start_hz);
+    add_text(3, Frame1, {870, 900, 675, 270}, start.stop_hz);
+    add_text(4, Frame1, {1650, 900, 675, 270}, start.step_hz);
     add_label(5, Frame1, {2370, 930, 255, 225}, QStringLiteral("Hz"), false);
     add_command(1, Frame1, {60, 1290, 1485, 465}, QString::fromUtf8("启动/Start"));
     add_check(1, Frame1, {1650, 1230, 885, 315}, QString::fromUtf8("解锁/Unlock"));
-    add_label(36, Frame1, {1650, 1590, 915, 225}, model_.Label36(), false);
+    add_label(36, Frame1, {1650, 1590, 915, 225}, model_.status_text(), false);
     add_command(2, Frame1, {60, 1890, 1100, 435}, QString::fromUtf8("加载/Load"));
     add_command(3, Frame1, {1350, 1890, 1100, 435}, QString::fromUtf8("保存/Save"));
     Command(1)->setEnabled(false);
 
-    connect(Check(1), &QCheckBox::clicked, this, [this](bool on) { model_.Check1_Click(on); });
+    connect(Check(1), &QCheckBox::clicked, this, [this](bool on) { model_.unlock_toggled(on); });
     connect(Command(1), &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command(2), &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command(3), &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -270,7 +273,7 @@ void ADVtunnerWindow::build_frame2() {
                                                          "滤波器6/Filter6",
                                                          "电流闭环/Cur Loop Close"};
     for (int k = 0; k < bode_curve_count; ++k) {
-        const int n = QString(bode_curve_boxes()[k]).mid(5).toInt();
+        const int n = curve_box_numbers[static_cast<std::size_t>(k)];
         const QRect at{90 + (k / 4) * 1830, 270 + (k % 4) * 330, 1740, 300};
         QCheckBox* box = add_check(n, Frame2, at, QString::fromUtf8(tags[k]));
         const QColor color = k == static_cast<int>(BodeCurveId::filter6)
@@ -338,26 +341,26 @@ void ADVtunnerWindow::draw_tunner_screen() {
 void ADVtunnerWindow::refresh_view() {
     {
         const QSignalBlocker block(Check(1));
-        Check(1)->setChecked(model_.Check1());
+        Check(1)->setChecked(model_.unlocked());
     }
-    Command(1)->setEnabled(model_.Command1_enabled());
+    Command(1)->setEnabled(model_.start_enabled());
     Command(2)->setEnabled(model_.load_save_enabled());
     Command(3)->setEnabled(model_.load_save_enabled());
-    Label(36)->setText(model_.Label36());
-    Text(12)->setText(model_.Text12());
+    Label(36)->setText(model_.status_text());
+    Text(12)->setText(model_.load_factor_text());
     draw_tunner_screen();
 }
 
 void ADVtunnerWindow::show_settings() {
     const SweepTexts s = model_.settings_texts();
-    Text(1)->setText(s.Text1);
-    Text(2)->setText(s.Text2);
-    Text(3)->setText(s.Text3);
-    Text(4)->setText(s.Text4);
+    Text(1)->setText(s.current);
+    Text(2)->setText(s.start_hz);
+    Text(3)->setText(s.stop_hz);
+    Text(4)->setText(s.step_hz);
 }
 
 void ADVtunnerWindow::Command1_Click() {
-    model_.Command1_Click({Text(1)->text(), Text(2)->text(), Text(3)->text(), Text(4)->text()});
+    model_.start_sweep({Text(1)->text(), Text(2)->text(), Text(3)->text(), Text(4)->text()});
 }
 
 QString ADVtunnerWindow::file_dialog(bool save) {
@@ -372,12 +375,12 @@ QString ADVtunnerWindow::file_dialog(bool save) {
 
 void ADVtunnerWindow::Command2_Click() {
     if (!model_.load_save_enabled()) return;
-    model_.Command2_Load(file_dialog(false));
+    model_.load_bode(file_dialog(false));
 }
 
 void ADVtunnerWindow::Command3_Click() {
     if (!model_.load_save_enabled()) return;
-    model_.Command3_Save(file_dialog(true));
+    model_.save_bode(file_dialog(true));
 }
 
 void ADVtunnerWindow::Command4_Click() {
@@ -409,7 +412,7 @@ void ADVtunnerWindow::change_my_language() {
 }
 
 void ADVtunnerWindow::change_meform_language() {
-    Label(36)->setText(model_.Label36());
+    Label(36)->setText(model_.status_text());
     // What Simulation does with gains it cannot use.
     Text(10)->setToolTip(lang_text(
         QString::fromUtf8("Kvp不大于0时按1仿真；Kvp为0时无积分项(fi = 0)。"),
