@@ -70,7 +70,7 @@ DioAssignment::DioAssignment(const DioFunctionList& list, DriveLink& link, LinkS
                              LiveStatus& live)
     : list_(list), link_(link), st_(st), live_(live) {}
 
-void DioAssignment::Command1_Click(int r) {
+void DioAssignment::open_picker(int r) {
     if (r == open_io_row) {
         open_io_row = -1;
         return;
@@ -108,17 +108,17 @@ bool DioAssignment::write_word(int r, std::int32_t w) {
     return link_.sendata2(object_address(key, 2), w, 0);
 }
 
-void DioAssignment::Command6_Click(int r) {
+void DioAssignment::clear_row(int r) {
     if (dio_function_key(r) == 0) return;
     write_word(r, 0);
     dio_restart_background(st_);
 }
 
-void DioAssignment::Command7_Click() {
+void DioAssignment::clear_inputs() {
     for (int r = 0; r <= 7; ++r) write_word(r, 0);
 }
 
-void DioAssignment::Command8_Click() {
+void DioAssignment::clear_outputs() {
     for (int r = 14; r >= 8; --r) {
         write_word(r, 0);
         dio_restart_background(st_);

@@ -45,9 +45,9 @@ class DioAssignment {
   public:
     DioAssignment(const DioFunctionList& list, DriveLink& link, LinkState& st, LiveStatus& live);
 
-    // Command1 (">>") of row r: opens the row's picker with its current word ticked; a second
+    // The ">>" button of row r: opens the row's picker with its current word ticked; a second
     // click on the open row closes it. OUT8 has no picker.
-    void Command1_Click(int r);
+    void open_picker(int r);
     // X, the focus leaving the panel, or the window's deactivation: closes without writing.
     void close_picker() { open_io_row = -1; }
     // A user's tick in the open picker.
@@ -57,12 +57,12 @@ class DioAssignment {
     // True when the word was sent.
     bool ok_click();
 
-    // Command6: clears row r's functions (OUT8: nothing).
-    void Command6_Click(int r);
-    // Command7: DIN1..DIN8 cleared in order; the background cycle is not restarted.
-    void Command7_Click();
-    // Command8: OUT7 down to OUT1 cleared, each followed by the restart.
-    void Command8_Click();
+    // Clear: clears row r's functions (OUT8: nothing).
+    void clear_row(int r);
+    // Clear inputs: DIN1..DIN8 cleared in order; the background cycle is not restarted.
+    void clear_inputs();
+    // Clear outputs: OUT7 down to OUT1 cleared, each followed by the restart.
+    void clear_outputs();
 
     bool picker_open() const { return open_io_row >= 0; }
     bool picker_is_output() const { return dio_row_is_output(open_io_row); }

@@ -43,13 +43,13 @@ bool FirmwareDownload::load(const QString& path) {
     image_ = std::move(image);
     fw_file_path_ = path;
     fw_file_bytes_ = file.data;
-    Label1 = image_->label;
-    Text5 = path;
-    Command4_enabled = true;
+    image_label = image_->label;
+    file_path_text = path;
+    download_enabled = true;
     return true;
 }
 
-void FirmwareDownload::Command1_Click(const QString& chosen_path) {
+void FirmwareDownload::file_chosen(const QString& chosen_path) {
     if (exchange_.running() || chosen_path.isEmpty()) return;
     load(chosen_path);
     emit changed();
@@ -93,7 +93,7 @@ bool FirmwareDownload::confirmed() const {
     return msg_box(text, notice_title(), MsgButtons::OkCancel) == MsgResult::Ok;
 }
 
-void FirmwareDownload::Command4_Click() {
+void FirmwareDownload::start_download() {
     if (exchange_.running() || st_.download_active != 0) return;
     if (refused_to_arm()) return;
     // Rewritten on disk since it was loaded: load it again; if that fails, arm nothing.
@@ -102,7 +102,7 @@ void FirmwareDownload::Command4_Click() {
     if (read_program_file(fw_file_path_, max_file_bytes).data != fw_file_bytes_ &&
         !load(fw_file_path_)) {
         image_.reset();
-        Command4_enabled = false;
+        download_enabled = false;
         emit changed();
         return;
     }
@@ -116,15 +116,15 @@ void FirmwareDownload::Command4_Click() {
     job.fw_blocks = image_->fw_blocks;
     job.boot_key = *key;
     exchange_.arm(std::move(job));
-    Command1_enabled = false;
-    Command4_enabled = false;
+    open_enabled = false;
+    download_enabled = false;
     emit changed();
 }
 
 void FirmwareDownload::port_closed() {
     exchange_.port_closed();
-    Command1_enabled = true;
-    Command4_enabled = image_.has_value();
+    open_enabled = true;
+    download_enabled = image_.has_value();
     emit changed();
 }
 
@@ -135,8 +135,8 @@ void FirmwareDownload::on_progress(int value) {
 
 void FirmwareDownload::on_ended(bool success) {
     if (success) {
-        Command1_enabled = true;
-        Command4_enabled = image_.has_value();
+        open_enabled = true;
+        download_enabled = image_.has_value();
     }
     emit changed();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The Download window without its widgets: the loaded firmware file, what the window shows (header
 // label, path, the two buttons, progress), loading and arming. The window runs the open dialog
-// (filter: firmware_file_filter) and forwards its clicks; it shows Label17 from
-// LiveStatus::fw_crc_label and Label18 from its hidden grid, as the drive reports them.
+// (filter: firmware_file_filter) and forwards its clicks; it shows the drive's checksum from
+// LiveStatus::fw_crc_label and the file's from its hidden grid, as the drive reports them.
 //
 // Load: the file is read and checked whole; a bad file shows "Wrong File Format!" and changes
 // nothing; a cancelled dialog changes nothing and shows nothing.
@@ -33,24 +33,24 @@ class FirmwareDownload : public QObject {
   public:
     // `port_closed`: the communication window's caption says the port is closed.
     // `capture_running`: the oscilloscope's capture is under way.
-    // `live`: the drive's present firmware checksum (Label17), to compare with the file's.
+    // `live`: the drive's present firmware checksum, to compare with the file's.
     FirmwareDownload(DownloadExchange& exchange, LinkState& state, const LiveStatus& live,
                      std::function<bool()> port_closed, std::function<bool()> capture_running);
 
     bool partner = false;  // MDIForm1.Tavro_Brenla_Other_mode != 0
 
-    // Click of Command1 after the dialog: the chosen path, or empty when it was cancelled.
-    void Command1_Click(const QString& chosen_path);
-    // Click of Command4.
-    void Command4_Click();
+    // Open after the dialog: the chosen path, or empty when it was cancelled.
+    void file_chosen(const QString& chosen_path);
+    // Download.
+    void start_download();
     // The port was closed: both buttons enabled again (an armed download ended with it).
     void port_closed();
 
     // What the window shows.
-    QString Label1 = QStringLiteral("NULL");
-    QString Text5 = QStringLiteral("NULL\r\n");
-    bool Command1_enabled = true;
-    bool Command4_enabled = false;
+    QString image_label = QStringLiteral("NULL");
+    QString file_path_text = QStringLiteral("NULL\r\n");
+    bool open_enabled = true;
+    bool download_enabled = false;
     int progress = 0;
     const std::optional<FirmwareImage>& loaded() const { return image_; }
     QString fw_file_path() const { return fw_file_path_; }

@@ -47,22 +47,22 @@ bool Imexport::open(const QString& path, bool value_file) {
     list.wrong_num = 0;
     list.progress_bar = 0;
     list.status.clear();
-    (value_file ? Label1 : Label8) = path;
+    (value_file ? value_file_path : list_file_path) = path;
     (value_file ? cdi_loaded_ : cdo_loaded_) = true;
     return true;
 }
 
-void Imexport::Command1_Click(const QString& path) {
+void Imexport::open_value_file(const QString& path) {
     if (path.isEmpty() || !buttons_enabled()) return;
     if (open(path, true)) notify();
 }
 
-void Imexport::Command8_Click(const QString& path) {
+void Imexport::open_list_file(const QString& path) {
     if (path.isEmpty() || !buttons_enabled()) return;
     if (open(path, false)) notify();
 }
 
-void Imexport::Command6_Click(const QString& path) {
+void Imexport::save_to_file(const QString& path) {
     if (path.isEmpty() || !buttons_enabled()) return;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(write_cdi(read_list.rows)) < 0 || !f.commit())
@@ -80,19 +80,19 @@ void Imexport::start(BulkConfigList& list, bool loaded, const char* chinese, con
     list.start(bulk_);
 }
 
-void Imexport::Command2_Click() {
+void Imexport::write_to_drive() {
     start(write_list, cdi_loaded_, "cdi文件未选择!", "Did not chose any cdi file!");
 }
 
-void Imexport::Command7_Click() {
+void Imexport::read_from_drive() {
     start(read_list, cdo_loaded_, "cdo文件未选择!", "Did not chose any cdo file!");
 }
 
-void Imexport::Command3_Click() {
+void Imexport::save_in_eeprom() {
     if (buttons_enabled()) commands_.run(InitSaveCommand::save_eeprom);
 }
 
-void Imexport::Command4_Click() {
+void Imexport::reboot() {
     if (buttons_enabled()) commands_.run(InitSaveCommand::reboot);
 }
 

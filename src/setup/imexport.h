@@ -28,22 +28,22 @@ class Imexport : public QObject {
     Imexport(BulkTransfer& bulk, InitSave& commands, NamesOf names);
 
     // The seven buttons' clicks; the paths come from the window's dialogs (empty: cancelled).
-    void Command1_Click(const QString& path);  // Open File
-    void Command2_Click();                     // Write to Driver
-    void Command3_Click();                     // Save in EEPROM
-    void Command4_Click();                     // Reboot
-    void Command6_Click(const QString& path);  // Save to File
-    void Command7_Click();                     // Read from Driver
-    void Command8_Click(const QString& path);  // Open List
+    void open_value_file(const QString& path);  // Open File
+    void write_to_drive();                      // Write to Driver
+    void save_in_eeprom();                      // Save in EEPROM
+    void reboot();                              // Reboot
+    void save_to_file(const QString& path);     // Save to File
+    void read_from_drive();                     // Read from Driver
+    void open_list_file(const QString& path);   // Open List
 
     bool buttons_enabled() const;
     bool cdi_loaded() const { return cdi_loaded_; }
     bool cdo_loaded() const { return cdo_loaded_; }
-    // Label1 / Label8: the file's path; empty shows the "No path" caption.
-    QString Label1, Label8;
+    // The value file's and the list file's path; empty shows the "No path" caption.
+    QString value_file_path, list_file_path;
 
-    BulkConfigList write_list{bulk_config_write};  // MSHFlexGrid1, ProgressBar1, Label2
-    BulkConfigList read_list{bulk_config_read};    // MSHFlexGrid2, ProgressBar2, Label3
+    BulkConfigList write_list{bulk_config_write};  // the write grid, its progress and count
+    BulkConfigList read_list{bulk_config_read};    // the read grid, its progress and count
 
   signals:
     void changed();

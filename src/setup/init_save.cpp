@@ -55,9 +55,9 @@ bool reboot_drive(DriveLink& link, LinkScheduler& scheduler, const std::function
 InitSave::InitSave(DriveLink& link, LinkState& state, LinkScheduler& scheduler,
                    std::function<bool()> port_closed)
     : link_(link), st_(state), sched_(scheduler), port_closed_(std::move(port_closed)) {
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(lock_ms);
-    connect(&Timer1, &QTimer::timeout, this, &InitSave::Timer1_Timer);
+    eeprom_pause.setSingleShot(true);
+    eeprom_pause.setInterval(lock_ms);
+    connect(&eeprom_pause, &QTimer::timeout, this, &InitSave::eeprom_pause_over);
     link_.answer_watcher = [this](const SdoBytes& sdo) { on_answer(sdo); };
 }
 
@@ -97,7 +97,7 @@ bool InitSave::run(InitSaveCommand command) {
     reported_ = false;
     auto lock = [this] {
         buttons_enabled = false;
-        Timer1.start();
+        eeprom_pause.start();
     };
     if (command == InitSaveCommand::reboot) {
         reboot_drive(link_, sched_, lock);
@@ -164,7 +164,7 @@ void InitSave::report() {
     }
 }
 
-void InitSave::Timer1_Timer() {
+void InitSave::eeprom_pause_over() {
     report();
     pending_.reset();
     buttons_enabled = true;

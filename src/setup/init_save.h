@@ -51,17 +51,17 @@ class InitSave : public QObject {
              std::function<bool()> port_closed);
     ~InitSave() override;
 
-    void Command1_Click() { run(InitSaveCommand::save_control); }
-    void Command2_Click() { run(InitSaveCommand::save_motor); }
-    void Command3_Click() { run(InitSaveCommand::init_control); }
-    void Command4_Click() { run(InitSaveCommand::reboot); }
+    void save_control() { run(InitSaveCommand::save_control); }
+    void save_motor() { run(InitSaveCommand::save_motor); }
+    void init_control() { run(InitSaveCommand::init_control); }
+    void reboot() { run(InitSaveCommand::reboot); }
 
     // Runs a command; false when it was refused (message shown), cancelled or another command is
     // still awaited.
     bool run(InitSaveCommand command);
     bool busy() const { return !buttons_enabled; }
 
-    // Command1 to Command4 enabled (Timer1 off).
+    // The four command buttons enabled (no EEPROM pause running).
     bool buttons_enabled = true;
     // Writes of the store signature and the pause between them.
     static constexpr int eeprom_writes = 3;
@@ -75,13 +75,13 @@ class InitSave : public QObject {
     void repeat_eeprom_write(int left);
     void on_answer(const SdoBytes& sdo);
     void report();
-    void Timer1_Timer();
+    void eeprom_pause_over();
 
     DriveLink& link_;
     LinkState& st_;
     LinkScheduler& sched_;
     std::function<bool()> port_closed_;
-    QTimer Timer1;
+    QTimer eeprom_pause;
     std::optional<InitSaveCommand> pending_;
     Outcome outcome_ = Outcome::none;
     bool reported_ = false;

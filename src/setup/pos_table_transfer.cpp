@@ -44,22 +44,22 @@ bool PosTableTransfer::may_start() const {
 bool PosTableTransfer::start(BulkMode mode) {
     if (!bulk_.start(mode, *this)) return false;
     running_ = mode;
-    ProgressBar1 = 0;
+    progress = 0;
     return true;
 }
 
-bool PosTableTransfer::Command1_Click() {
+bool PosTableTransfer::read_table() {
     if (busy() || !may_start()) return false;
     R_ = refs_.get(RefToken::ref_64100320);
     if (!start(bulk_table_read)) return false;
     table_.clear_table();
-    Label3.clear();
-    Label4.clear();
+    read_result.clear();
+    write_result.clear();
     notify();
     return true;
 }
 
-bool PosTableTransfer::Command2_Click() {
+bool PosTableTransfer::write_table() {
     if (busy() || !may_start()) return false;
     R_ = refs_.get(RefToken::ref_64100320);
     for (int n = 0; n < pos_item_count; ++n) {
@@ -69,14 +69,14 @@ bool PosTableTransfer::Command2_Click() {
         }
     }
     if (!start(bulk_table_write)) return false;
-    Label4.clear();
+    write_result.clear();
     notify();
     return true;
 }
 
 void PosTableTransfer::cell_edited() {
-    Label3.clear();
-    Label4.clear();
+    read_result.clear();
+    write_result.clear();
     notify();
 }
 
@@ -100,15 +100,15 @@ void PosTableTransfer::row_answered(int p, bool ok, const SdoBytes* answer) {
 }
 
 void PosTableTransfer::progress(double percent) {
-    ProgressBar1 = static_cast<int>(percent);
+    progress = static_cast<int>(percent);
     notify();
 }
 
 void PosTableTransfer::ended(BulkEnd how) {
     const BulkMode mode = running_;
     running_ = bulk_none;
-    ProgressBar1 = 0;
-    QString& status = mode == bulk_table_read ? Label3 : Label4;
+    progress = 0;
+    QString& status = mode == bulk_table_read ? read_result : write_result;
     status = how == BulkEnd::finished ? status_finished : status_failed;
     if (mode == bulk_table_read && how == BulkEnd::finished) table_.refresh_selected();
     notify();

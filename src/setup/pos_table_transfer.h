@@ -25,8 +25,8 @@ class PosTableTransfer : public BulkRows {
   public:
     PosTableTransfer(PosTable& table, BulkTransfer& bulk, const RefValues& refs, PosFlowCdo cdo);
 
-    bool Command1_Click();  // Read Table
-    bool Command2_Click();  // Write Table
+    bool read_table();   // Read Table
+    bool write_table();  // Write Table
     // A table transfer of this window runs: Read Table and Write Table are disabled meanwhile.
     bool busy() const { return running_ != bulk_none; }
     // An edit that changed a cell: the table no longer matches the last read or write.
@@ -35,9 +35,9 @@ class PosTableTransfer : public BulkRows {
     const PosFlowCdo& cdo() const { return cdo_; }
 
     // Status of the window.
-    QString Label3;  // last read: "finished", "failed" or empty
-    QString Label4;  // last write, likewise
-    int ProgressBar1 = 0;
+    QString read_result;   // last read: "finished", "failed" or empty
+    QString write_result;  // last write, likewise
+    int progress = 0;
     std::function<void()> changed;
 
     // BulkRows.

@@ -26,16 +26,17 @@ constexpr std::uint8_t type_i16 = 12;
 
 }  // namespace
 
-Rs485Page::Rs485Page(PageWriter& writer, PolledControl& Combo1, PolledControl& Combo4,
-                     PolledControl& Combo5)
+Rs485Page::Rs485Page(PageWriter& writer, PolledControl& baud_rate, PolledControl& stop_bits,
+                     PolledControl& protocol)
     : PolledPage(QStringLiteral("RS485"), QString::fromUtf8("RS485配置/RS485 Set"),
                  QString::fromLatin1(key_file_name), writer, false) {
     const OdUnit dec{QStringLiteral("DEC"), QStringLiteral("[DEC]N*1")};
-    od_table() = {
-        {&Combo1, type_i16, dec, -1}, {&Combo4, type_i16, dec, -1}, {&Combo5, type_i8, dec, -1}};
+    od_table() = {{&baud_rate, type_i16, dec, -1},
+                  {&stop_bits, type_i16, dec, -1},
+                  {&protocol, type_i8, dec, -1}};
 }
 
-void Rs485Page::Form_Unload() {
+void Rs485Page::unload() {
     for (int ix = 0; ix < entries; ++ix) select(ix, -1);
 }
 
@@ -74,7 +75,7 @@ std::optional<std::int32_t> Rs485Page::value_of(int ix, int index) {
     return t.items[static_cast<std::size_t>(index)].value;
 }
 
-bool Rs485Page::Combo_Click(int ix, int index) {
+bool Rs485Page::entry_chosen(int ix, int index) {
     if (ix < 0 || ix >= entries) return false;
     note_pick(ix, index);
     // The writes go to the fixed objects, whatever the key file lists.

@@ -1,7 +1,7 @@
 #pragma once
-// The RS485 window without its widgets: baud rate (Combo1), stop bits (Combo4) and protocol
-// (Combo5), polled from the objects of sys/RS485.ini and written on the user's pick to the fixed
-// objects of the value tables. Combo2 ("8" data bits) and Combo3 ("NONE" parity) only show the
+// The RS485 window without its widgets: baud rate, stop bits and protocol,
+// polled from the objects of sys/RS485.ini and written on the user's pick to the fixed
+// objects of the value tables. The data bits ("8") and parity ("NONE") lists only show the
 // fixed settings.
 //
 // A polled value selects the item of the value table that holds it, only while the box shows
@@ -25,23 +25,23 @@ struct Rs485Item {
 
 class Rs485Page : public PolledPage {
   public:
-    static constexpr int entries = 3;  // Combo1, Combo4, Combo5
+    static constexpr int entries = 3;  // baud rate, stop bits, protocol
     static constexpr const char* key_file_name = "RS485.ini";
 
     // The controls of entries 0, 1, 2.
-    Rs485Page(PageWriter& writer, PolledControl& Combo1, PolledControl& Combo4,
-              PolledControl& Combo5);
+    Rs485Page(PageWriter& writer, PolledControl& baud_rate, PolledControl& stop_bits,
+              PolledControl& protocol);
 
     // The window's load: the key file; nothing is selected or written.
-    bool Form_Load() { return load_keys(); }
+    bool load() { return load_keys(); }
     // The window's close discards it: no box shows an item and every last_pick is -1 until its
-    // entries are polled again after the next Form_Load.
-    void Form_Unload();
+    // entries are polled again after the next load.
+    void unload();
 
     // Items of the combo box of entry ix, the same in both languages; of the fixed boxes.
     static QStringList items(int ix);
-    static QStringList Combo2_items() { return {QStringLiteral("8")}; }
-    static QStringList Combo3_items() { return {QStringLiteral("NONE")}; }
+    static QStringList data_bits_items() { return {QStringLiteral("8")}; }
+    static QStringList parity_items() { return {QStringLiteral("NONE")}; }
     static QString caption();           // from the LangTag
     static QString row_label(int row);  // rows 1 to 5
 
@@ -53,10 +53,10 @@ class Rs485Page : public PolledPage {
 
     // The user picked item `index` in the combo box of entry ix: last_pick follows and the item's
     // value is written; false when nothing went out.
-    bool Combo_Click(int ix, int index);
-    bool Combo1_Click(int index) { return Combo_Click(0, index); }
-    bool Combo4_Click(int index) { return Combo_Click(1, index); }
-    bool Combo5_Click(int index) { return Combo_Click(2, index); }
+    bool entry_chosen(int ix, int index);
+    bool baud_rate_chosen(int index) { return entry_chosen(0, index); }
+    bool stop_bits_chosen(int index) { return entry_chosen(1, index); }
+    bool protocol_chosen(int index) { return entry_chosen(2, index); }
 
   protected:
     void show_value(std::int32_t DATA, int ix) override;

@@ -112,12 +112,12 @@ TEST_F(BulkE2e, ReadTableFillsEveryCellWithTheDrivesValues) {
     const DriveTable d = drive_table();
     for (int n = 0; n < pos_item_count; ++n) set_item(n, d.raw[n]);
     table.press_segment(2, PosTable::col_pos, true);  // segment 1 selected
-    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(xfer.read_table());
     EXPECT_TRUE(xfer.busy());
-    EXPECT_FALSE(xfer.Command1_Click());  // no second start while it runs
+    EXPECT_FALSE(xfer.read_table());  // no second start while it runs
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label3, "finished");
-    EXPECT_EQ(xfer.ProgressBar1, 0);
+    EXPECT_EQ(xfer.read_result, "finished");
+    EXPECT_EQ(xfer.progress, 0);
     EXPECT_EQ(st.bulk_mode, bulk_none);
     expect_table(table, d);
     EXPECT_EQ(table.field(0), "1");  // the selected segment's bit fields follow the read (0x5001)
@@ -132,18 +132,18 @@ TEST_F(BulkE2e, WriteThenReadGivesTheSameTable) {
             table.set_seg(r, c, d.seg[r][c]);
     for (int r = 1; r < PosTable::pair_rows; ++r)
         for (int c = 1; c < PosTable::pair_cols; ++c) table.set_pair(r, c, d.pair[r][c]);
-    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(xfer.write_table());
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label4, "finished");
+    EXPECT_EQ(xfer.write_result, "finished");
     for (int n = 0; n < pos_item_count; ++n) {
         const std::int64_t expected = n >= 80 && n < 176 ? d.raw[n] & 0xFFFF : d.raw[n];
         EXPECT_EQ(drive.value(item_key(cdo, n)), expected) << "item " << n;
     }
     table.clear_table();
-    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(xfer.read_table());
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label3, "finished");
-    EXPECT_EQ(xfer.Label4, "");
+    EXPECT_EQ(xfer.read_result, "finished");
+    EXPECT_EQ(xfer.write_result, "");
     expect_table(table, d);
 }
 
@@ -155,9 +155,9 @@ TEST_F(BulkE2e, TenAbortsOnOneItemFailTheRunAndAnAcceptedItemStartsTheCountAfres
         f.abort_times[item_key(cdo, item)] = 9;
     }
     drive.set_faults(f);
-    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(xfer.write_table());
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label4, "finished");
+    EXPECT_EQ(xfer.write_result, "finished");
     // A request repeated while its answer was still on the way adds to these under load.
     EXPECT_GE(requests_for(item_key(cdo, 20)), 10);
     EXPECT_GE(requests_for(item_key(cdo, 21)), 10);
@@ -170,10 +170,10 @@ TEST_F(BulkE2e, TenAbortsOnOneItemFailTheRunAndAnAcceptedItemStartsTheCountAfres
         f.abort_objects[item_key(cdo, 100)] = 0x06090011;
         drive.set_faults(f);
         table.set_seg(5, PosTable::col_pos, "42");
-        ASSERT_TRUE(read ? xfer.Command1_Click() : xfer.Command2_Click());
+        ASSERT_TRUE(read ? xfer.read_table() : xfer.write_table());
         ASSERT_TRUE(transfer_done());
-        EXPECT_EQ(read ? xfer.Label3 : xfer.Label4, "failed");
-        EXPECT_EQ(xfer.ProgressBar1, 0);
+        EXPECT_EQ(read ? xfer.read_result : xfer.write_result, "failed");
+        EXPECT_EQ(xfer.progress, 0);
         EXPECT_EQ(bulk.bulk_abort_count, 0);
         EXPECT_GE(requests_for(item_key(cdo, 100)), 10);
         EXPECT_EQ(requests_for(item_key(cdo, 101)), 0);
@@ -187,9 +187,9 @@ TEST_F(BulkE2e, AnItemLeftUnansweredIsAskedAgainUntilItGetsThrough) {
     f.silent_objects[item_key(cdo, 130)] = 3;
     drive.set_faults(f);
     set_item(130, 0x8000);
-    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(xfer.read_table());
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label3, "finished");
+    EXPECT_EQ(xfer.read_result, "finished");
     EXPECT_GE(requests_for(item_key(cdo, 130)), 4);
     EXPECT_EQ(table.seg(130 - 111, PosTable::col_ctl), "8000");
     EXPECT_EQ(table.seg(130 - 111, PosTable::col_start), "Interrupt");
@@ -200,12 +200,12 @@ TEST_F(BulkE2e, LinkLossMidTransferFailsItAndItNeverResumes) {
     sim::SimFaults f;
     f.silent_objects[item_key(cdo, 60)] = -1;
     drive.set_faults(f);
-    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(xfer.write_table());
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label4, "failed");
+    EXPECT_EQ(xfer.write_result, "failed");
     EXPECT_EQ(st.bulk_mode, bulk_none);
     EXPECT_FALSE(form.is_open());  // the link loss closed the port
-    EXPECT_EQ(xfer.ProgressBar1, 0);
+    EXPECT_EQ(xfer.progress, 0);
 
     drive.clear_faults();
     drive.clear_log();
@@ -213,19 +213,19 @@ TEST_F(BulkE2e, LinkLossMidTransferFailsItAndItNeverResumes) {
     run_until([] { return false; }, 300);
     EXPECT_EQ(requests_for(item_key(cdo, 60)), 0);
     EXPECT_EQ(requests_for(item_key(cdo, 61)), 0);
-    EXPECT_EQ(xfer.Label4, "failed");
+    EXPECT_EQ(xfer.write_result, "failed");
 }
 
 TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
     for (int n = 0; n < pos_item_count; ++n) set_item(n, 0);
     set_item(150, 9);
     set_item(20, 5);
-    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(xfer.read_table());
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 100; }));
     form.Command1_Click();  // CLOSE
     ASSERT_FALSE(form.is_open());
     EXPECT_FALSE(xfer.busy());
-    EXPECT_EQ(xfer.Label3, "failed");
+    EXPECT_EQ(xfer.read_result, "failed");
     EXPECT_EQ(table.seg(5, PosTable::col_pos), "5");
     EXPECT_EQ(table.seg(7, PosTable::col_loops), "0");  // item 150 never arrived
 
@@ -237,11 +237,11 @@ TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
 }
 
 TEST_F(BulkE2e, AVanishingPortEndsTheTransfer) {
-    ASSERT_TRUE(xfer.Command2_Click());
+    ASSERT_TRUE(xfer.write_table());
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 20; }));
     drive.vanish();
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label4, "failed");
+    EXPECT_EQ(xfer.write_result, "failed");
     EXPECT_EQ(st.bulk_mode, bulk_none);
 }
 
@@ -323,13 +323,13 @@ TEST_F(BulkE2e, PolledPageShowsTheCurrentSegmentAndRemainingLoopsAndPausesForATr
     EXPECT_EQ(table.seg(1, PosTable::col_rest), "3");
 
     // While the table is read, the send half belongs to the transfer alone.
-    ASSERT_TRUE(xfer.Command1_Click());
+    ASSERT_TRUE(xfer.read_table());
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 2; }));
     drive.clear_log();
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 60; }));
     EXPECT_EQ(requests_for(0x241002), 0);
     ASSERT_TRUE(transfer_done());
-    EXPECT_EQ(xfer.Label3, "finished");
+    EXPECT_EQ(xfer.read_result, "finished");
     ASSERT_TRUE(drive.set_value(0x241002, 9));
     EXPECT_TRUE(run_until([&] { return table.current_index() == "9"; }));
 }

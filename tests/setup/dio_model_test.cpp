@@ -197,7 +197,7 @@ TEST_F(DioModel, PickerWritesTheComposedWordOrRefuses) {
     const DioFunctionList l = parsed(small_list);
     DioAssignment m{l, link, st, live};
     live.din_func_words[2] = 0x8003;
-    m.Command1_Click(2);
+    m.open_picker(2);
     EXPECT_EQ(m.ticks, (std::vector<bool>{false, false, true, true}));
 
     m.set_tick(3, false);
@@ -217,10 +217,10 @@ TEST_F(DioModel, PickerWritesTheComposedWordOrRefuses) {
     EXPECT_FALSE(m.picker_open());
     EXPECT_TRUE(restarted());
 
-    m.Command1_Click(8);
-    m.Command1_Click(8);  // a second click closes
+    m.open_picker(8);
+    m.open_picker(8);  // a second click closes
     EXPECT_FALSE(m.picker_open());
-    m.Command1_Click(15);  // OUT8 has no picker
+    m.open_picker(15);  // OUT8 has no picker
     EXPECT_FALSE(m.picker_open());
 }
 
@@ -228,7 +228,7 @@ TEST_F(DioModel, PickerMessageInChinese) {
     const DioFunctionList l = parsed(small_list);
     DioAssignment m{l, link, st, live};
     cur_lang = 0;
-    m.Command1_Click(0);
+    m.open_picker(0);
     m.set_tick(0, true);
     m.set_tick(2, true);
     m.ok_click();
@@ -240,7 +240,7 @@ TEST_F(DioModel, PickerMessageInChinese) {
 TEST_F(DioModel, ClearButtons) {
     const DioFunctionList l = parsed(small_list);
     DioAssignment m{l, link, st, live};
-    m.Command8_Click();
+    m.clear_outputs();
     EXPECT_EQ(writes(), (std::vector<Write>{{0x20101F, 0},
                                             {0x20101E, 0},
                                             {0x201013, 0},
@@ -253,7 +253,7 @@ TEST_F(DioModel, ClearButtons) {
     port.tx.clear();
     st.poll_state = poll_monitor;
     st.set_entry(9);
-    m.Command7_Click();
+    m.clear_inputs();
     EXPECT_EQ(writes(), (std::vector<Write>{{0x201003, 0},
                                             {0x201004, 0},
                                             {0x201005, 0},
@@ -265,9 +265,9 @@ TEST_F(DioModel, ClearButtons) {
     EXPECT_FALSE(restarted());
 
     port.tx.clear();
-    m.Command6_Click(15);
+    m.clear_row(15);
     EXPECT_TRUE(port.tx.isEmpty());
-    m.Command6_Click(13);
+    m.clear_row(13);
     EXPECT_EQ(writes(), (std::vector<Write>{{0x20101E, 0}}));
 }
 

@@ -39,7 +39,7 @@ class Download : public SetupE2e {
         SetupE2e::SetUp();
         host.on_port_closed = [this] { model.port_closed(); };
         connect_progress();
-        model.Command1_Click(sample);
+        model.file_chosen(sample);
         ASSERT_TRUE(model.loaded().has_value());
         sink.messages.clear();
     }
@@ -76,9 +76,9 @@ TEST_P(DownloadRuns, TheDriveHoldsExactlyTheImageAndAnswersAgain) {
         ASSERT_TRUE(run_until([&] { return on_drive([&] { return boot->in_boot_loader(); }); }));
     }
     drive.clear_log();
-    model.Command4_Click();
+    model.start_download();
     ASSERT_TRUE(exchange.running());
-    EXPECT_FALSE(model.Command1_enabled || model.Command4_enabled);
+    EXPECT_FALSE(model.open_enabled || model.download_enabled);
     ASSERT_TRUE(download_ends());
 
     ASSERT_EQ(sink.messages.size(), 2u);  // the confirmation, then the outcome
@@ -94,7 +94,7 @@ TEST_P(DownloadRuns, TheDriveHoldsExactlyTheImageAndAnswersAgain) {
     EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
     EXPECT_EQ(sched.timer_period(), st.sys_tick);
     EXPECT_GE(host.fresh, 1);  // every window reads the drive again
-    EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(model.progress, 0);
     // The link goes on polling the new firmware.
     EXPECT_TRUE(run_until([&] { return st.poll_state != poll_identity; }));
@@ -140,7 +140,7 @@ TEST_P(DownloadFailures, EndWithTheirMessageAndTheLinkLimitRestored) {
         f.silent = true;
         drive.set_faults(f);
     }
-    model.Command4_Click();
+    model.start_download();
     ASSERT_TRUE(download_ends());
 
     ASSERT_EQ(sink.messages.size(), 2u);
@@ -152,9 +152,9 @@ TEST_P(DownloadFailures, EndWithTheirMessageAndTheLinkLimitRestored) {
     EXPECT_EQ(sched.timer_period(), c.period_after);
     EXPECT_EQ(host.fresh, 0);
     // The buttons stay disabled until the port is closed.
-    EXPECT_FALSE(model.Command1_enabled || model.Command4_enabled);
+    EXPECT_FALSE(model.open_enabled || model.download_enabled);
     form.Command1_Click();
-    EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(sink.messages.size(), 2u);
 }
 
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
-    model.Command4_Click();
+    model.start_download();
     ASSERT_TRUE(run_until([&] { return exchange.fw_block_ptr() >= 1; }));
     drive.vanish();
     ASSERT_TRUE(download_ends());
@@ -189,12 +189,12 @@ TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
 }
 
 TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
-    model.Command4_Click();
+    model.start_download();
     ASSERT_TRUE(run_until([&] { return st.download_step >= 6; }));
     form.Command1_Click();                // close
     EXPECT_EQ(sink.messages.size(), 1u);  // the confirmation only
     EXPECT_FALSE(exchange.running());
-    EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+    EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(sched.timer_period(), st.sys_tick);
 
     drive.clear_log();
@@ -233,13 +233,13 @@ TEST_F(Download, APortClosedWhileTheConfirmationIsOpenArmsNothing) {
         sink.while_shown = [&](const RecordedMessage& m) {
             if (m.buttons == MsgButtons::OkCancel) c.while_open();
         };
-        model.Command4_Click();
+        model.start_download();
         sink.while_shown = nullptr;
         ASSERT_FALSE(form.is_open());
         ASSERT_EQ(sink.messages.size(), 2u);
         EXPECT_EQ(sink.messages[1].text, "Please Set the Communication first!");
         EXPECT_FALSE(exchange.running());
-        EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+        EXPECT_TRUE(model.open_enabled && model.download_enabled);
 
         drive.clear_log();
         form.Command1_Click();  // open again
@@ -266,7 +266,7 @@ TEST_F(Download, FromTheWindowsButtonsTheSampleReachesTheDrive) {
         return sample;
     };
     window.Command1->click();
-    EXPECT_EQ(window.Label1->text(), model.Label1);
+    EXPECT_EQ(window.Label1->text(), model.image_label);
     ASSERT_TRUE(window.Command4->isEnabled());
     window.Command4->click();
     EXPECT_FALSE(window.Command1->isEnabled() || window.Command4->isEnabled());

@@ -78,26 +78,26 @@ class DownloadModel : public ::testing::Test, public Link {
 
 TEST_F(DownloadModel, ABadFileOrACancelledDialogChangesNothing) {
     const QString good = file("good.tavro", firmware("AB12", 1));
-    model.Command1_Click(good);
+    model.file_chosen(good);
     ASSERT_TRUE(sink.messages.empty());
-    EXPECT_EQ(model.Label1, "This is AB12 firmware_V1\r\nCRC:0123ABCD");
-    EXPECT_EQ(model.Text5, good);
-    EXPECT_TRUE(model.Command4_enabled);
+    EXPECT_EQ(model.image_label, "This is AB12 firmware_V1\r\nCRC:0123ABCD");
+    EXPECT_EQ(model.file_path_text, good);
+    EXPECT_TRUE(model.download_enabled);
 
-    model.Command1_Click({});  // cancelled
+    model.file_chosen({});  // cancelled
     EXPECT_TRUE(sink.messages.empty());
 
     for (const QString& bad :
          {file("bad.tavro", firmware("AB12", 1).chopped(1)), dir.filePath("missing.tavro")}) {
         sink.messages.clear();
-        model.Command1_Click(bad);
+        model.file_chosen(bad);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, "Wrong File Format!");
         EXPECT_EQ(sink.messages[0].title, "Notice");
         EXPECT_EQ(model.fw_file_path(), good);
-        EXPECT_EQ(model.Label1, "This is AB12 firmware_V1\r\nCRC:0123ABCD");
+        EXPECT_EQ(model.image_label, "This is AB12 firmware_V1\r\nCRC:0123ABCD");
         EXPECT_EQ(model.loaded()->fw_blocks.size(), 1u);
-        EXPECT_TRUE(model.Command4_enabled);
+        EXPECT_TRUE(model.download_enabled);
     }
 }
 
@@ -123,10 +123,10 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
         port_closed = capture = false;
         st.bulk_mode = bulk_none;
         st.tuner_active = 0;
-        if (std::string(c.name) != "no_file") model.Command1_Click(path);
+        if (std::string(c.name) != "no_file") model.file_chosen(path);
         c.arrange();
         sink.messages.clear();
-        model.Command4_Click();
+        model.start_download();
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.message);
         EXPECT_EQ(st.download_active, 0);
@@ -136,44 +136,44 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
 // A boot key in the settings that is no 16-bit number is told, naming the setting, and the
 // download is not armed: the drive never gets another key.
 TEST_F(DownloadModel, ABadBootKeySettingRefusesToArm) {
-    model.Command1_Click(file("fw.tavro", firmware("AB12", 1)));
+    model.file_chosen(file("fw.tavro", firmware("AB12", 1)));
     ASSERT_TRUE(QDir(dir.path()).mkdir("sys"));
     const QString ini = dir.path() + "/sys/sys.ini";
     for (const char* bad : {"70000", "0xB00G", "boot"}) {
         ASSERT_TRUE(write_private_profile_string("drive", "bootkey", bad, ini));
         sink.messages.clear();
-        model.Command4_Click();
+        model.start_download();
         ASSERT_EQ(sink.messages.size(), 1u) << bad;
         EXPECT_TRUE(sink.messages[0].text.contains("bootkey")) << bad;
         EXPECT_TRUE(sink.messages[0].text.contains(QString::fromLatin1(bad))) << bad;
         EXPECT_EQ(st.download_active, 0) << bad;
-        EXPECT_TRUE(model.Command4_enabled) << bad;
+        EXPECT_TRUE(model.download_enabled) << bad;
     }
 }
 
 TEST_F(DownloadModel, TheUserConfirmsTypeChecksumAndFileBeforeArming) {
-    model.Command1_Click(file("fw.tavro", firmware("AB12", 1)));
+    model.file_chosen(file("fw.tavro", firmware("AB12", 1)));
     sink.answer = MsgResult::Cancel;
-    model.Command4_Click();
+    model.start_download();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text,
               "Download this firmware to the Driver?\r\nType: AB12\r\nCRC: 0123ABCD\r\nFile: "
               "fw.tavro");
     EXPECT_EQ(st.download_active, 0);
-    EXPECT_TRUE(model.Command4_enabled);
+    EXPECT_TRUE(model.download_enabled);
     // The drive reports the file's checksum already.
     live.fw_crc_label = "123ABCD";
-    model.Command4_Click();
+    model.start_download();
     EXPECT_TRUE(sink.messages.back().text.endsWith("\r\nThe Driver already runs this firmware."));
     EXPECT_EQ(st.download_active, 0);
 
     sink.answer = MsgResult::Ok;
     st.fw_crc_known = true;
-    model.Command4_Click();
+    model.start_download();
     EXPECT_EQ(st.download_active, 1);
     EXPECT_EQ(st.download_step, 0);
     EXPECT_FALSE(st.fw_crc_known);  // the drive's checksum is read again afterwards
-    EXPECT_FALSE(model.Command1_enabled || model.Command4_enabled);
+    EXPECT_FALSE(model.open_enabled || model.download_enabled);
 }
 
 // The confirmation box is modal, but the scheduler goes on ticking behind it: what changed while
@@ -198,7 +198,7 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
         {"sweep", [this] { st.tuner_active = 1; }, busy},
         {"capture", [this] { capture = true; }, busy},
     };
-    model.Command1_Click(file("fw.tavro", firmware("AB12", 1)));
+    model.file_chosen(file("fw.tavro", firmware("AB12", 1)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port_closed = capture = false;
@@ -208,21 +208,21 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
         sink.while_shown = [&](const RecordedMessage& m) {
             if (m.buttons == MsgButtons::OkCancel) c.while_open();
         };
-        model.Command4_Click();
+        model.start_download();
         sink.while_shown = nullptr;
         ASSERT_EQ(sink.messages.size(), 2u);
         EXPECT_EQ(sink.messages[1].text, c.message);
         EXPECT_EQ(st.download_active, 0);
         EXPECT_FALSE(exchange.running());
-        EXPECT_TRUE(model.Command1_enabled && model.Command4_enabled);
+        EXPECT_TRUE(model.open_enabled && model.download_enabled);
     }
 }
 
 TEST_F(DownloadModel, AFileRewrittenOnDiskIsLoadedAgainAndABadOneArmsNothing) {
     const QString path = file("fw.tavro", firmware("AB12", 1));
-    model.Command1_Click(path);
+    model.file_chosen(path);
     rewrite(path, firmware("CD34", 2));
-    model.Command4_Click();
+    model.start_download();
     EXPECT_EQ(st.download_active, 1);
     EXPECT_EQ(model.loaded()->FW_Type, "CD34");
     EXPECT_EQ(model.loaded()->fw_blocks.size(), 2u);
@@ -231,11 +231,11 @@ TEST_F(DownloadModel, AFileRewrittenOnDiskIsLoadedAgainAndABadOneArmsNothing) {
     st.download_active = 0;
     sink.messages.clear();
     rewrite(path, "This is CD34 firmware_0123ABCD.V1\r\n0123");
-    model.Command4_Click();
+    model.start_download();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Wrong File Format!");
     EXPECT_EQ(st.download_active, 0);
-    EXPECT_FALSE(model.Command4_enabled);
+    EXPECT_FALSE(model.download_enabled);
 }
 
 // The exchange tick by tick: the fake port holds what the drive "sent".

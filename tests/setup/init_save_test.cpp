@@ -79,14 +79,14 @@ TEST_P(Commands, WriteTheirObjectAndReportTheDrivesAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setup, Commands,
-    ::testing::Values(CommandCase{"save_control", &InitSave::Command1_Click,
+    ::testing::Values(CommandCase{"save_control", &InitSave::save_control,
                                   "2F F0 2F 01 01 00 00 00", "Control parameters saved!", 1, 0, 0},
-                      CommandCase{"save_motor", &InitSave::Command2_Click,
-                                  "2F F0 2F 03 01 00 00 00", "Motor parameters saved!", 1, 0, 0},
-                      CommandCase{"init_control", &InitSave::Command3_Click,
+                      CommandCase{"save_motor", &InitSave::save_motor, "2F F0 2F 03 01 00 00 00",
+                                  "Motor parameters saved!", 1, 0, 0},
+                      CommandCase{"init_control", &InitSave::init_control,
                                   "2F F0 2F 01 0A 00 00 00", "Control parameters initialised!", 0,
                                   1, 0},
-                      CommandCase{"reboot", &InitSave::Command4_Click, "2B FF 2F 00 A5 5A 00 00",
+                      CommandCase{"reboot", &InitSave::reboot, "2B FF 2F 00 A5 5A 00 00",
                                   "The drive is restarting!", 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -94,7 +94,7 @@ TEST_F(InitSaveE2e, ARefusalOrSilenceIsReportedAsAFailure) {
     sim::SimFaults f;
     f.abort_objects[0x2FF001] = 0x08000020;
     drive.set_faults(f);
-    model.Command1_Click();
+    model.save_control();
     ASSERT_TRUE(reported());
     EXPECT_EQ(sink.messages.back().text, "The drive refused the command!");
     ASSERT_TRUE(run_until([&] { return model.buttons_enabled; }, 3000));
@@ -103,7 +103,7 @@ TEST_F(InitSaveE2e, ARefusalOrSilenceIsReportedAsAFailure) {
     f = {};
     f.silent = true;
     drive.set_faults(f);
-    model.Command2_Click();
+    model.save_motor();
     ASSERT_TRUE(reported());
     EXPECT_EQ(sink.messages.back().text,
               "No answer from the drive, the command may not have been carried out!");
@@ -112,14 +112,14 @@ TEST_F(InitSaveE2e, ARefusalOrSilenceIsReportedAsAFailure) {
 
 TEST_F(InitSaveE2e, NothingIsSentWithoutThePortOrTheUsersConfirmation) {
     sink.answer = MsgResult::Cancel;
-    model.Command3_Click();
-    model.Command4_Click();
+    model.init_control();
+    model.reboot();
     EXPECT_EQ(sink.messages.size(), 2u);  // the two questions, nothing more
     EXPECT_TRUE(model.buttons_enabled);
 
     form.Command1_Click();  // close
     sink.messages.clear();
-    model.Command1_Click();
+    model.save_control();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Please Set the Communication first!");
     EXPECT_TRUE(model.buttons_enabled);
@@ -130,7 +130,7 @@ TEST_F(InitSaveE2e, NothingIsSentWithoutThePortOrTheUsersConfirmation) {
 TEST_F(InitSaveE2e, RebootLosesWhatWasNotSavedAndReadsTheDriveAgain) {
     constexpr std::int32_t panel_lock = 0x330004;
     ASSERT_TRUE(link.sendata2(object_address(panel_lock, 1), 1, 0));
-    model.Command1_Click();  // saved with the panel locked
+    model.save_control();  // saved with the panel locked
     ASSERT_TRUE(reported());
     ASSERT_TRUE(run_until([&] { return model.buttons_enabled; }, 3000));
     ASSERT_TRUE(link.sendata2(object_address(panel_lock, 1), 0, 0));  // not saved
@@ -138,7 +138,7 @@ TEST_F(InitSaveE2e, RebootLosesWhatWasNotSavedAndReadsTheDriveAgain) {
     EXPECT_EQ(drive.value(panel_lock), 0);
 
     sink.messages.clear();
-    model.Command4_Click();
+    model.reboot();
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_EQ(st.entry(), 0);
     EXPECT_FALSE(st.fw_crc_known);
@@ -184,7 +184,7 @@ TEST_F(InitSaveE2e, ABadRebootKeySettingRefusesTheReboot) {
     for (const char* bad : {"65536", "0x1G", "-1", "reboot"}) {
         ASSERT_TRUE(write_private_profile_string("drive", "rebootkey", bad, ini));
         sink.messages.clear();
-        model.Command4_Click();
+        model.reboot();
         ASSERT_EQ(sink.messages.size(), 1u) << bad;
         EXPECT_TRUE(sink.messages[0].text.contains("rebootkey")) << bad;
         EXPECT_TRUE(sink.messages[0].text.contains(QString::fromLatin1(bad))) << bad;

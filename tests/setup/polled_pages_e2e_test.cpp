@@ -59,7 +59,7 @@ struct PolledPagesE2e : SetupE2e {
 TEST_F(PolledPagesE2e, Rs485IsPolledAndAPickWritesOneFrame) {
     FakeControl Combo1{Kind::combo_box, 4}, Combo4{Kind::combo_box, 2}, Combo5{Kind::combo_box, 2};
     Rs485Page rs485{writer, Combo1, Combo4, Combo5};
-    ASSERT_TRUE(rs485.Form_Load());
+    ASSERT_TRUE(rs485.load());
     rs485.set_visible(true);
     forms.set(rs485_slot, &rs485);
     ASSERT_TRUE(drive.set_value(0x2FE200, 90));
@@ -72,7 +72,7 @@ TEST_F(PolledPagesE2e, Rs485IsPolledAndAPickWritesOneFrame) {
     EXPECT_TRUE(writes().empty());
 
     drive.clear_log();
-    ASSERT_TRUE(rs485.Combo1_Click(1));  // "19200"
+    ASSERT_TRUE(rs485.baud_rate_chosen(1));  // "19200"
     Combo1.index = 1;
     ASSERT_TRUE(requests(12));  // a few passes of the page
     EXPECT_EQ(drive.value(0x2FE200), 540);

@@ -38,7 +38,7 @@ struct PolledPages : PolledPagesFixture {
 
     void SetUp() override {
         PolledPagesFixture::SetUp();
-        ASSERT_TRUE(rs485.Form_Load());
+        ASSERT_TRUE(rs485.load());
         ASSERT_TRUE(homing.Form_Load());
     }
     void put(const QString& name, const QByteArray& bytes) {
@@ -63,7 +63,7 @@ TEST_F(PolledPages, Rs485PicksWriteTheirTableValueToTheFixedObject) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.ix * 10 + r.index);
-        EXPECT_TRUE(rs485.Combo_Click(r.ix, r.index));
+        EXPECT_TRUE(rs485.entry_chosen(r.ix, r.index));
         EXPECT_EQ(rs485.last_pick(r.ix), r.index);
         const auto f = sent();
         ASSERT_EQ(f.size(), 1u);
@@ -72,9 +72,9 @@ TEST_F(PolledPages, Rs485PicksWriteTheirTableValueToTheFixedObject) {
         EXPECT_EQ(f[0].data, r.data);
     }
     // An index without a table entry, and any pick with the port closed, send nothing.
-    EXPECT_FALSE(rs485.Combo_Click(1, 2));
+    EXPECT_FALSE(rs485.entry_chosen(1, 2));
     port.close();
-    EXPECT_FALSE(rs485.Combo4_Click(0));
+    EXPECT_FALSE(rs485.stop_bits_chosen(0));
     EXPECT_EQ(rs485.last_pick(1), 0);
     EXPECT_TRUE(sent().empty());
 }
@@ -152,12 +152,12 @@ TEST_F(PolledPages, GeneralRuleShowsByKindWithTheFocusRule) {
 
 TEST_F(PolledPages, AMissingOrShortKeyFileLeavesTheWindowDisabled) {
     QFile::remove(dir.filePath("sys/RS485.ini"));
-    EXPECT_FALSE(rs485.Form_Load());
+    EXPECT_FALSE(rs485.load());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(sink.messages[0].text.startsWith("Missing file "));
     EXPECT_TRUE(sink.messages[0].text.endsWith("RS485.ini"));
     EXPECT_EQ(rs485.get_ODS_Num(), 0);
-    EXPECT_FALSE(rs485.Combo1_Click(1));
+    EXPECT_FALSE(rs485.baud_rate_chosen(1));
     rs485.set_ods(270, 0);
     EXPECT_EQ(Combo1.state(), "#-1");
 

@@ -363,7 +363,7 @@ TEST_F(PosTableModel, TransfersAreRefusedWithAMessageAndChangeNothing) {
         PosTableTransfer xfer{table, bulk, refs, c.cdo_ok ? cdo : broken};
         for (bool read : {true, false}) {
             sink.messages.clear();
-            EXPECT_FALSE(read ? xfer.Command1_Click() : xfer.Command2_Click()) << c.what;
+            EXPECT_FALSE(read ? xfer.read_table() : xfer.write_table()) << c.what;
             ASSERT_EQ(sink.messages.size(), 1u) << c.what;
             EXPECT_EQ(sink.messages[0].text, c.message) << c.what;
             EXPECT_EQ(sink.messages[0].title, " Notice");
@@ -383,7 +383,7 @@ TEST_F(PosTableModel, WriteTableChecksEveryValueBeforeSendingAny) {
     // 2147483647 rpm is a valid cell but no 32-bit value once scaled by R = 10000.
     table.set_seg(2, PosTable::col_speed, "2147483647");
     PosTableTransfer xfer{table, bulk, refs, load_posflow_cdo(TAVRO_SYS_DIR "/PosFlow.cdo")};
-    EXPECT_FALSE(xfer.Command2_Click());
+    EXPECT_FALSE(xfer.write_table());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text,
               "The value of Speed rpm of segment 1 cannot be written to the drive!");

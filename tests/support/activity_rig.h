@@ -214,15 +214,27 @@ inline std::set<std::int32_t> keys_from(std::int32_t index, int first_sub, int l
 }
 
 inline const UserActivity activities[] = {
-    {"identity_and_monitor_lists", 0x641003,
-     [](ActivityRig& r) { r.st.restart_background(); return true; },
-     [](ActivityRig& r) { return r.requests_seen_since_start() > 60 || !r.sched.timer_enabled(); }, {}},
-    {"page_polling_with_text_row", 0x100800,
+    {"identity_and_monitor_lists",
+     0x641003,
+     [](ActivityRig& r) {
+         r.st.restart_background();
+         return true;
+     },
+     [](ActivityRig& r) { return r.requests_seen_since_start() > 60 || !r.sched.timer_enabled(); },
+     {}},
+    {"page_polling_with_text_row",
+     0x100800,
      [](ActivityRig& r) { return select_page(r, "Driver_Property"); },
-     [](ActivityRig& r) { return r.requests_seen_since_start() > 60 || !r.sched.timer_enabled(); }, {}},
-    {"edit", 0x60FF00,
-     [](ActivityRig& r) { select_page(r, "Basic"); return r.writer.write(object_address(0x60FF00, 0x20), 750); },
-     [](ActivityRig& r) { return r.requests_seen_since_start() > 20 || !r.sched.timer_enabled(); }, {0x60FF00}},
+     [](ActivityRig& r) { return r.requests_seen_since_start() > 60 || !r.sched.timer_enabled(); },
+     {}},
+    {"edit",
+     0x60FF00,
+     [](ActivityRig& r) {
+         select_page(r, "Basic");
+         return r.writer.write(object_address(0x60FF00, 0x20), 750);
+     },
+     [](ActivityRig& r) { return r.requests_seen_since_start() > 20 || !r.sched.timer_enabled(); },
+     {0x60FF00}},
     {"capture_upload", 0x230010,
      [](ActivityRig& r) {
          ScopeSetup& s = r.scope.setup;
@@ -254,10 +266,13 @@ inline const UserActivity activities[] = {
          s.insert(0x60F910);
          return s;
      }()},
-    {"position_table_read", 0x240801,
-     [](ActivityRig& r) { return r.table_xfer.Command1_Click(); },
-     [](ActivityRig& r) { return !r.table_xfer.busy(); }, {}},
-    {"configuration_read", 0x240401,
+    {"position_table_read",
+     0x240801,
+     [](ActivityRig& r) { return r.table_xfer.read_table(); },
+     [](ActivityRig& r) { return !r.table_xfer.busy(); },
+     {}},
+    {"configuration_read",
+     0x240401,
      [](ActivityRig& r) {
          r.config.rows.clear();
          for (const char* item : {"24040110", "24040210", "24040310", "24040410", "24030120",
@@ -265,16 +280,19 @@ inline const UserActivity activities[] = {
              r.config.rows.push_back({item, "", "", "", "", "", false});
          return r.config.start(r.bulk);
      },
-     [](ActivityRig& r) { return !r.config.busy(); }, {}},
-    {"firmware_download", 0x2FFF00,
+     [](ActivityRig& r) { return !r.config.busy(); },
+     {}},
+    {"firmware_download",
+     0x2FFF00,
      [](ActivityRig& r) {
-         r.download.Command1_Click(firmware_sample);
+         r.download.file_chosen(firmware_sample);
          if (!r.download.loaded()) return false;
          r.sink.answer = MsgResult::Ok;
-         r.download.Command4_Click();
+         r.download.start_download();
          return r.exchange.running();
      },
-     [](ActivityRig& r) { return !r.exchange.running(); }, {0x2FFF00}},
+     [](ActivityRig& r) { return !r.exchange.running(); },
+     {0x2FFF00}},
 };
 
 }  // namespace tavro::testing

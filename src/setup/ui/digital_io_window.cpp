@@ -124,13 +124,13 @@ void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
         Command8 = clear_all;
         Command8->setObjectName("Command8");
         connect(Command8, &QPushButton::clicked, this, [this] {
-            if (assignment_) assignment_->Command8_Click();
+            if (assignment_) assignment_->clear_outputs();
         });
     } else {
         Command7 = clear_all;
         Command7->setObjectName("Command7");
         connect(Command7, &QPushButton::clicked, this, [this] {
-            if (assignment_) assignment_->Command7_Click();
+            if (assignment_) assignment_->clear_inputs();
         });
     }
     const int first = output ? 8 : 0;
@@ -173,7 +173,7 @@ void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
         }
         connect(row.Command1, &QPushButton::clicked, this, [this, r] { Command1_Click(r); });
         connect(row.Command6, &QPushButton::clicked, this, [this, r] {
-            if (assignment_) assignment_->Command6_Click(r);
+            if (assignment_) assignment_->clear_row(r);
         });
         connect(row.Image1, &ClickPicture::released, this,
                 [this, r] { switches_.click(r, DioSwitch::simulate, partner_); });
@@ -352,7 +352,7 @@ void DigitalIOWindow::Command1_Click(int r) {
     const int was_open = assignment_->open_io_row;
     if (r == was_open) {
         // A second click on the open row's button closes its picker.
-        assignment_->Command1_Click(r);
+        assignment_->open_picker(r);
         set_highlight(r, false);
         Picture1->hide();
         Picture2->hide();
@@ -361,7 +361,7 @@ void DigitalIOWindow::Command1_Click(int r) {
     const bool output = dio_row_is_output(r);
     (output ? Picture1 : Picture2)->hide();
     set_highlight(was_open, false);
-    assignment_->Command1_Click(r);
+    assignment_->open_picker(r);
     show_ticks();
     place_picker(r);
     set_highlight(r, true);

@@ -102,11 +102,11 @@ PolledWindow* DownloadWindow::polled() {
 
 void DownloadWindow::Command1_Click() {
     const QString path = open_file_dialog(firmware_file_filter(model_.partner), QString());
-    model_.Command1_Click(path);
+    model_.file_chosen(path);
 }
 
 void DownloadWindow::Command4_Click() const {
-    model_.Command4_Click();
+    model_.start_download();
 }
 
 void DownloadWindow::Timer1_Timer() {
@@ -114,10 +114,10 @@ void DownloadWindow::Timer1_Timer() {
 }
 
 void DownloadWindow::refresh_view() {
-    Label1->setText(model_.Label1);
-    if (Text5->toPlainText() != model_.Text5) Text5->setPlainText(model_.Text5);
-    Command1->setEnabled(model_.Command1_enabled);
-    Command4->setEnabled(model_.Command4_enabled);
+    Label1->setText(model_.image_label);
+    if (Text5->toPlainText() != model_.file_path_text) Text5->setPlainText(model_.file_path_text);
+    Command1->setEnabled(model_.open_enabled);
+    Command4->setEnabled(model_.download_enabled);
     ProgressBar1->setValue(model_.progress);
     Label17->setText(live_.fw_crc_label.isEmpty() ? QStringLiteral("-----------------")
                                                   : live_.fw_crc_label);

@@ -149,27 +149,27 @@ ImexportWindow::ImexportWindow(Imexport& model, QWidget* parent)
     resize(window_width, window_height);
 
     connect(Command1, &QPushButton::clicked, this, &ImexportWindow::Command1_Click);
-    connect(Command2, &QPushButton::clicked, &model_, &Imexport::Command2_Click);
-    connect(Command3, &QPushButton::clicked, &model_, &Imexport::Command3_Click);
-    connect(Command4, &QPushButton::clicked, &model_, &Imexport::Command4_Click);
+    connect(Command2, &QPushButton::clicked, &model_, &Imexport::write_to_drive);
+    connect(Command3, &QPushButton::clicked, &model_, &Imexport::save_in_eeprom);
+    connect(Command4, &QPushButton::clicked, &model_, &Imexport::reboot);
     connect(Command6, &QPushButton::clicked, this, &ImexportWindow::Command6_Click);
-    connect(Command7, &QPushButton::clicked, &model_, &Imexport::Command7_Click);
+    connect(Command7, &QPushButton::clicked, &model_, &Imexport::read_from_drive);
     connect(Command8, &QPushButton::clicked, this, &ImexportWindow::Command8_Click);
     connect(&model_, &Imexport::changed, this, &ImexportWindow::refresh_view);
     change_my_language();
 }
 
 void ImexportWindow::Command1_Click() {
-    model_.Command1_Click(open_file_dialog(QString::fromUtf8(cdi_filter), QString()));
+    model_.open_value_file(open_file_dialog(QString::fromUtf8(cdi_filter), QString()));
 }
 
 void ImexportWindow::Command8_Click() {
     const QString proposed = program_folder() + "/Servo_Settings.cdo";
-    model_.Command8_Click(open_file_dialog(QString::fromUtf8(cdo_filter), proposed));
+    model_.open_list_file(open_file_dialog(QString::fromUtf8(cdo_filter), proposed));
 }
 
 void ImexportWindow::Command6_Click() {
-    model_.Command6_Click(save_file_dialog(QString::fromUtf8(cdi_filter)));
+    model_.save_to_file(save_file_dialog(QString::fromUtf8(cdi_filter)));
 }
 
 void ImexportWindow::refresh_view() {
@@ -179,8 +179,8 @@ void ImexportWindow::refresh_view() {
     ProgressBar2->setValue(static_cast<int>(model_.read_list.progress_bar));
     Label2->setText(model_.write_list.status);
     Label3->setText(model_.read_list.status);
-    Label1->setText(path_or_no_path(model_.Label1));
-    Label8->setText(path_or_no_path(model_.Label8));
+    Label1->setText(path_or_no_path(model_.value_file_path));
+    Label8->setText(path_or_no_path(model_.list_file_path));
     const bool on = model_.buttons_enabled();
     for (QPushButton* b : {Command1, Command2, Command3, Command4, Command6, Command7, Command8})
         b->setEnabled(on);

@@ -23,12 +23,13 @@ InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
         const char* tag;
         std::function<void()> click;
     };
-    const Button buttons[] = {
-        {Command1, "Command1", "存储控制参数/Save Control Parameters", [this] { model_.Command1_Click(); }},
-        {Command2, "Command2", "存储电机参数/Save Motor Parameters", [this] { model_.Command2_Click(); }},
-        {Command3, "Command3", "初始化控制参数/Init Control Parameters",
-         [this] { model_.Command3_Click(); }},
-        {Command4, "Command4", "重启/Reboot", [this] { model_.Command4_Click(); }}};
+    const Button buttons[] = {{Command1, "Command1", "存储控制参数/Save Control Parameters",
+                               [this] { model_.save_control(); }},
+                              {Command2, "Command2", "存储电机参数/Save Motor Parameters",
+                               [this] { model_.save_motor(); }},
+                              {Command3, "Command3", "初始化控制参数/Init Control Parameters",
+                               [this] { model_.init_control(); }},
+                              {Command4, "Command4", "重启/Reboot", [this] { model_.reboot(); }}};
     for (const Button& d : buttons) {
         d.b = new QPushButton(this);
         d.b->setObjectName(d.name);

@@ -443,9 +443,9 @@ void PosFlowWindow::refresh_view() {
     }
     if (Text1->text() != t.current_index()) Text1->setText(t.current_index());
     const PosTableTransfer& x = model_.transfer;
-    Label3->setText(x.Label3);
-    Label4->setText(x.Label4);
-    ProgressBar1->setValue(std::clamp(x.ProgressBar1, 0, 100));
+    Label3->setText(x.read_result);
+    Label4->setText(x.write_result);
+    ProgressBar1->setValue(std::clamp(x.progress, 0, 100));
     Command1->setEnabled(!x.busy());
     Command2->setEnabled(!x.busy());
 }
@@ -612,12 +612,12 @@ void PosFlowWindow::Combo2_Click(int index) {
 }
 
 void PosFlowWindow::Command1_Click() {
-    model_.transfer.Command1_Click();
+    model_.transfer.read_table();
     refresh_view();
 }
 
 void PosFlowWindow::Command2_Click() {
-    model_.transfer.Command2_Click();
+    model_.transfer.write_table();
     refresh_view();
 }
 

@@ -20,8 +20,8 @@ constexpr int row_height = 300;
 Rs485Window::Rs485Window(PageWriter& writer, QWidget* parent)
     : SetupWindow(QStringLiteral("RS485"), parent) {
     Combo1 = add_row(1, Rs485Page::items(0), true);
-    Combo2 = add_row(2, Rs485Page::Combo2_items(), false);
-    Combo3 = add_row(3, Rs485Page::Combo3_items(), false);
+    Combo2 = add_row(2, Rs485Page::data_bits_items(), false);
+    Combo3 = add_row(3, Rs485Page::parity_items(), false);
     Combo4 = add_row(4, Rs485Page::items(1), true);
     Combo5 = add_row(5, Rs485Page::items(2), true);
     Combo2->setCurrentIndex(0);
@@ -33,13 +33,13 @@ Rs485Window::Rs485Window(PageWriter& writer, QWidget* parent)
     model_->visible_query = [this] { return frame_shown(); };
     set_lang_tag(model_->Tag());
     // Only the user's pick writes: activated is not raised by a programmatic selection.
-    connect(Combo1, &QComboBox::activated, this, [this](int i) { model_->Combo1_Click(i); });
-    connect(Combo4, &QComboBox::activated, this, [this](int i) { model_->Combo4_Click(i); });
-    connect(Combo5, &QComboBox::activated, this, [this](int i) { model_->Combo5_Click(i); });
+    connect(Combo1, &QComboBox::activated, this, [this](int i) { model_->baud_rate_chosen(i); });
+    connect(Combo4, &QComboBox::activated, this, [this](int i) { model_->stop_bits_chosen(i); });
+    connect(Combo5, &QComboBox::activated, this, [this](int i) { model_->protocol_chosen(i); });
     setFixedSize(tw(3315), tw(2775));
     // Loaded at start-up like every window; a close discards it and its next show loads it again.
     loaded_ = true;
-    setEnabled(model_->Form_Load());
+    setEnabled(model_->load());
 }
 
 QComboBox* Rs485Window::add_row(int row, const QStringList& items, bool enabled) {
@@ -70,7 +70,7 @@ void Rs485Window::showEvent(QShowEvent* e) {
     // Made afresh at its next use after a close: the key file is read again.
     if (!loaded_ && !e->spontaneous()) {
         loaded_ = true;
-        setEnabled(model_->Form_Load());
+        setEnabled(model_->load());
     }
 }
 
@@ -78,7 +78,7 @@ void Rs485Window::hideEvent(QHideEvent* e) {
     SetupWindow::hideEvent(e);
     if (!e->spontaneous() && loaded_) {
         loaded_ = false;
-        model_->Form_Unload();
+        model_->unload();
     }
 }
 
