@@ -44,7 +44,7 @@ bool PosTableTransfer::may_start() const {
 bool PosTableTransfer::start(BulkMode mode) {
     if (!bulk_.start(mode, *this)) return false;
     running_ = mode;
-    progress = 0;
+    percent_done = 0;
     return true;
 }
 
@@ -100,14 +100,14 @@ void PosTableTransfer::row_answered(int p, bool ok, const SdoBytes* answer) {
 }
 
 void PosTableTransfer::progress(double percent) {
-    progress = static_cast<int>(percent);
+    percent_done = static_cast<int>(percent);
     notify();
 }
 
 void PosTableTransfer::ended(BulkEnd how) {
     const BulkMode mode = running_;
     running_ = bulk_none;
-    progress = 0;
+    percent_done = 0;
     QString& status = mode == bulk_table_read ? read_result : write_result;
     status = how == BulkEnd::finished ? status_finished : status_failed;
     if (mode == bulk_table_read && how == BulkEnd::finished) table_.refresh_selected();

@@ -37,7 +37,7 @@ class PosTableTransfer : public BulkRows {
     // Status of the window.
     QString read_result;   // last read: "finished", "failed" or empty
     QString write_result;  // last write, likewise
-    int progress = 0;
+    int percent_done = 0;
     std::function<void()> changed;
 
     // BulkRows.

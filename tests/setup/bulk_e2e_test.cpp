@@ -117,7 +117,7 @@ TEST_F(BulkE2e, ReadTableFillsEveryCellWithTheDrivesValues) {
     EXPECT_FALSE(xfer.read_table());  // no second start while it runs
     ASSERT_TRUE(transfer_done());
     EXPECT_EQ(xfer.read_result, "finished");
-    EXPECT_EQ(xfer.progress, 0);
+    EXPECT_EQ(xfer.percent_done, 0);
     EXPECT_EQ(st.bulk_mode, bulk_none);
     expect_table(table, d);
     EXPECT_EQ(table.field(0), "1");  // the selected segment's bit fields follow the read (0x5001)
@@ -173,7 +173,7 @@ TEST_F(BulkE2e, TenAbortsOnOneItemFailTheRunAndAnAcceptedItemStartsTheCountAfres
         ASSERT_TRUE(read ? xfer.read_table() : xfer.write_table());
         ASSERT_TRUE(transfer_done());
         EXPECT_EQ(read ? xfer.read_result : xfer.write_result, "failed");
-        EXPECT_EQ(xfer.progress, 0);
+        EXPECT_EQ(xfer.percent_done, 0);
         EXPECT_EQ(bulk.bulk_abort_count, 0);
         EXPECT_GE(requests_for(item_key(cdo, 100)), 10);
         EXPECT_EQ(requests_for(item_key(cdo, 101)), 0);
@@ -205,7 +205,7 @@ TEST_F(BulkE2e, LinkLossMidTransferFailsItAndItNeverResumes) {
     EXPECT_EQ(xfer.write_result, "failed");
     EXPECT_EQ(st.bulk_mode, bulk_none);
     EXPECT_FALSE(form.is_open());  // the link loss closed the port
-    EXPECT_EQ(xfer.progress, 0);
+    EXPECT_EQ(xfer.percent_done, 0);
 
     drive.clear_faults();
     drive.clear_log();

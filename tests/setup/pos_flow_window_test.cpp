@@ -265,7 +265,7 @@ TEST_F(PosFlowGui, AccDecEditorAndClearTable) {
     press(w->MSHFlexGrid1, 3, PosTable::pair_idx);  // the pair numbers open nothing
     EXPECT_TRUE(w->Text4->isHidden());
 
-    model->transfer.Label3 = "finished";
+    model->transfer.read_result = "finished";
     w->Command5->click();
     EXPECT_EQ(cell(w->MSHFlexGrid1, 3, PosTable::pair_dec), "0");
     EXPECT_EQ(w->Label3->text(), "finished");  // Clear Table leaves the status alone

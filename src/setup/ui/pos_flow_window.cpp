@@ -445,7 +445,7 @@ void PosFlowWindow::refresh_view() {
     const PosTableTransfer& x = model_.transfer;
     Label3->setText(x.read_result);
     Label4->setText(x.write_result);
-    ProgressBar1->setValue(std::clamp(x.progress, 0, 100));
+    ProgressBar1->setValue(std::clamp(x.percent_done, 0, 100));
     Command1->setEnabled(!x.busy());
     Command2->setEnabled(!x.busy());
 }
