@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "setup/ui/digital_io_window.h"
 #include "shell_fixture.h"
 #include "text_fit.h"
 
@@ -205,6 +207,40 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
             // The window grew within the workspace.
             EXPECT_LE(f.frame()->width(), p.w->mdi->viewport()->width());
             f.frame()->hide();
+        }
+    }
+}
+
+// The function picker opens beside the row's ">>" and stays whole inside the window, down to
+// the last rows (DIN7, DIN8, OUT7), in both editions and languages.
+TEST(TextsFit, TheDigitalIoPickerLiesWholeInsideItsWindowForEveryRow) {
+    for (const Start start : {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}}) {
+        StartedProgram p(start);
+        ASSERT_TRUE(p.started);
+        const FormRef& f = *p.w->all_forms.find("DigitalIO");
+        auto* dio = qobject_cast<DigitalIOWindow*>(f.window);
+        ASSERT_TRUE(dio);
+        p.w->show_window(f, f.row->placement);
+        QApplication::processEvents();
+        for (int r = 0; r < dio_out8_row; ++r) {  // OUT8 has no picker
+            QPushButton* more = dio->rows[static_cast<std::size_t>(r)].Command1;
+            if (!more || !more->isVisibleTo(dio)) continue;
+            more->click();
+            QApplication::processEvents();
+            QWidget* panel = dio->Picture1->isVisible() ? dio->Picture1 : dio->Picture2;
+            ASSERT_TRUE(panel->isVisible()) << "row " << r;
+            EXPECT_TRUE(dio->rect().contains(panel->geometry()))
+                << start.edition() << "/" << int{start.start_lang} << " row " << r;
+            for (const auto& m : tavro::testing::misfits(dio)) {
+                // A long input list's last row waits below the panel for its scroll bar.
+                if (dio->VScroll1->isVisible() && m.control == "Picture1/checkboxdin" &&
+                    m.what.startsWith("sticks out"))
+                    continue;
+                ADD_FAILURE() << start.edition() << "/" << int{start.start_lang} << " row " << r
+                              << ": " << m.control.toStdString() << ": " << m.what.toStdString();
+            }
+            more->click();  // a second click closes it
+            QApplication::processEvents();
         }
     }
 }
