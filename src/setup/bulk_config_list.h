@@ -44,7 +44,7 @@ class BulkConfigList : public BulkRows {
     std::vector<ConfigRow> rows;
     int wrong_num = 0;        // import_wrong_num / export_wrong_num
     double progress_bar = 0;  // left at its last value at the end
-    QString status;           // Label2 / Label3
+    QString status;           // the list's result line
     std::function<void()> changed;
 
     // The Source Value as sent to an object of `size_code` bytes: a decimal whole number

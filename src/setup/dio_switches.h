@@ -18,7 +18,7 @@ class DriveLink;
 struct LinkState;
 
 enum class DioSwitch { simulate, polarity };
-// The four pictures kept for the rows (Image6 0..3).
+// The four pictures a row's switches and states are drawn with.
 enum class DioPicture { switch_off, switch_on, state_off, state_on };
 
 // ObjectKey of the word a switch writes: 0x2010:02 / :0E simulate, :01 / :0D polarity.
@@ -29,8 +29,9 @@ std::int32_t dio_switch_key(bool output, DioSwitch kind);
 std::uint16_t dio_compose_switch_word(const std::array<IoRow, 16>& rows, DioSwitch kind, int r,
                                       std::int32_t last_read);
 
-// Image1..Image4 of a row: simulate switch, then the input's real state or the output's internal
-// state (hidden), polarity switch, then the input's effective state or the output's real state.
+// A row's four pictures, left to right: simulate switch, then the input's real state or the
+// output's internal state (hidden), polarity switch, then the input's effective state or the
+// output's real state.
 std::array<DioPicture, 4> dio_row_pictures(const IoRow& row, bool output);
 
 class DioSwitches {
@@ -40,7 +41,8 @@ class DioSwitches {
     // Whether row r's switch may be clicked: the word has been read since the connection or the
     // last reset, and the row is offered in the edition.
     bool enabled(int r, DioSwitch kind, bool partner) const;
-    // MouseUp of Image1 (simulate) or Image3 (polarity) of row r. True when the word was sent.
+    // The user released the mouse on row r's simulate or polarity switch. True when the word was
+    // sent.
     bool click(int r, DioSwitch kind, bool partner);
 
   private:

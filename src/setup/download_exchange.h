@@ -60,7 +60,7 @@ class DownloadExchange : public QObject, public DownloadActivity {
     void download_next_request() override;
     void download_take_answer() override;
 
-    // Progress 0..100 (Download.ProgressBar1) and the next block.
+    // The download's progress in percent, 0..100, and the next block.
     int progress() const { return progress_; }
     std::int16_t fw_block_ptr() const { return fw_block_ptr_; }
     // Steps 3 and 4 share one pair; index by step.

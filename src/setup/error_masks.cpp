@@ -12,7 +12,7 @@ namespace tavro {
 namespace {
 
 struct ErrorRow {
-    const char* label;
+    ErrorBit bit;
     const char* chinese;
     const char* english;
     const char* partner_chinese = nullptr;  // the partner edition's own wording, if any
@@ -21,46 +21,53 @@ struct ErrorRow {
     bool partner_reserved = false;
 };
 
-const std::array<ErrorRow, error_boxes> rows{{
-    {"Label4", "扩展错误", "Extended Error"},
-    {"Label5", "编码器ABZ故障或通信故障", "Encoder ABZ or not connected", "编码器未连接",
-     "Encoder not connected"},
-    {"Label6", "编码器UVW故障或内部故障", "Encoder UVW or Encoder\r\ninternal", "编码器内部故障",
-     "Encoder internal"},
-    {"Label7", "编码器计数错误或CRC错误", "Encoder counting or Encoder\r\n CRC", "编码器CRC故障",
-     "Encoder CRC"},
-    {"Label8", "驱动器温度过高", "Driver Temperature", "驱动器温度过高", "Controller Temperature",
-     true},
-    {"Label9", "驱动器总线电压过高", "Overvoltage", nullptr, nullptr, true},
-    {"Label10", "驱动器总线电压过低", "Undervoltage"},
-    {"Label11", "驱动器输出短路", "Overcurrent", nullptr, nullptr, true},
-    {"Label12", "驱动器制动电阻异常", "Chop Resistor"},
-    {"Label13", "实际跟踪误差超过允许", "Following Error"},
-    {"Label14", "逻辑电压", "Low Logic Voltage", nullptr, nullptr, true},
-    {"Label15", "电机或驱动器IIt故障", "Motor or Driver IIt", "电机或控制器IIt故障",
+constexpr std::array<ErrorRow, error_boxes> rows{{
+    {ErrorBit::extended_error, "扩展错误", "Extended Error"},
+    {ErrorBit::encoder_abz, "编码器ABZ故障或通信故障", "Encoder ABZ or not connected",
+     "编码器未连接", "Encoder not connected"},
+    {ErrorBit::encoder_uvw, "编码器UVW故障或内部故障", "Encoder UVW or Encoder\r\ninternal",
+     "编码器内部故障", "Encoder internal"},
+    {ErrorBit::encoder_counting, "编码器计数错误或CRC错误", "Encoder counting or Encoder\r\n CRC",
+     "编码器CRC故障", "Encoder CRC"},
+    {ErrorBit::driver_temperature, "驱动器温度过高", "Driver Temperature", "驱动器温度过高",
+     "Controller Temperature", true},
+    {ErrorBit::overvoltage, "驱动器总线电压过高", "Overvoltage", nullptr, nullptr, true},
+    {ErrorBit::undervoltage, "驱动器总线电压过低", "Undervoltage"},
+    {ErrorBit::overcurrent, "驱动器输出短路", "Overcurrent", nullptr, nullptr, true},
+    {ErrorBit::chop_resistor, "驱动器制动电阻异常", "Chop Resistor"},
+    {ErrorBit::following_error, "实际跟踪误差超过允许", "Following Error"},
+    {ErrorBit::low_logic_voltage, "逻辑电压", "Low Logic Voltage", nullptr, nullptr, true},
+    {ErrorBit::iit, "电机或驱动器IIt故障", "Motor or Driver IIt", "电机或控制器IIt故障",
      "Motor or Controller IIt"},
-    {"Label16", "输入脉冲频率过高", "Overfrequency"},
-    {"Label17", "电机温度过高", "Motor Temperature"},
-    {"Label18", "电机励磁或编码器信息错误", "Motor Commutation or Encoder\r\n information",
-     "编码器信息错误", "Encoder information"},
-    {"Label19", "EEPROM数据错误", "EEPROM data"},
-    {"Label35", "电流传感器故障", "Current sensor"},
-    {"Label34", "看门狗报错", "Watch dog"},
-    {"Label33", "异常中断", "Wrong interrupt"},
-    {"Label32", "MCU故障", "MCU ID"},
-    {"Label31", "电机配置错误", "Motor configuration"},
-    {"Label30", "逻辑输出故障", "Logic output", nullptr, nullptr, false, true},
-    {"Label29", "STO1", "STO1", nullptr, nullptr, false, true},
-    {"Label28", "STO2", "STO2", nullptr, nullptr, false, true},
-    {"Label27", "预使能报警", "External enable"},
-    {"Label26", "正限位报错", "Positive limit"},
-    {"Label25", "负限位报错", "Negative limit"},
-    {"Label24", "SPI故障", "SPI internal"},
-    {"Label23", "CAN总线故障", "CAN abort connection", nullptr, nullptr, false, true},
-    {"Label22", "全闭环故障", "Closed loop direction"},
-    {"Label21", "主编码器ABZ故障", "Master ABZ", nullptr, nullptr, false, true},
-    {"Label20", "主编码器计数错误", "Master counting"},
+    {ErrorBit::overfrequency, "输入脉冲频率过高", "Overfrequency"},
+    {ErrorBit::motor_temperature, "电机温度过高", "Motor Temperature"},
+    {ErrorBit::encoder_information, "电机励磁或编码器信息错误",
+     "Motor Commutation or Encoder\r\n information", "编码器信息错误", "Encoder information"},
+    {ErrorBit::eeprom_data, "EEPROM数据错误", "EEPROM data"},
+    {ErrorBit::current_sensor, "电流传感器故障", "Current sensor"},
+    {ErrorBit::watchdog, "看门狗报错", "Watch dog"},
+    {ErrorBit::wrong_interrupt, "异常中断", "Wrong interrupt"},
+    {ErrorBit::mcu_id, "MCU故障", "MCU ID"},
+    {ErrorBit::motor_configuration, "电机配置错误", "Motor configuration"},
+    {ErrorBit::logic_output, "逻辑输出故障", "Logic output", nullptr, nullptr, false, true},
+    {ErrorBit::sto1, "STO1", "STO1", nullptr, nullptr, false, true},
+    {ErrorBit::sto2, "STO2", "STO2", nullptr, nullptr, false, true},
+    {ErrorBit::external_enable, "预使能报警", "External enable"},
+    {ErrorBit::positive_limit, "正限位报错", "Positive limit"},
+    {ErrorBit::negative_limit, "负限位报错", "Negative limit"},
+    {ErrorBit::spi_internal, "SPI故障", "SPI internal"},
+    {ErrorBit::can_abort, "CAN总线故障", "CAN abort connection", nullptr, nullptr, false, true},
+    {ErrorBit::closed_loop_direction, "全闭环故障", "Closed loop direction"},
+    {ErrorBit::master_abz, "主编码器ABZ故障", "Master ABZ", nullptr, nullptr, false, true},
+    {ErrorBit::master_counting, "主编码器计数错误", "Master counting"},
 }};
+
+constexpr bool rows_in_bit_order() {
+    for (int k = 0; k < error_boxes; ++k)
+        if (static_cast<int>(rows[k].bit) != k) return false;
+    return true;
+}
+static_assert(rows_in_bit_order());
 
 bool valid(int k) {
     return k >= 0 && k < error_boxes;
@@ -75,10 +82,6 @@ QString error_caption(int k, bool partner) {
     if (partner && r.partner_chinese)
         return lang_text(QString::fromUtf8(r.partner_chinese), r.partner_english);
     return lang_text(QString::fromUtf8(r.chinese), r.english);
-}
-
-const char* error_label_name(int k) {
-    return valid(k) ? rows[k].label : "";
 }
 
 QString error_box_caption(int k) {
@@ -109,7 +112,7 @@ bool ErrorMasks::masks_read() const {
            live_.has_read(st_.background_epoch, LiveWord::mask2);
 }
 
-bool ErrorMasks::Check1_Click(int k, bool checked, bool partner) {
+bool ErrorMasks::mask_box_clicked(int k, bool checked, bool partner) {
     if (!valid(k) || !box_enabled(k, partner)) return false;
     live_.mask_boxes[k] = checked;
     live_.notify_errors();

@@ -16,13 +16,47 @@ class DriveLink;
 class LiveStatus;
 struct LinkState;
 
-inline constexpr int error_boxes = 32;  // Check1(0..31): word 1 bits 0..15, word 2 bits 0..15
+inline constexpr int error_boxes = 32;  // mask boxes 0..31: word 1 bits 0..15, word 2 bits 0..15
+
+// The fault each bit stands for, numbered as the boxes: error word 1 bits 0..15, then word 2.
+enum class ErrorBit : int {
+    extended_error,
+    encoder_abz,
+    encoder_uvw,
+    encoder_counting,
+    driver_temperature,
+    overvoltage,
+    undervoltage,
+    overcurrent,
+    chop_resistor,
+    following_error,
+    low_logic_voltage,
+    iit,
+    overfrequency,
+    motor_temperature,
+    encoder_information,
+    eeprom_data,
+    current_sensor,
+    watchdog,
+    wrong_interrupt,
+    mcu_id,
+    motor_configuration,
+    logic_output,
+    sto1,
+    sto2,
+    external_enable,
+    positive_limit,
+    negative_limit,
+    spi_internal,
+    can_abort,
+    closed_loop_direction,
+    master_abz,
+    master_counting,
+};
 
 // The fault text of box k in the current language; the partner edition's wording where it has
 // its own, and "Reserved"/"保留" on the rows it reserves. A two-line text holds CR LF.
 QString error_caption(int k, bool partner);
-// The label control of box k's row (Label4.. for word 1, Label35 down to Label20 for word 2).
-const char* error_label_name(int k);
 // The box's caption: its bit's value in four hex digits, "0001" to "8000".
 QString error_box_caption(int k);
 // Boxes that are never offered (word 1 bits 4, 5, 7, 10) and those the partner edition reserves.
@@ -43,7 +77,7 @@ class ErrorMasks {
     }
     // The user clicked box k, which now shows `checked`: the box keeps its state and its whole
     // word is written. Refused (false, nothing changes) while the box is disabled.
-    bool Check1_Click(int k, bool checked, bool partner);
+    bool mask_box_clicked(int k, bool checked, bool partner);
 
   private:
     DriveLink& link_;

@@ -24,7 +24,7 @@ inline constexpr int fw_max_blocks = 32767;
 struct FirmwareImage {
     QString FW_Type;        // the product type word the boot loader checks
     QString CRC_From_File;  // up to 8 characters after the separator behind "firmware"
-    QString label;          // header label for Download.Label1
+    QString label;          // the image's header, shown above the download
     // Each block: 4120 lower-case hexadecimal characters followed by CR.
     std::vector<QByteArray> fw_blocks;
     QByteArray image;  // the whole image text, lower case, without CRs

@@ -4,7 +4,7 @@
 // general rule by which a polled value reaches its control, and the writes of the window's own
 // handlers.
 //
-// Keys: Form_Load reads the window's key file with load_ini_keys. A missing file, or one listing
+// Keys: the window's load reads its key file with load_ini_keys (load_keys). A missing file, or one listing
 // fewer objects than the window has entries, gives a message; the window then stays disabled
 // (nothing is polled, nothing written) and the program goes on.
 //

@@ -2,7 +2,7 @@
 // The PolledPage half of the position-table window PosFlow: page polling reads the objects of
 // sys/PosFlow.ini (entry 0 the drive's current segment, unsigned 8 bits; entries 1 to 32 the
 // remaining loops of segments 0 to 31, unsigned 16 bits) and hands each value to the table, which
-// shows it in Text1 or in the Rest column. Nothing is written from here.
+// shows it as the current segment or in the Rest column. Nothing is written from here.
 //
 // A missing or short key file gives the PolledPage message; the window then polls nothing and
 // the table itself stays usable.

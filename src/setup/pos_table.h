@@ -93,10 +93,10 @@ class PosTable {
     // change_my_language: start-condition names in the MODE cells follow cur_lang.
     void change_my_language();
 
-    // The polled page: entry 0 the current segment (Text1), entries 1..32 the remaining loops.
-    // The window reads the keys from sys/PosFlow.ini with load_ini_keys (n keys and a spare 0)
-    // and hands them in; get_ODS_Num is then n, 33 for the shipped file. Without them nothing is
-    // polled.
+    // The polled page: entry 0 the current segment (current_index), entries 1..32 the remaining
+    // loops. The window reads the keys from sys/PosFlow.ini with load_ini_keys (n keys and a
+    // spare 0) and hands them in; get_ODS_Num is then n, 33 for the shipped file. Without them
+    // nothing is polled.
     void set_ods_list(std::vector<std::int32_t> keys) { ods_list_ = std::move(keys); }
     int get_ODS_Num() const {
         return ods_list_.empty() ? 0 : static_cast<int>(ods_list_.size()) - 1;

@@ -1,6 +1,7 @@
 #pragma once
-// The in-place editors of the position table: Text2 over the segment grid (columns 3 to 9),
-// Text3 over the bit-field row (fields 0 to 9), Text4 over the acc/dec grid (columns 1 and 2).
+// The in-place editors of the position table: the segment editor over the segment grid (columns
+// 3 to 9), the bit-field editor over the bit-field row (fields 0 to 9), the pair editor over the
+// acc/dec grid (columns 1 and 2).
 // Each filters the keys typed into it and, on Enter, checks its text against the column's range
 // and stores it. Only the model's texts change; nothing is sent to the drive.
 //

@@ -41,7 +41,7 @@ PftContent parse_pft(const QByteArray& bytes);
 // Stores the lines read; the bit-field row then follows the selected segment.
 void apply_pft(PosTable& table, const PftContent& content);
 
-// Command4 (Export Table) and Command3 (Import Table) with the chosen path. True when the table
+// Export Table and Import Table with the chosen path. True when the table
 // was saved or (at least partly) imported; every failure has shown its message.
 bool export_pft(const PosTable& table, const QString& path);
 bool import_pft(PosTable& table, const QString& path);

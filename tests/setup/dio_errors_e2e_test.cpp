@@ -76,7 +76,7 @@ TEST_F(DioErrorsE2e, ErrorWordsShowAndOneMaskClickWritesOneFrame) {
     ASSERT_TRUE(live.mask_boxes[17]);  // the drive's mask words start at 0xFFFF
 
     drive.clear_log();
-    ASSERT_TRUE(masks.Check1_Click(17, false, false));
+    ASSERT_TRUE(masks.mask_box_clicked(17, false, false));
     ASSERT_TRUE(run_until([&] { return !writes().empty(); }));
     EXPECT_EQ(writes(), (std::vector<std::array<std::uint32_t, 3>>{{0x2B, 0x260504, 0xFFFD}}));
     EXPECT_TRUE(run_until([&] { return drive.value(0x260504) == 0xFFFD; }));

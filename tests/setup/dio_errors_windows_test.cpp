@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -339,6 +340,21 @@ TEST_F(ErrorsWindowTest, WordsAndLampsFollowTheDrive) {
     EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[16]), Lamp::grey);
     EXPECT_EQ(w.Check1[0]->text(), "0001");
     EXPECT_EQ(w.Check1[31]->text(), "8000");
+}
+
+TEST_F(ErrorsWindowTest, FaultTextsKeepTheirLabelIds) {
+    struct Case {
+        const char* id;
+        const char* text;
+    } cases[] = {
+        {"Label4", "Extended Error"}, {"Label19", "EEPROM data"},     {"Label35", "Current sensor"},
+        {"Label29", "STO1"},          {"Label20", "Master counting"},
+    };
+    for (const Case& c : cases) {
+        const auto* label = w.findChild<QLabel*>(c.id);
+        ASSERT_NE(label, nullptr) << c.id;
+        EXPECT_EQ(label->text(), c.text) << c.id;
+    }
 }
 
 TEST_F(ErrorsWindowTest, MaskBoxesWaitForBothWordsAndOnlyAClickWrites) {

@@ -41,8 +41,8 @@ TEST(ErrorRows, CaptionsByLanguageAndEdition) {
     EXPECT_EQ(error_box_caption(0), "0001");
     EXPECT_EQ(error_box_caption(15), "8000");
     EXPECT_EQ(error_box_caption(17), "0002");
-    EXPECT_STREQ(error_label_name(16), "Label35");
-    EXPECT_STREQ(error_label_name(31), "Label20");
+    EXPECT_EQ(error_caption(static_cast<int>(ErrorBit::current_sensor), false), "Current sensor");
+    EXPECT_EQ(error_caption(static_cast<int>(ErrorBit::master_counting), false), "Master counting");
     for (int k = 0; k < error_boxes; ++k) {
         const bool standard = k == 4 || k == 5 || k == 7 || k == 10;
         const bool partner = standard || k == 21 || k == 22 || k == 23 || k == 28 || k == 30;
@@ -66,7 +66,7 @@ class MaskBoxes : public ::testing::Test, protected FakeLink {
 TEST_F(MaskBoxes, DisabledUntilBothWordsReadAfterEachConnection) {
     read_mask(0, 0x0000);
     EXPECT_FALSE(masks.box_enabled(0, false));
-    EXPECT_FALSE(masks.Check1_Click(0, true, false));
+    EXPECT_FALSE(masks.mask_box_clicked(0, true, false));
     EXPECT_FALSE(live.mask_boxes[0]);
     read_mask(1, 0x0000);
     EXPECT_TRUE(masks.box_enabled(0, false));
@@ -98,12 +98,12 @@ TEST_F(MaskBoxes, AClickWritesTheWholeWordAsShown) {
         port.tx.clear();
         read_mask(0, c.word1);
         read_mask(1, c.word2);
-        EXPECT_TRUE(masks.Check1_Click(c.box, c.checked, false));
+        EXPECT_TRUE(masks.mask_box_clicked(c.box, c.checked, false));
         EXPECT_EQ(writes(), (std::vector<Write>{{c.key, c.written}})) << c.box;
         EXPECT_EQ(live.mask_boxes[c.box], c.checked);
     }
     port.tx.clear();
-    EXPECT_FALSE(masks.Check1_Click(22, true, true));  // reserved in the partner edition
+    EXPECT_FALSE(masks.mask_box_clicked(22, true, true));  // reserved in the partner edition
     EXPECT_TRUE(port.tx.isEmpty());
 }
 

@@ -22,6 +22,52 @@ constexpr int reference_bit = 13;  // the row the two-line texts are laid out ag
 
 const char* const frame_tags[] = {"错误状态字1/Error_State 1", "错误状态字2/Error_State 2"};
 
+// The fault texts keep the original label ids, by the bit they name.
+struct FaultLabel {
+    ErrorBit bit;
+    const char* id;
+};
+constexpr FaultLabel fault_labels[error_boxes] = {
+    {ErrorBit::extended_error, "Label4"},
+    {ErrorBit::encoder_abz, "Label5"},
+    {ErrorBit::encoder_uvw, "Label6"},
+    {ErrorBit::encoder_counting, "Label7"},
+    {ErrorBit::driver_temperature, "Label8"},
+    {ErrorBit::overvoltage, "Label9"},
+    {ErrorBit::undervoltage, "Label10"},
+    {ErrorBit::overcurrent, "Label11"},
+    {ErrorBit::chop_resistor, "Label12"},
+    {ErrorBit::following_error, "Label13"},
+    {ErrorBit::low_logic_voltage, "Label14"},
+    {ErrorBit::iit, "Label15"},
+    {ErrorBit::overfrequency, "Label16"},
+    {ErrorBit::motor_temperature, "Label17"},
+    {ErrorBit::encoder_information, "Label18"},
+    {ErrorBit::eeprom_data, "Label19"},
+    {ErrorBit::current_sensor, "Label35"},
+    {ErrorBit::watchdog, "Label34"},
+    {ErrorBit::wrong_interrupt, "Label33"},
+    {ErrorBit::mcu_id, "Label32"},
+    {ErrorBit::motor_configuration, "Label31"},
+    {ErrorBit::logic_output, "Label30"},
+    {ErrorBit::sto1, "Label29"},
+    {ErrorBit::sto2, "Label28"},
+    {ErrorBit::external_enable, "Label27"},
+    {ErrorBit::positive_limit, "Label26"},
+    {ErrorBit::negative_limit, "Label25"},
+    {ErrorBit::spi_internal, "Label24"},
+    {ErrorBit::can_abort, "Label23"},
+    {ErrorBit::closed_loop_direction, "Label22"},
+    {ErrorBit::master_abz, "Label21"},
+    {ErrorBit::master_counting, "Label20"},
+};
+
+const char* fault_label_id(int k) {
+    for (const FaultLabel& f : fault_labels)
+        if (static_cast<int>(f.bit) == k) return f.id;
+    return "";
+}
+
 }  // namespace
 
 ErrorsWindow::ErrorsWindow(DriveLink& link, LinkState& st, LiveStatus& live, QWidget* parent)
@@ -55,11 +101,11 @@ QGroupBox* ErrorsWindow::build_frame(int word) {
         Image1[k]->setScaledContents(true);
         place(Image1[k], 750, top, lamp_side, lamp_side);
         labels[k] = new QLabel(frame);
-        labels[k]->setObjectName(error_label_name(k));
+        labels[k]->setObjectName(fault_label_id(k));
         place(labels[k], 1215, top + 30, 2400, text_height);
         labels[k]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         connect(Check1[k], &QCheckBox::clicked, this,
-                [this, k](bool checked) { masks_.Check1_Click(k, checked, partner_); });
+                [this, k](bool checked) { masks_.mask_box_clicked(k, checked, partner_); });
     }
     return frame;
 }
