@@ -6,12 +6,13 @@ namespace {
 int index_method(const HomingChoice& c) {
     const bool dir_pos = c.index_dir == Side::positive;
     const bool dir_neg = c.index_dir == Side::negative;
-    if (!c.Check1 && !c.Check2) return dir_pos ? 34 : dir_neg ? 33 : 0;
-    if (c.Check1 && !c.Check2)
+    if (!c.index_with_limit_switch && !c.index_with_home_switch)
+        return dir_pos ? 34 : dir_neg ? 33 : 0;
+    if (c.index_with_limit_switch && !c.index_with_home_switch)
         return c.index_limit == Side::positive ? 2 : c.index_limit == Side::negative ? 1 : 0;
-    if (c.index_dir == Side::none || c.index_home == Side::none) return 0;
-    const bool high = c.index_home == Side::positive;
-    if (!c.Check1) return dir_pos ? (high ? 4 : 5) : (high ? 3 : 6);
+    if (c.index_dir == Side::none || c.index_home_level == Side::none) return 0;
+    const bool high = c.index_home_level == Side::positive;
+    if (!c.index_with_limit_switch) return dir_pos ? (high ? 4 : 5) : (high ? 3 : 6);
     if (c.index_limit == Side::none) return 0;
     const bool lim_pos = c.index_limit == Side::positive;
     if (dir_pos) return high ? (lim_pos ? 8 : 13) : (lim_pos ? 10 : 11);
@@ -22,7 +23,7 @@ int home_switch_method(const HomingChoice& c) {
     if (c.home_dir == Side::none || c.home_level == Side::none) return 0;
     const bool dir_pos = c.home_dir == Side::positive;
     const bool high = c.home_level == Side::positive;
-    if (!c.Check5) return dir_pos ? (high ? 20 : 21) : (high ? 19 : 22);
+    if (!c.home_with_limit_switch) return dir_pos ? (high ? 20 : 21) : (high ? 19 : 22);
     if (c.home_limit == Side::none) return 0;
     const bool lim_pos = c.home_limit == Side::positive;
     if (dir_pos) return lim_pos ? (high ? 24 : 26) : (high ? 29 : 27);
@@ -32,8 +33,8 @@ int home_switch_method(const HomingChoice& c) {
 int special_method(const HomingChoice& c) {
     if (c.special == SpecialMethod::current_position) return 35;
     if (c.special != SpecialMethod::mechanical_limit) return 0;
-    if (c.mech_dir == Side::positive) return c.Check7 ? -21 : -18;
-    if (c.mech_dir == Side::negative) return c.Check7 ? -20 : -17;
+    if (c.mech_dir == Side::positive) return c.index_after_reverse ? -21 : -18;
+    if (c.mech_dir == Side::negative) return c.index_after_reverse ? -20 : -17;
     return 0;
 }
 
@@ -73,12 +74,12 @@ bool valid_homing_method(int m) {
            m == -18 || m == -20 || m == -21;
 }
 
-bool frame2_enabled(const HomingChoice& c) {
-    return !(c.Check1 && !c.Check2);
+bool index_dir_enabled(const HomingChoice& c) {
+    return !(c.index_with_limit_switch && !c.index_with_home_switch);
 }
 
 void follow_index_limit(HomingChoice& c) {
-    if (c.Check2 || !c.Check1) return;
+    if (c.index_with_home_switch || !c.index_with_limit_switch) return;
     if (c.index_limit == Side::negative) c.index_dir = Side::negative;
     if (c.index_limit == Side::positive) c.index_dir = Side::positive;
 }

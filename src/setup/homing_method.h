@@ -8,37 +8,37 @@
 
 namespace tavro {
 
-// The five trigger buttons Option1(0) to Option1(4).
+// What triggers the home position, in the order of the window's trigger buttons.
 enum class HomingTrigger { index, limit_switch, home_switch, special, disabled };
 
 // The selected button of an option pair: none, the positive one or the negative one.
 enum class Side { none, positive, negative };
 
-// What the special trigger's Frame14 holds selected.
+// Which special method is selected.
 enum class SpecialMethod { none, current_position, mechanical_limit };
 
 struct HomingChoice {
     HomingTrigger trigger = HomingTrigger::disabled;
-    // Index signal (Frame11): Check1 limit switch with Option5 (+) / Option4 (-), Check2 home
-    // switch with Option6 (+, high) / Option7 (-, low), search direction Option2 (+) / Option3 (-).
-    bool Check1 = false;
-    bool Check2 = false;
+    // Index signal: the index pulse after a limit switch (which one), after a home switch (of
+    // which level; positive is high), and the search direction.
+    bool index_with_limit_switch = false;
+    bool index_with_home_switch = false;
     Side index_limit = Side::none;
-    Side index_home = Side::none;
+    Side index_home_level = Side::none;
     Side index_dir = Side::none;
-    // Limit switch (Frame12): Option8 (+) / Option9 (-).
+    // Limit switch: which one.
     Side limit = Side::none;
-    // Home switch (Frame13): direction Option16 (+) / Option17 (-), Check5 limit switch with
-    // Option15 (+) / Option14 (-), level Option12 (+, high) / Option13 (-, low).
-    bool Check5 = false;
+    // Home switch: the search direction, a limit switch too (which one), the switch's level
+    // (positive is high).
+    bool home_with_limit_switch = false;
     Side home_dir = Side::none;
     Side home_limit = Side::none;
     Side home_level = Side::none;
-    // Special (Frame14): Option19 current position / Option18 mechanical limit, with Frame10's
-    // direction Option20 (+) / Option21 (-) and Check7 (index signal after reverse).
+    // Special: the current position, or a mechanical limit in a direction, optionally with the
+    // index pulse found after reversing from it.
     SpecialMethod special = SpecialMethod::none;
     Side mech_dir = Side::none;
-    bool Check7 = false;
+    bool index_after_reverse = false;
 };
 
 // homing_method_table; 0 for any combination it does not cover.
@@ -48,9 +48,9 @@ int homing_method(const HomingChoice& c);
 bool valid_homing_method(int method);
 
 // The option rules of the composer's handlers.
-// Frame2 (the index trigger's search direction) is disabled while only the limit switch is used.
-bool frame2_enabled(const HomingChoice& c);
-// Option4 / Option5 with only the limit switch: the direction follows the limit.
+// The index trigger's search direction is not the user's while only the limit switch is used.
+bool index_dir_enabled(const HomingChoice& c);
+// A limit picked with only the limit switch: the search direction follows it.
 void follow_index_limit(HomingChoice& c);
 
 // The method's picture file name in the language `lang` (0 Chinese, 1 English), empty for the

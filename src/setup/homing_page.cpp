@@ -78,22 +78,22 @@ HomingPage::HomingPage(PageWriter& writer, const Controls& c)
     };
     const OdUnit none;
     od_table() = {
-        {&c.Text3, type_i32, unit(0), -1}, {&c.Label3, type_i8, unit(1), -1},
-        {&c.Text2, type_i32, unit(2), -1}, {&c.Text4, type_i32, unit(3), -1},
-        {&c.Check4, type_i8, unit(4), -1}, {&c.Text5, type_i32, unit(5), -1},
-        {&c.Text6, type_i16, unit(6), -1}, {&c.Combo1, type_i8, none, 0},
-        {&c.Combo2, type_i8, none, 0},
+        {&c.offset, type_i32, unit(0), -1},         {&c.actual_method, type_i8, unit(1), -1},
+        {&c.back_speed, type_i32, unit(2), -1},     {&c.speed, type_i32, unit(3), -1},
+        {&c.power_on_homing, type_i8, unit(4), -1}, {&c.acceleration, type_i32, unit(5), -1},
+        {&c.current, type_i16, unit(6), -1},        {&c.offset_method, type_i8, none, 0},
+        {&c.blind_zone, type_i8, none, 0},
     };
 }
 
-bool HomingPage::Form_Load() {
+bool HomingPage::load() {
     note_pick(7, 0);
     note_pick(8, 0);
     choice = HomingChoice{};
     return load_keys();
 }
 
-MethodEntry HomingPage::Get_Home_Method() const {
+MethodEntry HomingPage::method_chosen() const {
     const int m = homing_method(choice);
     return {true, QString::number(m), show_method_help(m), false};
 }
@@ -126,7 +126,7 @@ std::optional<int> HomingPage::typed_method(const QString& text) const {
     return *m;
 }
 
-MethodEntry HomingPage::Text1_Enter(const QString& text) const {
+MethodEntry HomingPage::method_typed(const QString& text) const {
     const std::optional<int> m = typed_method(text);
     if (!m || !valid_homing_method(*m)) {
         msg_box(wrong_input_text(), notice_title());
@@ -135,7 +135,7 @@ MethodEntry HomingPage::Text1_Enter(const QString& text) const {
     return {true, text, show_method_help(*m), false};
 }
 
-MethodEntry HomingPage::Command1_Click(const QString& text) {
+MethodEntry HomingPage::write_down(const QString& text) {
     // Checked as Enter checks it: an invalid method never reaches the drive.
     const std::optional<int> m = typed_method(text);
     if (!m || !valid_homing_method(*m)) {
@@ -177,17 +177,17 @@ ParamEntry HomingPage::param_enter(int ix, const QString& text) {
     return write_entry(ix, bytes, raw.value) ? ParamEntry::written : ParamEntry::not_sent;
 }
 
-bool HomingPage::Check4_Click(bool checked) {
+bool HomingPage::power_on_homing_toggled(bool checked) {
     return write_entry(4, 1, checked ? 1 : 0);
 }
 
-bool HomingPage::Combo1_Click(int index) {
+bool HomingPage::offset_method_chosen(int index) {
     if (index < 0) return false;
     note_pick(7, index);
     return write_entry(7, 1, index == 0 ? 0 : 1);
 }
 
-bool HomingPage::Combo2_Click(int index) {
+bool HomingPage::blind_zone_chosen(int index) {
     if (index < 0) return false;
     note_pick(8, index);
     if (index > 2) return false;
@@ -203,13 +203,13 @@ bool HomingPage::param_key_accepted(QChar key, const QString& text) {
     return method_key_accepted(key);
 }
 
-QStringList HomingPage::Combo1_items() {
+QStringList HomingPage::offset_method_items() {
     if (cur_lang == 0)
         return {QString::fromUtf8("0:运行到 原点-偏移"), QString::fromUtf8("1:运行到触发位置")};
     return {QStringLiteral("0:Run to Home -Offset"), QStringLiteral("1:Run to Trig position")};
 }
 
-QStringList HomingPage::Combo2_items() {
+QStringList HomingPage::blind_zone_items() {
     return {QStringLiteral("0:0 Rev"), QStringLiteral("1:0.25 Rev"), QStringLiteral("2:0.5 Rev")};
 }
 

@@ -3,12 +3,12 @@
 // controls, the typed method on Enter, Write Down to 0x6098:00), the method's picture and
 // description, and the nine polled homing parameters of sys/HomingMode.ini with their writes.
 //
-// Entries (key-file order): 0 Text3 offset (DEC), 1 Label3 actual method, 2 Text2 back speed
-// (rpm), 3 Text4 speed (rpm), 4 Check4 power-on homing, 5 Text5 acceleration (rps/s), 6 Text6
-// current (Ap), 7 Combo1 offset method, 8 Combo2 blind zone. Polled values follow the general
-// rule with the focus rule. Text boxes are written on Enter in their unit through the entry
-// formula; the current is a 16-bit object and a value that does not fit is refused, not cut.
-// A method number that is not valid is refused with "Wrong Input", on Enter and on Write Down.
+// Entries (key-file order): 0 offset (DEC), 1 the method the drive uses, 2 back speed (rpm),
+// 3 speed (rpm), 4 power-on homing, 5 acceleration (rps/s), 6 current (Ap), 7 offset method,
+// 8 blind zone. Polled values follow the general rule with the focus rule. Text boxes are
+// written on Enter in their unit through the entry formula; the current is a 16-bit object and
+// a value that does not fit is refused, not cut. A method number that is not valid is refused
+// with "Wrong Input", on Enter and on Write Down.
 //
 // Messages go through msg_box, titled " Notice" / " 提示". User-interface thread only.
 #include <QByteArray>
@@ -29,10 +29,10 @@ struct HomingHelp {
     std::optional<QString> description;  // nullopt: the description stays as it was
 };
 
-// The outcome of a method typed into Text1 (Enter) or written (Write Down).
+// The outcome of a method composed, typed into the method box (Enter) or written (Write Down).
 struct MethodEntry {
     bool valid = false;
-    QString Text1;  // what Text1 holds afterwards
+    QString method_text;  // what the method box holds afterwards
     HomingHelp help;
     bool sent = false;  // Write Down: the write went out
 };
@@ -50,49 +50,51 @@ class HomingPage : public PolledPage {
     static constexpr const char* key_file_name = "HomingMode.ini";
     static constexpr std::int32_t method_object = 0x609800;  // 0x6098:00, 1 byte
 
+    // The controls of the entries, in entry order.
     struct Controls {
-        PolledControl& Text3;
-        PolledControl& Label3;
-        PolledControl& Text2;
-        PolledControl& Text4;
-        PolledControl& Check4;
-        PolledControl& Text5;
-        PolledControl& Text6;
-        PolledControl& Combo1;
-        PolledControl& Combo2;
+        PolledControl& offset;
+        PolledControl& actual_method;
+        PolledControl& back_speed;
+        PolledControl& speed;
+        PolledControl& power_on_homing;
+        PolledControl& acceleration;
+        PolledControl& current;
+        PolledControl& offset_method;
+        PolledControl& blind_zone;
     };
 
     HomingPage(PageWriter& writer, const Controls& controls);
 
-    // The window's load: the key file; last_pick of Combo1 and Combo2 0 (the window selects
-    // item 0 of Combo1 without writing); the trigger Disabled.
-    bool Form_Load();
+    // The window's load: the key file; last_pick of both lists 0 (the window selects the offset
+    // method's item 0 without writing); the trigger Disabled.
+    bool load();
 
-    // Composer: the window keeps its option controls here and calls Get_Home_Method after every
-    // option click. Gives Text1's new text and the help to show.
+    // Composer: the window keeps its option controls here and asks for the method chosen after
+    // every option click. Gives the method box's new text and the help to show.
     HomingChoice choice;
-    MethodEntry Get_Home_Method() const;
+    MethodEntry method_chosen() const;
     // The picture and description of method m in cur_lang.
     HomingHelp show_method_help(int m) const;
 
-    // Enter in Text1 with its text.
-    MethodEntry Text1_Enter(const QString& text) const;
-    // Write Down with Text1's text: valid methods are written to 0x6098:00 as 1 byte.
-    MethodEntry Command1_Click(const QString& text);
+    // Enter in the method box with its text.
+    MethodEntry method_typed(const QString& text) const;
+    // Write Down with the method box's text: valid methods are written to 0x6098:00 as 1 byte.
+    MethodEntry write_down(const QString& text);
     // Enter in the parameter box of entry ix (0, 2, 3, 5, 6) with its text.
     ParamEntry param_enter(int ix, const QString& text);
-    // User clicks.
-    bool Check4_Click(bool checked);
-    bool Combo1_Click(int index);
-    bool Combo2_Click(int index);
+    // The user's tick and picks.
+    bool power_on_homing_toggled(bool checked);
+    bool offset_method_chosen(int index);
+    bool blind_zone_chosen(int index);
 
-    // Key filters: Text1 passes backspace, "-" and digits; the parameter boxes also one ".".
+    // Key filters: the method box passes backspace, "-" and digits; the parameter boxes also
+    // one ".".
     static bool method_key_accepted(QChar key);
     static bool param_key_accepted(QChar key, const QString& text);
 
     // Texts in cur_lang.
-    static QStringList Combo1_items();
-    static QStringList Combo2_items();
+    static QStringList offset_method_items();
+    static QStringList blind_zone_items();
     static QString description_heading();
     static QString unit_label(int ix);  // entries 0, 2, 3, 5, 6
     static QString wrong_input_text();

@@ -85,11 +85,13 @@ TEST_F(PolledPagesE2e, Rs485IsPolledAndAPickWritesOneFrame) {
 }
 
 TEST_F(PolledPagesE2e, HomingParametersArePolledAndWriteDownSendsTheMethod) {
-    FakeControl Text3{Kind::text_box}, Label3{Kind::label}, Text2{Kind::text_box},
-        Text4{Kind::text_box}, Check4{Kind::check_box}, Text5{Kind::text_box},
-        Text6{Kind::text_box}, Combo1{Kind::combo_box, 2}, Combo2{Kind::combo_box, 3};
-    HomingPage homing{writer, {Text3, Label3, Text2, Text4, Check4, Text5, Text6, Combo1, Combo2}};
-    ASSERT_TRUE(homing.Form_Load());
+    FakeControl offset{Kind::text_box}, actual_method{Kind::label}, back_speed{Kind::text_box},
+        speed{Kind::text_box}, power_on_homing{Kind::check_box}, acceleration{Kind::text_box},
+        current{Kind::text_box}, offset_method{Kind::combo_box, 2}, blind_zone{Kind::combo_box, 3};
+    HomingPage homing{writer,
+                      {offset, actual_method, back_speed, speed, power_on_homing, acceleration,
+                       current, offset_method, blind_zone}};
+    ASSERT_TRUE(homing.load());
     homing.set_visible(true);
     forms.set(homing2_slot, &homing);
     ref_values().store(RefToken::ref_64100320, 1);
@@ -100,12 +102,13 @@ TEST_F(PolledPagesE2e, HomingParametersArePolledAndWriteDownSendsTheMethod) {
     ASSERT_TRUE(drive.set_value(0x210004, 2));
     polling.select_page(homing2_slot);
     ASSERT_TRUE(run_until([&] {
-        return Text2.state() == "1875.00" && Text3.state() == "-300" && Label3.state() == "-20" &&
-               Check4.state() == "checked" && Combo2.state() == "#2";
+        return back_speed.state() == "1875.00" && offset.state() == "-300" &&
+               actual_method.state() == "-20" && power_on_homing.state() == "checked" &&
+               blind_zone.state() == "#2";
     }));
 
     drive.clear_log();
-    EXPECT_TRUE(homing.Command1_Click("-21").sent);
+    EXPECT_TRUE(homing.write_down("-21").sent);
     ASSERT_TRUE(requests(12));
     EXPECT_EQ(drive.value(0x609800), -21);
     const auto w = writes();

@@ -29,17 +29,18 @@ using Kind = PolledControl::Kind;
 
 struct PolledPages : PolledPagesFixture {
     FakeControl Combo1{Kind::combo_box, 4}, Combo4{Kind::combo_box, 2}, Combo5{Kind::combo_box, 2};
-    FakeControl Text3{Kind::text_box}, Label3{Kind::label}, Text2{Kind::text_box},
-        Text4{Kind::text_box}, Check4{Kind::check_box}, Text5{Kind::text_box},
-        Text6{Kind::text_box}, HCombo1{Kind::combo_box, 2}, HCombo2{Kind::combo_box, 3};
+    FakeControl offset{Kind::text_box}, actual_method{Kind::label}, back_speed{Kind::text_box},
+        speed{Kind::text_box}, power_on_homing{Kind::check_box}, acceleration{Kind::text_box},
+        current{Kind::text_box}, offset_method{Kind::combo_box, 2}, blind_zone{Kind::combo_box, 3};
     Rs485Page rs485{writer, Combo1, Combo4, Combo5};
     HomingPage homing{writer,
-                      {Text3, Label3, Text2, Text4, Check4, Text5, Text6, HCombo1, HCombo2}};
+                      {offset, actual_method, back_speed, speed, power_on_homing, acceleration,
+                       current, offset_method, blind_zone}};
 
     void SetUp() override {
         PolledPagesFixture::SetUp();
         ASSERT_TRUE(rs485.load());
-        ASSERT_TRUE(homing.Form_Load());
+        ASSERT_TRUE(homing.load());
     }
     void put(const QString& name, const QByteArray& bytes) {
         QFile f(dir.filePath(homing_pics_folder + "/" + name));
@@ -117,20 +118,20 @@ TEST_F(PolledPages, GeneralRuleShowsByKindWithTheFocusRule) {
         const char* shown;
     };
     const Case cases[] = {
-        {&Text2, 2, false, 512, "1875.00"},  // 512 × 1875 / 512 / 1 rpm
-        {&Text6, 6, false, 2048, "10.00"},   // 2048 / 2048 × 100 / 10 Ap
-        {&Label3, 1, false, -20, "-20"},
-        {&Text3, 0, true, 5, "old"},  // the user's typing stays
-        {&Check4, 4, false, 2, "checked"},
-        {&Check4, 4, true, 0, "checked"},  // focused: left alone
-        {&Check4, 4, false, 0, "cleared"},
-        {&HCombo2, 8, false, 3, "#0"},  // no such item
-        {&HCombo2, 8, true, 2, "#2"},   // focused, differs from last_pick 0
-        {&HCombo1, 7, false, -1, "#-1"},
-        {&HCombo1, 7, false, 1, "#1"},
+        {&back_speed, 2, false, 512, "1875.00"},  // 512 × 1875 / 512 / 1 rpm
+        {&current, 6, false, 2048, "10.00"},      // 2048 / 2048 × 100 / 10 Ap
+        {&actual_method, 1, false, -20, "-20"},
+        {&offset, 0, true, 5, "old"},  // the user's typing stays
+        {&power_on_homing, 4, false, 2, "checked"},
+        {&power_on_homing, 4, true, 0, "checked"},  // focused: left alone
+        {&power_on_homing, 4, false, 0, "cleared"},
+        {&blind_zone, 8, false, 3, "#0"},  // no such item
+        {&blind_zone, 8, true, 2, "#2"},   // focused, differs from last_pick 0
+        {&offset_method, 7, false, -1, "#-1"},
+        {&offset_method, 7, false, 1, "#1"},
     };
-    HCombo1.index = 0;
-    HCombo2.index = 0;
+    offset_method.index = 0;
+    blind_zone.index = 0;
     for (const Case& k : cases) {
         k.c->focus = k.focus;
         homing.set_ods(k.data, k.ix);
@@ -139,14 +140,14 @@ TEST_F(PolledPages, GeneralRuleShowsByKindWithTheFocusRule) {
     }
     EXPECT_EQ(homing.last_pick(8), 2);
     // A focused list that shows the user's pick differing from a value equal to last_pick.
-    HCombo2.index = 1;
-    HCombo2.focus = true;
+    blind_zone.index = 1;
+    blind_zone.focus = true;
     homing.set_ods(2, 8);
-    EXPECT_EQ(HCombo2.state(), "#1");
+    EXPECT_EQ(blind_zone.state(), "#1");
     // A reference value not read yet.
     ref_values().clear_known();
     homing.set_ods(512, 3);
-    EXPECT_EQ(Text4.state(), "?????");
+    EXPECT_EQ(speed.state(), "?????");
     EXPECT_TRUE(sent().empty());
 }
 
@@ -162,12 +163,12 @@ TEST_F(PolledPages, AMissingOrShortKeyFileLeavesTheWindowDisabled) {
     EXPECT_EQ(Combo1.state(), "#-1");
 
     ASSERT_TRUE(write_key_file(dir.filePath("sys/HomingMode.ini"), {"Offset 607C00", "M 210005"}));
-    EXPECT_FALSE(homing.Form_Load());
+    EXPECT_FALSE(homing.load());
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_TRUE(sink.messages[1].text.contains("lists 2 objects"));
     EXPECT_FALSE(homing.enabled());
     EXPECT_EQ(homing.param_enter(0, "5"), ParamEntry::not_sent);
-    EXPECT_FALSE(homing.Command1_Click("1").sent);
+    EXPECT_FALSE(homing.write_down("1").sent);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -191,10 +192,10 @@ TEST_F(PolledPages, HomingMethodCoversEveryRowOfTheTriggerTables) {
     for (const IndexRow& r : index_rows) {
         HomingChoice c;
         c.trigger = HomingTrigger::index;
-        c.Check1 = r.limit;
-        c.Check2 = r.home;
+        c.index_with_limit_switch = r.limit;
+        c.index_with_home_switch = r.home;
         c.index_dir = r.dir;
-        c.index_home = r.level;
+        c.index_home_level = r.level;
         c.index_limit = r.lim;
         EXPECT_EQ(homing_method(c), r.method) << r.limit << r.home;
     }
@@ -211,7 +212,7 @@ TEST_F(PolledPages, HomingMethodCoversEveryRowOfTheTriggerTables) {
     for (const HomeRow& r : home_rows) {
         HomingChoice c;
         c.trigger = HomingTrigger::home_switch;
-        c.Check5 = r.limit;
+        c.home_with_limit_switch = r.limit;
         c.home_dir = r.dir;
         c.home_level = r.level;
         c.home_limit = r.lim;
@@ -235,21 +236,22 @@ TEST_F(PolledPages, HomingMethodCoversEveryRowOfTheTriggerTables) {
     } mech[] = {{P, false, -18}, {P, true, -21}, {N, false, -17}, {N, true, -20}};
     for (const auto& m : mech) {
         c.mech_dir = m.dir;
-        c.Check7 = m.index;
+        c.index_after_reverse = m.index;
         EXPECT_EQ(homing_method(c), m.method);
     }
     c.trigger = HomingTrigger::disabled;
     EXPECT_EQ(homing_method(c), 0);
 
-    // Option4 with only the limit switch: the negative direction follows, Frame2 disabled.
+    // The negative limit with only the limit switch: the negative direction follows, and the
+    // direction is no longer the user's.
     HomingChoice o;
     o.trigger = HomingTrigger::index;
-    o.Check1 = true;
+    o.index_with_limit_switch = true;
     o.index_dir = P;
     o.index_limit = N;
     follow_index_limit(o);
     EXPECT_EQ(o.index_dir, N);
-    EXPECT_FALSE(frame2_enabled(o));
+    EXPECT_FALSE(index_dir_enabled(o));
     EXPECT_EQ(homing_method(o), 1);
 }
 
@@ -317,31 +319,31 @@ TEST_F(PolledPages, EnterShowsAValidMethodAndRefusesOthers) {
     put("-20-21.txt", QString::fromUtf8("机械限位").toUtf8());
     put("-20-21_EN.txt", "Mechanical limit");
     for (const char* bad : {"15", "31", "-19", "40000"}) {
-        const MethodEntry e = homing.Text1_Enter(bad);
+        const MethodEntry e = homing.method_typed(bad);
         EXPECT_FALSE(e.valid) << bad;
-        EXPECT_EQ(e.Text1, "0");
+        EXPECT_EQ(e.method_text, "0");
         EXPECT_FALSE(e.help.shown);
     }
     ASSERT_EQ(sink.messages.size(), 4u);
     EXPECT_EQ(sink.messages[0].text, "Wrong Input");
     EXPECT_EQ(sink.messages[0].title, " Notice");
 
-    MethodEntry e = homing.Text1_Enter("0");
+    MethodEntry e = homing.method_typed("0");
     EXPECT_TRUE(e.valid);
     EXPECT_TRUE(e.help.shown);
     EXPECT_TRUE(e.help.picture.isEmpty());
     EXPECT_EQ(e.help.description, QString("Description:\r\n"));
 
-    e = homing.Text1_Enter("-20");
-    EXPECT_EQ(e.Text1, "-20");
+    e = homing.method_typed("-20");
+    EXPECT_EQ(e.method_text, "-20");
     EXPECT_TRUE(e.help.picture.endsWith("/HomingPics/-20_EN.png"));
     EXPECT_EQ(e.help.description, QString("Description:\r\nMechanical limit"));
 
     cur_lang = 0;
-    e = homing.Text1_Enter("-20");
+    e = homing.method_typed("-20");
     EXPECT_TRUE(e.help.picture.endsWith("/HomingPics/-20.png"));
     EXPECT_EQ(e.help.description, QString::fromUtf8("描述:\r\n机械限位"));
-    homing.Text1_Enter("15");
+    homing.method_typed("15");
     EXPECT_EQ(sink.messages.back().text, QString::fromUtf8("错误的输入!"));
     EXPECT_EQ(sink.messages.back().title, QString::fromUtf8(" 提示"));
 
@@ -355,7 +357,7 @@ TEST_F(PolledPages, EnterShowsAValidMethodAndRefusesOthers) {
 
     // A picture that cannot be read leaves picture and description as they were.
     cur_lang = 1;
-    EXPECT_FALSE(homing.Text1_Enter("-21").help.shown);
+    EXPECT_FALSE(homing.method_typed("-21").help.shown);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -370,13 +372,13 @@ TEST_F(PolledPages, HelpFilesThatAreNoSaneFilesAreRefused) {
         ASSERT_TRUE(make_bad_file(pics + "35_EN.txt", kind, qint64{1} << 32)) << bad_file_name(kind);
         ASSERT_TRUE(make_bad_file(pics + "2_EN.png", kind, qint64{1} << 32)) << bad_file_name(kind);
         // Method 35 has a description and no picture: the description stays.
-        MethodEntry e = homing.Text1_Enter("35");
+        MethodEntry e = homing.method_typed("35");
         EXPECT_TRUE(e.valid) << bad_file_name(kind);
         EXPECT_TRUE(e.help.shown) << bad_file_name(kind);
         EXPECT_TRUE(e.help.picture.isEmpty()) << bad_file_name(kind);
         EXPECT_FALSE(e.help.description.has_value()) << bad_file_name(kind);
         // Method 2's picture: picture and description both stay.
-        e = homing.Text1_Enter("2");
+        e = homing.method_typed("2");
         EXPECT_TRUE(e.valid) << bad_file_name(kind);
         EXPECT_FALSE(e.help.shown) << bad_file_name(kind);
     }
@@ -385,12 +387,12 @@ TEST_F(PolledPages, HelpFilesThatAreNoSaneFilesAreRefused) {
 }
 
 TEST_F(PolledPages, WriteDownSendsOnlyValidMethods) {
-    MethodEntry e = homing.Command1_Click("15");
+    MethodEntry e = homing.write_down("15");
     EXPECT_FALSE(e.valid);
-    EXPECT_EQ(e.Text1, "0");
+    EXPECT_EQ(e.method_text, "0");
     EXPECT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(sent().empty());
-    e = homing.Command1_Click("-20");
+    e = homing.write_down("-20");
     EXPECT_TRUE(e.sent);
     const auto f = sent();
     ASSERT_EQ(f.size(), 1u);
@@ -443,10 +445,10 @@ TEST_F(PolledPages, ParameterEntriesAreWrittenInTheirUnits) {
     EXPECT_TRUE(sent().empty());
 
     // Tick box and lists.
-    EXPECT_TRUE(homing.Check4_Click(true));
-    EXPECT_TRUE(homing.Combo1_Click(1));
-    EXPECT_TRUE(homing.Combo2_Click(2));
-    EXPECT_FALSE(homing.Combo2_Click(3));
+    EXPECT_TRUE(homing.power_on_homing_toggled(true));
+    EXPECT_TRUE(homing.offset_method_chosen(1));
+    EXPECT_TRUE(homing.blind_zone_chosen(2));
+    EXPECT_FALSE(homing.blind_zone_chosen(3));
     const auto f = sent();
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].key, 0x210002);

@@ -68,19 +68,25 @@ Homing2Window::Homing2Window(PageWriter& writer, QWidget* parent)
     auto* c_Check4 = controls_.emplace_back(std::make_unique<CheckBoxControl>(*Check4, this)).get();
     auto* c_Combo1 = controls_.emplace_back(std::make_unique<ComboBoxControl>(*Combo1, this)).get();
     auto* c_Combo2 = controls_.emplace_back(std::make_unique<ComboBoxControl>(*Combo2, this)).get();
-    model_ = std::make_unique<HomingPage>(
-        writer,
-        HomingPage::Controls{*text(*Text3), *c_Label3, *text(*Text2), *text(*Text4), *c_Check4,
-                             *text(*Text5), *text(*Text6), *c_Combo1, *c_Combo2});
+    const HomingPage::Controls controls{.offset = *text(*Text3),
+                                        .actual_method = *c_Label3,
+                                        .back_speed = *text(*Text2),
+                                        .speed = *text(*Text4),
+                                        .power_on_homing = *c_Check4,
+                                        .acceleration = *text(*Text5),
+                                        .current = *text(*Text6),
+                                        .offset_method = *c_Combo1,
+                                        .blind_zone = *c_Combo2};
+    model_ = std::make_unique<HomingPage>(writer, controls);
     model_->visible_query = [this] { return frame_shown(); };
     set_lang_tag(model_->Tag());
 
     // The load: item 0 of Combo1 selected without a write, the trigger Disabled, Text1 "0".
-    Combo1->addItems(HomingPage::Combo1_items());
+    Combo1->addItems(HomingPage::offset_method_items());
     Combo1->setCurrentIndex(0);
-    Combo2->addItems(HomingPage::Combo2_items());
+    Combo2->addItems(HomingPage::blind_zone_items());
     Combo2->setCurrentIndex(-1);
-    const bool keys = model_->Form_Load();
+    const bool keys = model_->load();
     for (QWidget* w : std::initializer_list<QWidget*>{Text2, Text3, Text4, Text5, Text6, Check4,
                                                       Combo1, Combo2, Label3})
         w->setEnabled(keys);
@@ -225,8 +231,8 @@ void Homing2Window::build_parameters() {
     Command1 = tagged(new QPushButton(this), "写入/Write Down");
     place(Command1, 8910, 2280, 1000, row_height + 60);
     connect(Command1, &QPushButton::clicked, this, [this] {
-        const MethodEntry r = model_->Command1_Click(Text1->text());
-        if (!r.valid) Text1->setText(r.Text1);
+        const MethodEntry r = model_->write_down(Text1->text());
+        if (!r.valid) Text1->setText(r.method_text);
     });
 
     struct Row {
@@ -257,13 +263,14 @@ void Homing2Window::build_parameters() {
     Check4 = tagged(new QCheckBox(this), "上电自动找原点/Start Homing When Power on");
     place(Check4, 6630, 4725, 3200, row_height);
     connect(Check4, &QAbstractButton::clicked, this,
-            [this](bool checked) { model_->Check4_Click(checked); });
+            [this](bool checked) { model_->power_on_homing_toggled(checked); });
     auto* label10 = tagged(new QLabel(this), "原点偏移模式/Home offset Method");
     label10->setStyleSheet(param_label_style);
     place(label10, 6630, 5055, 2800, row_height);
     Combo1 = new QComboBox(this);
     place(Combo1, 6600, 5400, 2820, row_height + 60);
-    connect(Combo1, &QComboBox::activated, this, [this](int i) { model_->Combo1_Click(i); });
+    connect(Combo1, &QComboBox::activated, this,
+            [this](int i) { model_->offset_method_chosen(i); });
     auto* label11 = tagged(new QLabel(this), "原点屏蔽区域/Home Blind");
     label11->setStyleSheet(param_label_style);
     place(label11, 6630, 5820, 1590, row_height);
@@ -271,7 +278,7 @@ void Homing2Window::build_parameters() {
     place(Combo2, 8250, 5790, 1170, row_height + 60);
     param_labels_.push_back(label11);
     param_values_.emplace_back(Combo2, 8250);
-    connect(Combo2, &QComboBox::activated, this, [this](int i) { model_->Combo2_Click(i); });
+    connect(Combo2, &QComboBox::activated, this, [this](int i) { model_->blind_zone_chosen(i); });
 }
 
 void Homing2Window::lay_out_parameters() {
@@ -301,7 +308,7 @@ void Homing2Window::change_my_language() {
         const QSignalBlocker block(Combo1);
         const int index = Combo1->currentIndex();
         Combo1->clear();
-        Combo1->addItems(HomingPage::Combo1_items());
+        Combo1->addItems(HomingPage::offset_method_items());
         Combo1->setCurrentIndex(index);
     }
     Get_Home_Method();
@@ -316,7 +323,7 @@ void Homing2Window::Option1_Click(int index) {
 void Homing2Window::option_clicked(QAbstractButton* b) {
     HomingChoice c = read_choice();
     if (b == Check1 || b == Check2) {
-        Frame2->setEnabled(frame2_enabled(c));
+        Frame2->setEnabled(index_dir_enabled(c));
     } else if (b == Option[4] || b == Option[5]) {
         follow_index_limit(c);
         if (c.index_dir != Side::none) check(Option[c.index_dir == Side::positive ? 2 : 3]);
@@ -332,13 +339,13 @@ HomingChoice Homing2Window::read_choice() const {
     HomingChoice c;
     const int t = trigger_->checkedId();
     c.trigger = t < 0 ? HomingTrigger::disabled : static_cast<HomingTrigger>(t);
-    c.Check1 = Check1->isChecked();
-    c.Check2 = Check2->isChecked();
+    c.index_with_limit_switch = Check1->isChecked();
+    c.index_with_home_switch = Check2->isChecked();
     c.index_limit = side(Option[5], Option[4]);
-    c.index_home = side(Option[6], Option[7]);
+    c.index_home_level = side(Option[6], Option[7]);
     c.index_dir = side(Option[2], Option[3]);
     c.limit = side(Option[8], Option[9]);
-    c.Check5 = Check5->isChecked();
+    c.home_with_limit_switch = Check5->isChecked();
     c.home_dir = side(Option[16], Option[17]);
     c.home_limit = side(Option[15], Option[14]);
     c.home_level = side(Option[12], Option[13]);
@@ -346,14 +353,14 @@ HomingChoice Homing2Window::read_choice() const {
                 : Option[18]->isChecked() ? SpecialMethod::mechanical_limit
                                           : SpecialMethod::none;
     c.mech_dir = side(Option[20], Option[21]);
-    c.Check7 = Check7->isChecked();
+    c.index_after_reverse = Check7->isChecked();
     return c;
 }
 
 void Homing2Window::Get_Home_Method() {
     model_->choice = read_choice();
-    const MethodEntry r = model_->Get_Home_Method();
-    Text1->setText(r.Text1);
+    const MethodEntry r = model_->method_chosen();
+    Text1->setText(r.method_text);
     show_help(r.help);
 }
 
@@ -376,8 +383,8 @@ void Homing2Window::show_help(const HomingHelp& help) {
 }
 
 void Homing2Window::Text1_Enter() {
-    const MethodEntry r = model_->Text1_Enter(Text1->text());
-    Text1->setText(r.Text1);
+    const MethodEntry r = model_->method_typed(Text1->text());
+    Text1->setText(r.method_text);
     if (r.valid) show_help(r.help);
 }
 
