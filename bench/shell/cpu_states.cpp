@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     w.resize(1024, 720);
     w.show();
     w.comm.enumerate_ports = [&] { return QStringList{pty}; };
-    w.comm.Command2_Click();
+    w.comm.refresh_ports();
     w.commx->trigger();
     if (!w.MSComm1->is_open()) {
         std::fprintf(stderr, "cannot open %s\n", pty.toLocal8Bit().constData());

@@ -45,17 +45,17 @@ bool CommSettings::is_open() const {
 }
 
 void CommSettings::show_port_state() {
-    command1_caption =
+    port_button_caption =
         is_open() ? lang_text(caption_close_zh, "CLOSE") : lang_text(caption_open_zh, "OPEN");
 }
 
-void CommSettings::Form_Load() {
-    Command2_Click();
+void CommSettings::load() {
+    refresh_ports();
     baud_index = 4;
     emit changed();
 }
 
-void CommSettings::Command2_Click() {
+void CommSettings::refresh_ports() {
     ports = enumerate_ports ? enumerate_ports() : QStringList{};
     port_index = -1;
     const QString ini = sys_ini_path();
@@ -74,7 +74,7 @@ void CommSettings::Command2_Click() {
     emit changed();
 }
 
-void CommSettings::Command1_Click() {
+void CommSettings::toggle_port() {
     st_.Comm_Over_Time_Cnts = 350;
     st_.timer1_in = 0;
     st_.restart_background();
@@ -199,7 +199,7 @@ void CommSettings::close_port() {
 void CommSettings::Communication() {
     if ((host_ && host_->form1_visible()) || saved_port_found) {
         if (host_) host_->show_form1(false);
-        Command1_Click();
+        toggle_port();
     } else if (host_) {
         host_->show_form1(true);
     }
@@ -212,13 +212,13 @@ void CommSettings::link_button() {
     }
     // Only the port saved at the last open: after a re-plug the list may hold another port at
     // the saved one's place, and an armed exchange must not talk to a device nobody chose.
-    Command2_Click();
+    refresh_ports();
     if (!saved_port_found) {
         if (host_) host_->show_form1(true);
         return;
     }
     if (host_) host_->show_form1(false);
-    Command1_Click();
+    toggle_port();
 }
 
 void CommSettings::on_device_error() {
@@ -237,7 +237,7 @@ void CommSettings::close_if_port_vanished() {
     const QStringList present = enumerate_ports ? enumerate_ports() : QStringList{};
     if (present.contains(opened_port_)) return;
     close_port();
-    Command2_Click();
+    refresh_ports();
 }
 
 }  // namespace tavro

@@ -29,9 +29,9 @@ class CommSettings : public QObject {
     // Seam for tests: where the port list comes from.
     std::function<QStringList()> enumerate_ports;
 
-    void Form_Load();       // refresh, then baud 38400
-    void Command2_Click();  // Refresh
-    void Command1_Click();  // Open/Close
+    void load();           // refresh, then baud 38400
+    void refresh_ports();  // Refresh: the port list and sys.ini's port and tick
+    void toggle_port();    // Open/Close
     void Communication();
     // The toolbar's link button: closes an open link as Communication does; opens only the port
     // saved in sys.ini, after refreshing the list; without it in the list, shows the window.
@@ -44,14 +44,14 @@ class CommSettings : public QObject {
     void show_port_state();
 
     // The window's fields.
-    QStringList ports;  // Combo1
+    QStringList ports;
     int port_index = -1;
     QStringList bauds{"4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200"};
-    int baud_index = 4;         // Combo2
-    QString node_text = "127";  // Text1
-    QString command1_caption = QString::fromUtf8("打开");
-    bool selection_enabled = true;  // Combo1, Combo2, Text1
-    bool refresh_enabled = true;    // Command2
+    int baud_index = 4;
+    QString node_text = "127";
+    QString port_button_caption = QString::fromUtf8("打开");
+    bool selection_enabled = true;  // port, baud rate and node id
+    bool refresh_enabled = true;
     bool saved_port_found = false;
 
     static QString sys_ini_path();

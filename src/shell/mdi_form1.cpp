@@ -185,7 +185,7 @@ bool MDIForm1::MDIForm_Load() {
     if (plan.english_only)
         for (const FormRef& f : all_forms) f.contract->keep_english_captions();
 
-    comm.Form_Load();
+    comm.load();
     state.sys_tick = plan.sys_tick;
     Init_Communication();
     scheduler.set_timer_period(state.sys_tick);

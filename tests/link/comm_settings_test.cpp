@@ -71,35 +71,35 @@ struct Form1Rig : ::testing::Test {
 TEST_F(Form1Rig, RefreshSelectsTheSavedPortAndReadsTheTick) {
     save("com", "comid", " /dev/ttyUSB0 ");
     save("tick", "systick", "2");
-    form.Form_Load();
+    form.load();
     EXPECT_EQ(form.port_index, 1);
     EXPECT_TRUE(form.saved_port_found);
     EXPECT_EQ(form.bauds[form.baud_index], "38400");
     EXPECT_EQ(st.sys_tick, 2);
     for (const char* bad : {"0", "300", "abc", "-1"}) {
         save("tick", "systick", bad);
-        form.Command2_Click();
+        form.refresh_ports();
         EXPECT_EQ(st.sys_tick, 3) << bad;
     }
     save("com", "comid", "/dev/ttyACM7");
-    form.Command2_Click();
+    form.refresh_ports();
     EXPECT_EQ(form.port_index, 0);
     EXPECT_FALSE(form.saved_port_found);
     available.clear();
-    form.Command2_Click();
+    form.refresh_ports();
     EXPECT_EQ(form.port_index, -1);
 }
 
 TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
-    form.Form_Load();
+    form.load();
     form.baud_index = 7;
     st.hand_to_pages(st.poll_page);
     st.no_response_cnts = 99;
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_TRUE(port.is_open());
     EXPECT_EQ(port.port_name(), "/dev/ttyS0");
     EXPECT_EQ(port.settings(), "115200,N,8,1");
-    EXPECT_EQ(form.command1_caption, "CLOSE");
+    EXPECT_EQ(form.port_button_caption, "CLOSE");
     EXPECT_TRUE(form.is_open());
     EXPECT_FALSE(form.selection_enabled);
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
@@ -112,8 +112,8 @@ TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
 }
 
 TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
-    form.Form_Load();
-    form.Command1_Click();
+    form.load();
+    form.toggle_port();
     st.tuner_active = -1;
     st.download_active = 1;
     st.bulk_mode = bulk_config_read;
@@ -122,9 +122,9 @@ TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
     link.str_read_step = 2;
     link.is_access_str = 1;
     live.set_error_picture(ErrorPicture::errorred);
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_FALSE(port.is_open());
-    EXPECT_EQ(form.command1_caption, "OPEN");
+    EXPECT_EQ(form.port_button_caption, "OPEN");
     EXPECT_FALSE(sched.timer_enabled());
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_EQ(st.download_active, 0);
@@ -151,12 +151,12 @@ TEST_F(Form1Rig, OpenFailuresShowTheirMessageAndLeaveThePortClosed) {
         {comm_port_not_found, 0, "串口不存在!", "提示"},
         {comm_device_error, 1, nullptr, nullptr},
     };
-    form.Form_Load();
+    form.load();
     for (const auto& c : cases) {
         sink.messages.clear();
         cur_lang = c.lang;
         port.open_error = c.error;
-        form.Command1_Click();
+        form.toggle_port();
         EXPECT_FALSE(port.is_open());
         EXPECT_FALSE(form.is_open());
         EXPECT_TRUE(form.selection_enabled);
@@ -172,13 +172,13 @@ TEST_F(Form1Rig, OpenFailuresShowTheirMessageAndLeaveThePortClosed) {
 }
 
 TEST_F(Form1Rig, NoPortOrABadNodeIdIsRefusedBeforeOpening) {
-    form.Command1_Click();  // empty list
+    form.toggle_port();  // empty list
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Please check the Settings of the COM Port!");
     EXPECT_EQ(sink.messages[0].title, " Notice");
-    form.Form_Load();
+    form.load();
     form.node_text = "300";
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_EQ(sink.messages.size(), 2u);
     EXPECT_FALSE(port.is_open());
     struct Case {
@@ -187,14 +187,14 @@ TEST_F(Form1Rig, NoPortOrABadNodeIdIsRefusedBeforeOpening) {
     } ids[] = {{"127", 127}, {"0x7F", 0}, {"&H7F", 127}, {"12.5", 12}, {" 5", 5}};
     for (const auto& c : ids) {
         form.node_text = c.text;
-        form.Command1_Click();  // open
+        form.toggle_port();  // open
         EXPECT_EQ(link.COMM_ID, c.id) << c.text;
-        form.Command1_Click();  // close
+        form.toggle_port();  // close
     }
 }
 
 TEST_F(Form1Rig, CommunicationOpensWithTheSavedPortOrOnlyShowsTheWindow) {
-    form.Form_Load();  // no saved port
+    form.load();  // no saved port
     form.Communication();
     EXPECT_FALSE(port.is_open());
     EXPECT_EQ(host.shown, 1);
@@ -202,16 +202,16 @@ TEST_F(Form1Rig, CommunicationOpensWithTheSavedPortOrOnlyShowsTheWindow) {
     EXPECT_TRUE(port.is_open());
     host.visible = false;
     save("com", "comid", "/dev/ttyS0");
-    form.Command2_Click();
+    form.refresh_ports();
     form.Communication();  // saved port found: closes without showing
     EXPECT_FALSE(port.is_open());
     EXPECT_EQ(host.shown, 1);
 }
 
 TEST_F(Form1Rig, LinkLossClosesThePortAndKeepsTheErrorPicture) {
-    form.Form_Load();
+    form.load();
     host.visible = true;
-    form.Command1_Click();
+    form.toggle_port();
     live.set_link_picture(LinkPicture::Commerrorpic);
     form.Communication();
     EXPECT_FALSE(port.is_open());
@@ -220,24 +220,24 @@ TEST_F(Form1Rig, LinkLossClosesThePortAndKeepsTheErrorPicture) {
 }
 
 TEST_F(Form1Rig, ADeviceErrorOffersThePortForReopening) {
-    form.Form_Load();
-    form.Command1_Click();
+    form.load();
+    form.toggle_port();
     port.device_error = comm_device_error;
     sched.cTmr_Timer();
-    EXPECT_EQ(form.command1_caption, "OPEN");
+    EXPECT_EQ(form.port_button_caption, "OPEN");
     EXPECT_TRUE(form.selection_enabled);
     EXPECT_FALSE(form.refresh_enabled);
     EXPECT_TRUE(port.is_open());
     port.device_error = comm_ok;
-    form.Command1_Click();  // closes the old port and opens again
+    form.toggle_port();  // closes the old port and opens again
     EXPECT_TRUE(port.is_open());
-    EXPECT_EQ(form.command1_caption, "CLOSE");
+    EXPECT_EQ(form.port_button_caption, "CLOSE");
 }
 
 TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
-    form.Form_Load();
+    form.load();
     form.port_index = 1;
-    form.Command1_Click();
+    form.toggle_port();
     ASSERT_EQ(port.port_name(), "/dev/ttyUSB0");
     available = {"/dev/ttyS0"};  // the USB adapter is pulled out
     port.device_error = comm_device_error;
@@ -259,9 +259,9 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
     EXPECT_TRUE(sink.messages.empty());
     // Plugged in again: Refresh finds it (it is the saved port) and OPEN works.
     available = {"/dev/ttyS0", "/dev/ttyUSB0"};
-    form.Command2_Click();
+    form.refresh_ports();
     EXPECT_EQ(form.port_index, 1);
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_TRUE(port.is_open());
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
     EXPECT_TRUE(sched.timer_enabled());
@@ -270,13 +270,13 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
 TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
     // sys.ini is a folder here, so it cannot be written.
     ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));
-    form.Form_Load();
+    form.load();
     for (std::uint8_t lang : {1, 0}) {
         cur_lang = lang;
-        form.Command1_Click();  // open
+        form.toggle_port();  // open
         EXPECT_TRUE(port.is_open());
         EXPECT_TRUE(sched.timer_enabled());
-        form.Command1_Click();  // close
+        form.toggle_port();  // close
     }
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].title, " Notice");
@@ -284,12 +284,12 @@ TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
     // Once a save works again, a later failure is told again.
     const QString ini = CommSettings::sys_ini_path();
     ASSERT_TRUE(QDir().rmdir(ini));
-    form.Command1_Click();
-    form.Command1_Click();
+    form.toggle_port();
+    form.toggle_port();
     ASSERT_TRUE(QFile::remove(ini));
     ASSERT_TRUE(QDir().mkpath(ini));
     cur_lang = 0;
-    form.Command1_Click();
+    form.toggle_port();
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[1].title, QString::fromUtf8(" 提示"));
     EXPECT_TRUE(sink.messages[1].text.contains(CommSettings::sys_ini_path()));
@@ -299,11 +299,11 @@ TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
 // toolbar already show it open when the notice comes up.
 TEST_F(Form1Rig, TheUnsavedPortNoticeComesAfterTheWindowShowsTheLinkOpen) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));
-    form.Form_Load();
-    QString drawn_caption = form.command1_caption;
+    form.load();
+    QString drawn_caption = form.port_button_caption;
     bool drawn_selection = form.selection_enabled;
     QObject::connect(&form, &CommSettings::changed, [&] {
-        drawn_caption = form.command1_caption;
+        drawn_caption = form.port_button_caption;
         drawn_selection = form.selection_enabled;
     });
     int told = 0;
@@ -314,7 +314,7 @@ TEST_F(Form1Rig, TheUnsavedPortNoticeComesAfterTheWindowShowsTheLinkOpen) {
         EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
         EXPECT_TRUE(sched.timer_enabled());
     };
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(port.is_open());
 }
@@ -342,7 +342,7 @@ TEST_F(Form1Rig, TheLinkButtonOpensOnlyTheSavedPort) {
         available = {"/dev/ttyS0", "/dev/ttyUSB0"};
         host = {};
         form.set_host(&host);
-        form.Form_Load();  // at start-up
+        form.load();  // at start-up
         form.port_index = 0;  // whatever the window shows at the moment
         available = c.now_available;
         sink.messages.clear();
@@ -374,9 +374,9 @@ TEST_F(Form1Rig, APortNameOutsideTheCodePageIsNotSaved) {
     save("com", "comid", "/dev/ttyS0");
     const QString name = QString::fromUtf8("/dev/serial/by-id/usb-\xC3\x84rger_if00");
     available = {"/dev/ttyS0", name};
-    form.Form_Load();
+    form.load();
     form.port_index = 1;
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_TRUE(port.is_open());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(sink.messages[0].text.contains(ini));

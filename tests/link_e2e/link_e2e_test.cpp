@@ -140,7 +140,7 @@ TEST_F(LinkE2e, ASilentDriveLosesTheLinkAndTheWindowClosesThePort) {
     // The drive answers again: the next open reads the identity list afresh.
     drive.clear_faults();
     drive.clear_log();
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
     EXPECT_EQ(st.no_response_cnts, 0);
     EXPECT_FALSE(st.ref_values.is_known(RefToken::ref_30400710));
@@ -159,15 +159,15 @@ TEST_F(LinkE2e, AVanishedPortIsClosedAndOpensAgainOnceTheDeviceIsBack) {
         QFile::remove(name);
         return QFile::link(QString::fromStdString(drive.slave_path()), name);
     };
-    form.Command1_Click();  // close the port SetUp opened
+    form.toggle_port();  // close the port SetUp opened
     ASSERT_TRUE(point_at_drive());
     qputenv("TAVRO_EXTRA_PORTS", name.toLocal8Bit());
     form.enumerate_ports = enum_com_ports;
-    form.Command2_Click();
+    form.refresh_ports();
     form.port_index = form.ports.indexOf(name);
     ASSERT_GE(form.port_index, 0);
     host.visible = false;
-    form.Command1_Click();
+    form.toggle_port();
     ASSERT_TRUE(form.is_open());
     ASSERT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
 
@@ -184,9 +184,9 @@ TEST_F(LinkE2e, AVanishedPortIsClosedAndOpensAgainOnceTheDeviceIsBack) {
     std::string error;
     ASSERT_TRUE(drive.start(&error)) << error;
     ASSERT_TRUE(point_at_drive());
-    form.Command2_Click();
+    form.refresh_ports();
     EXPECT_EQ(form.ports.value(form.port_index), name);  // the saved port is selected again
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
     EXPECT_TRUE(run_until([&] { return st.poll_state == poll_monitor; }));
 }

@@ -304,7 +304,7 @@ TEST_F(PagesE2e, NothingIsSentWithThePortClosed) {
     PageGrid& g = pages.page("CLoop")->grid(0);
     ParamPageWindow& w = open_only("CLoop");
     ASSERT_TRUE(run_until([&] { return filled(g); }));
-    form.Command1_Click();  // close
+    form.toggle_port();  // close
     ASSERT_FALSE(form.is_open());
     drive.clear_log();
     const int row = row_of(g, 0x60F601);

@@ -239,7 +239,7 @@ TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEnds
     ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
     ASSERT_TRUE(run_until([&] { return st.poll_state == poll_scope && !st.pages_have_link(); }));
     EXPECT_EQ(st.scope_phase, ScopePhase::drive_waiting);
-    form.Command1_Click();  // the user closes the port
+    form.toggle_port();  // the user closes the port
     EXPECT_FALSE(form.is_open());
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, ScopePhase::idle);

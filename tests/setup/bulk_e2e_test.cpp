@@ -41,8 +41,8 @@ struct BulkE2e : SetupE2e {
         wait_for_encoder();
     }
     void open_port() {
-        form.Form_Load();
-        form.Command1_Click();
+        form.load();
+        form.toggle_port();
         ASSERT_TRUE(form.is_open());
         wait_for_encoder();
     }
@@ -222,7 +222,7 @@ TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
     set_item(20, 5);
     ASSERT_TRUE(xfer.read_table());
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 100; }));
-    form.Command1_Click();  // CLOSE
+    form.toggle_port();  // CLOSE
     ASSERT_FALSE(form.is_open());
     EXPECT_FALSE(xfer.busy());
     EXPECT_EQ(xfer.read_result, "failed");

@@ -153,7 +153,7 @@ TEST_P(DownloadFailures, EndWithTheirMessageAndTheLinkLimitRestored) {
     EXPECT_EQ(host.fresh, 0);
     // The buttons stay disabled until the port is closed.
     EXPECT_FALSE(model.open_enabled || model.download_enabled);
-    form.Command1_Click();
+    form.toggle_port();
     EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(sink.messages.size(), 2u);
 }
@@ -191,14 +191,14 @@ TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
 TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
     model.start_download();
     ASSERT_TRUE(run_until([&] { return st.download_step >= 6; }));
-    form.Command1_Click();                // close
+    form.toggle_port();                   // close
     EXPECT_EQ(sink.messages.size(), 1u);  // the confirmation only
     EXPECT_FALSE(exchange.running());
     EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(sched.timer_period(), st.sys_tick);
 
     drive.clear_log();
-    form.Command1_Click();  // open again
+    form.toggle_port();  // open again
     ASSERT_TRUE(form.is_open());
     run_until([] { return false; }, 200);
     EXPECT_FALSE(exchange.running());
@@ -224,7 +224,7 @@ TEST_F(Download, APortClosedWhileTheConfirmationIsOpenArmsNothing) {
              ASSERT_TRUE(run_until([&] { return !form.is_open(); }));
              drive.set_faults({});
          }},
-        {"closed_by_the_user", [this] { form.Command1_Click(); }},
+        {"closed_by_the_user", [this] { form.toggle_port(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +242,7 @@ TEST_F(Download, APortClosedWhileTheConfirmationIsOpenArmsNothing) {
         EXPECT_TRUE(model.open_enabled && model.download_enabled);
 
         drive.clear_log();
-        form.Command1_Click();  // open again
+        form.toggle_port();  // open again
         ASSERT_TRUE(form.is_open());
         run_until([] { return false; }, 200);
         EXPECT_FALSE(exchange.running());

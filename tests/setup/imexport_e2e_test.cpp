@@ -168,7 +168,7 @@ TEST_F(ImexportE2e, StartsWithoutAListOrAPortAndBadFilesAreRefusedWithTheirMessa
     click(window.Command6, dir.filePath("no/such/folder/x.cdi"));
     EXPECT_EQ(sink.messages.size(), 2u);
 
-    form.Command1_Click();  // close
+    form.toggle_port();  // close
     sink.messages.clear();
     click(window.Command2);
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -182,10 +182,10 @@ TEST_F(ImexportE2e, APortCloseEndsAReadWithItsCountAndItNeverResumes) {
     click(window.Command8, file("long.cdo", list));
     click(window.Command7);
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 5; }));
-    form.Command1_Click();  // close
+    form.toggle_port();  // close
     EXPECT_TRUE(window.Label3->text().startsWith("Stopped! Fail:0"));
     EXPECT_TRUE(window.Command7->isEnabled());
-    form.Command1_Click();  // open again
+    form.toggle_port();  // open again
     ASSERT_TRUE(form.is_open());
     run_until([] { return false; }, 50);
     EXPECT_EQ(st.bulk_mode, bulk_none);

@@ -117,7 +117,7 @@ TEST_F(InitSaveE2e, NothingIsSentWithoutThePortOrTheUsersConfirmation) {
     EXPECT_EQ(sink.messages.size(), 2u);  // the two questions, nothing more
     EXPECT_TRUE(model.buttons_enabled);
 
-    form.Command1_Click();  // close
+    form.toggle_port();  // close
     sink.messages.clear();
     model.save_control();
     ASSERT_EQ(sink.messages.size(), 1u);

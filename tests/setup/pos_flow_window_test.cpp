@@ -393,7 +393,7 @@ TEST_F(PosFlowE2e, APortCloseEndsTheReadWithFailed) {
     w->Command1->click();
     ASSERT_TRUE(run_until([&] { return st.bulk_pointer >= 50; }));
     EXPECT_GT(w->ProgressBar1->value(), 0);
-    form.Command1_Click();  // CLOSE
+    form.toggle_port();  // CLOSE
     EXPECT_EQ(w->Label3->text(), "failed");
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_TRUE(w->Command1->isEnabled());

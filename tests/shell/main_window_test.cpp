@@ -63,7 +63,7 @@ TEST_F(Shell, TheLinkButtonShowsForm1ThenOpensTheSavedPort) {
 
 TEST_F(Shell, TheLinkButtonWithoutAPortShowsForm1) {
     w->comm.enumerate_ports = [] { return QStringList{}; };
-    w->comm.Command2_Click();
+    w->comm.refresh_ports();
     w->commx->trigger();
     EXPECT_TRUE(w->form1_visible());
     EXPECT_FALSE(port->is_open());

@@ -39,7 +39,7 @@ struct PosFlowInProgram : ShellFixture {
         w->MSComm1 = make_qt_serial_port();
         w->link.set_port(w->MSComm1.get());
         w->comm.enumerate_ports = [pty] { return QStringList{pty}; };
-        w->comm.Command2_Click();
+        w->comm.refresh_ports();
         ASSERT_TRUE(w->comm.saved_port_found);
     }
     void TearDown() override {

@@ -41,7 +41,7 @@ struct RunPath : ShellFixture {
         w->MSComm1 = make_qt_serial_port();
         w->link.set_port(w->MSComm1.get());
         w->comm.enumerate_ports = [this] { return QStringList{pty}; };
-        w->comm.Command2_Click();
+        w->comm.refresh_ports();
         ASSERT_TRUE(w->comm.saved_port_found);
         w->commx->trigger();
         ASSERT_TRUE(w->MSComm1->is_open());

@@ -50,7 +50,7 @@ struct ServiceWindows : ShellFixture {
         return path;
     }
     void open_port() {
-        w->comm.Command1_Click();
+        w->comm.toggle_port();
         ASSERT_TRUE(w->comm.is_open());
     }
     QString last_message() const { return sink.messages.empty() ? "" : sink.messages.back().text; }
@@ -162,7 +162,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(last_message().startsWith("Firmware download can't start while"));
     EXPECT_EQ(w->state.download_active, 0);
-    w->comm.Command1_Click();  // close
+    w->comm.toggle_port();  // close
     EXPECT_EQ(w->state.bulk_mode, bulk_none);
     EXPECT_EQ(imexport->Label3->text(), "Stopped! Fail:0");
 
@@ -176,7 +176,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     EXPECT_EQ(w->state.bulk_mode, bulk_none);
     init_save->Command2->click();
     EXPECT_EQ(last_message(), "A firmware download is running, please wait!");
-    w->comm.Command1_Click();  // close
+    w->comm.toggle_port();  // close
     EXPECT_EQ(w->state.download_active, 0);
     EXPECT_TRUE(download->Command1->isEnabled() && download->Command4->isEnabled());
 }

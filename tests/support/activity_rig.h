@@ -141,8 +141,8 @@ struct ActivityRig {
         if (!drive.start(error)) return false;
         const QString path = QString::fromStdString(drive.slave_path());
         form.enumerate_ports = [path] { return QStringList{path}; };
-        form.Form_Load();
-        form.Command1_Click();
+        form.load();
+        form.toggle_port();
         if (!form.is_open()) return fail("the port did not open");
         if (!run_until([&] { return refs.is_known(RefToken::ref_64100320); }))
             return fail("the identity list did not finish");

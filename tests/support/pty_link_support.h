@@ -23,8 +23,8 @@ inline void open_on_pty(sim::PtyDrive& drive, CommSettings& form) {
     ASSERT_TRUE(drive.start(&error)) << error;
     const QString path = QString::fromStdString(drive.slave_path());
     form.enumerate_ports = [path] { return QStringList{path}; };
-    form.Form_Load();
-    form.Command1_Click();
+    form.load();
+    form.toggle_port();
     ASSERT_TRUE(form.is_open());
 }
 

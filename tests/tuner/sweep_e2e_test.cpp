@@ -182,7 +182,7 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     const SweepTexts texts{"60", "4", "60", "3"};
     start(texts);
     ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
-    form.Command1_Click();  // close
+    form.toggle_port();  // close
     ASSERT_FALSE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
     EXPECT_EQ(tuner.status_text(), "Finished");
@@ -199,7 +199,7 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     EXPECT_EQ(sink.messages[0].text, "Please Set the Communication first!");
 
     // Silence in the middle of the sweep: the link is lost and the port closed.
-    form.Command1_Click();  // open
+    form.toggle_port();  // open
     ASSERT_TRUE(form.is_open());
     st.Comm_Over_Time_Cnts = 40;
     tuner.start_sweep(texts);
@@ -213,7 +213,7 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
 
     // Open again: nothing resumes by itself; a new Start runs from the first point.
     control("clear");
-    form.Command1_Click();
+    form.toggle_port();
     ASSERT_TRUE(form.is_open());
     EXPECT_EQ(st.tuner_active, 0);
     drive.clear_log();

@@ -46,8 +46,8 @@ Form1Window::Form1Window(CommSettings& model, QWidget* parent)
     grid->addWidget(Command2, 0, 2, 2, 1);
     grid->addWidget(Command1, 2, 2, 2, 1);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { model_.Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { model_.Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { model_.toggle_port(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { model_.refresh_ports(); });
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!updating_) model_.port_index = i;
     });
@@ -79,7 +79,7 @@ void Form1Window::refresh_view() {
     }
     Combo2->setCurrentIndex(model_.baud_index);
     if (Text1->text() != model_.node_text) Text1->setText(model_.node_text);
-    Command1->setText(model_.command1_caption);
+    Command1->setText(model_.port_button_caption);
     Combo1->setEnabled(model_.selection_enabled);
     Combo2->setEnabled(model_.selection_enabled);
     Text1->setEnabled(model_.selection_enabled);
