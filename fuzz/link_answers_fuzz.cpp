@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         if (port.tx.size() > 4096) port.tx = port.tx.right(10);
-        sched.cTmr_Timer();
+        sched.tick();
         clock.now += 3;
     }
     return 0;

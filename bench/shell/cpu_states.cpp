@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     w.comm.enumerate_ports = [&] { return QStringList{pty}; };
     w.comm.refresh_ports();
     w.commx->trigger();
-    if (!w.MSComm1->is_open()) {
+    if (!w.serial_port->is_open()) {
         std::fprintf(stderr, "cannot open %s\n", pty.toLocal8Bit().constData());
         return 1;
     }

@@ -16,9 +16,9 @@ constexpr int bytes_for_another_frame = 4;
 
 LinkScheduler::LinkScheduler(DriveLink& link, LinkState& state, LiveStatus& live)
     : link_(link), st_(state), live_(live), background_(link, state, live, host_) {
-    timer_->setObjectName(QStringLiteral("Label1Timer"));
+    timer_->setObjectName(QStringLiteral("scheduler_timer"));
     timer_->set_interval(st_.sys_tick);
-    connect(timer_.get(), &TickTimer::timeout, this, &LinkScheduler::cTmr_Timer);
+    connect(timer_.get(), &TickTimer::timeout, this, &LinkScheduler::tick);
 }
 
 void LinkScheduler::set_timer_enabled(bool on) {
@@ -32,7 +32,7 @@ void LinkScheduler::set_timer_period(int ms) {
     timer_->set_interval(ms);
 }
 
-void LinkScheduler::cTmr_Timer() {
+void LinkScheduler::tick() {
     // A nested tick (from a message box opened inside a tick) is turned away.
     if (st_.timer1_in == -1) return;
     st_.timer1_in = -1;

@@ -1,10 +1,10 @@
 #pragma once
-// The link scheduler: the tick MDIForm1.cTmr_Timer on a periodic timer that keeps its phase. Ticks
-// alternate between a send half (one request of the activity that has priority) and a receive half
-// (read the answer frames and offer each to the activities in a fixed order). Silent receive ticks
-// are counted; at the limit the link is lost.
+// The link scheduler: tick() on a periodic timer that keeps its phase. Ticks alternate between a
+// send half (one request of the activity that has priority) and a receive half (read the answer
+// frames and offer each to the activities in a fixed order). Silent receive ticks are counted; at
+// the limit the link is lost.
 //
-// Threading: user-interface thread only. Tests switch the timer off and call cTmr_Timer() by hand.
+// Threading: user-interface thread only. Tests switch the timer off and call tick() by hand.
 #include <QObject>
 #include <cstdint>
 #include <memory>
@@ -45,11 +45,11 @@ class LinkScheduler : public QObject {
     BackgroundCycle& background() { return background_; }
 
     // The tick; the timer's key is not looked at.
-    void cTmr_Timer();
+    void tick();
     // The reset after a reboot command or a finished firmware download.
     void re_read_reset();
 
-    // The named timer "Label1Timer".
+    // The scheduler's periodic timer.
     void set_timer_enabled(bool on);
     bool timer_enabled() const { return timer_->is_active(); }
     void set_timer_period(int ms);

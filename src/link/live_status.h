@@ -41,10 +41,10 @@ class LiveStatus : public QObject {
     ErrorPicture error_picture() const { return error_picture_; }
 
     // Errors window.
-    std::array<QString, 2> error_labels;  // Errors.Label39, Errors.Label40
-    std::array<Lamp, 32> error_lamps{};   // Errors.Image1
-    std::array<bool, 32> mask_boxes{};    // Errors.Check1, as the drive reports them
-    // Download window: the firmware checksum (Download.Label17).
+    std::array<QString, 2> error_labels;  // the two error words' texts
+    std::array<Lamp, 32> error_lamps{};   // one lamp per error bit
+    std::array<bool, 32> mask_boxes{};    // the mask boxes, as the drive reports them
+    // Download window: the firmware checksum.
     QString fw_crc_label;
     // DigitalIO window.
     std::array<IoRow, 16> io_rows{};

@@ -21,14 +21,14 @@ struct RefValues;
 struct ProgramLink {
     // The reference values the identity list fills are the program's own.
     explicit ProgramLink(std::unique_ptr<SerialPort> port)
-        : MSComm1(std::move(port)), link(MSComm1.get()) {}
+        : serial_port(std::move(port)), link(serial_port.get()) {}
     // A fixture's own reference values.
     ProgramLink(std::unique_ptr<SerialPort> port, RefValues& refs)
-        : MSComm1(std::move(port)), link(MSComm1.get()), state(refs) {}
+        : serial_port(std::move(port)), link(serial_port.get()), state(refs) {}
     ProgramLink(const ProgramLink&) = delete;
     ProgramLink& operator=(const ProgramLink&) = delete;
 
-    std::unique_ptr<SerialPort> MSComm1;
+    std::unique_ptr<SerialPort> serial_port;
     DriveLink link;
     LinkState state;
     LiveStatus live;

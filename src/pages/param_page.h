@@ -1,6 +1,6 @@
 #pragma once
 // A parameter page without its window (the ParamPage contract): its grid MSHFlexGrid1 (eight on
-// the tabbed PDO pages, of which the tab in view SSTab1.Tab is polled and edited), meindex,
+// the tabbed PDO pages, of which the tab in view, current_tab, is polled and edited), meindex,
 // must_fresh and click_just_happend, the Tag and Name that page polling reads. The page window
 // shows it, tells it whether it is visible and which tab is in view, and forwards edits.
 //
@@ -26,7 +26,7 @@ class ParamPage : public PolledWindow {
     QString Name() const override { return name_; }
     bool must_fresh() const override { return must_fresh_; }
     void set_must_fresh(bool on) override { must_fresh_ = on; }
-    PageGrid* MSHFlexGrid1() override { return &grid(SSTab1_Tab); }
+    PageGrid* MSHFlexGrid1() override { return &grid(current_tab); }
 
     PageGrid& grid(int i);
     int grid_count() const { return static_cast<int>(grids_.size()); }
@@ -42,7 +42,7 @@ class ParamPage : public PolledWindow {
     QString design_caption;
     std::uint8_t meindex = 0;
     std::uint8_t click_just_happend = 0;  // 0 none, 1 textbox1, 2 Combobox1
-    int SSTab1_Tab = 0;                   // tab in view (tabbed pages)
+    int current_tab = 0;                  // the tab in view (tabbed pages)
     // Whether the window is shown: asked of the window when set, else the flag.
     std::function<bool()> visible_query;
     bool visible = false;

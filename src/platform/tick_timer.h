@@ -1,9 +1,9 @@
 #pragma once
-// The periodic timer of the link scheduler ("Label1Timer"): one tick per period on a steady grid
-// (see TickGrid), missed periods dropped, ticks delivered on the thread that owns the timer
-// through its event loop. On Linux it waits on a timerfd armed for the absolute due time, precise
-// to well under a millisecond; elsewhere, or when no timerfd can be had, a precise QTimer waits
-// instead and the grid still keeps the phase.
+// The periodic timer of the link scheduler: one tick per period on a steady grid (see TickGrid),
+// missed periods dropped, ticks delivered on the thread that owns the timer through its event
+// loop. On Linux it waits on a timerfd armed for the absolute due time, precise to well under a
+// millisecond; elsewhere, or when no timerfd can be had, a precise QTimer waits instead and the
+// grid still keeps the phase.
 //
 // Threading: create, use and destroy on one thread with an event loop (the user-interface thread).
 #include <QObject>

@@ -56,7 +56,7 @@ QString error_picture_key(ErrorPicture p) {
 MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     : QMainWindow(parent),
       program_(std::make_unique<Program>(std::move(port))),
-      MSComm1(program_->MSComm1),
+      serial_port(program_->serial_port),
       link(program_->link),
       state(program_->state),
       live(program_->live),

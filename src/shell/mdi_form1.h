@@ -94,7 +94,7 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     Program& program() { return *program_; }
 
     // The link and the pages module of the program, under the names the windows know.
-    std::unique_ptr<SerialPort>& MSComm1;
+    std::unique_ptr<SerialPort>& serial_port;
     DriveLink& link;
     LinkState& state;
     LiveStatus& live;

@@ -62,7 +62,7 @@ Program::~Program() {
 void Program::shut_down() {
     quitting_ = true;
     scheduler.set_timer_enabled(false);
-    if (MSComm1 && MSComm1->is_open()) MSComm1->close();
+    if (serial_port && serial_port->is_open()) serial_port->close();
 }
 
 void Program::Communication() {

@@ -55,13 +55,13 @@ struct BulkRig : ::testing::Test {
     }
     void start(BulkMode mode) {
         ASSERT_TRUE(bulk.start(mode, rows));
-        for (int i = 0; i < 3; ++i) sched.cTmr_Timer();  // warm-up: flush only
+        for (int i = 0; i < 3; ++i) sched.tick();  // warm-up: flush only
         ASSERT_EQ(st.sendmod, 0);
     }
     // One send tick; the key of the request it wrote (0 for none).
     std::int32_t send() {
         port.tx.clear();
-        sched.cTmr_Timer();
+        sched.tick();
         if (port.tx.size() < 10) return 0;
         SdoBytes b{};
         for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(port.tx[i + 1]);
@@ -75,7 +75,7 @@ struct BulkRig : ::testing::Test {
             const SdoFrame f = make_frame(link.COMM_ID, b);
             port.rx.append(reinterpret_cast<const char*>(f.data()), 10);
         }
-        sched.cTmr_Timer();
+        sched.tick();
     }
 };
 

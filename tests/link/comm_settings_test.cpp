@@ -223,7 +223,7 @@ TEST_F(Form1Rig, ADeviceErrorOffersThePortForReopening) {
     form.load();
     form.toggle_port();
     port.device_error = comm_device_error;
-    sched.cTmr_Timer();
+    sched.tick();
     EXPECT_EQ(form.port_button_caption, "OPEN");
     EXPECT_TRUE(form.selection_enabled);
     EXPECT_FALSE(form.refresh_enabled);
@@ -245,7 +245,7 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
     bool open_while_told = false;
     QObject::connect(&sched, &LinkScheduler::device_error,
                      [&] { open_while_told = port.is_open(); });
-    sched.cTmr_Timer();
+    sched.tick();
     EXPECT_TRUE(open_while_told);
     EXPECT_FALSE(port.is_open());
     EXPECT_FALSE(sched.timer_enabled());

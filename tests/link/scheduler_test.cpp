@@ -74,7 +74,7 @@ struct Rig : ::testing::Test {
         for (std::int32_t k : {0x641003, 0x304007, 0x1F5601}) drive.sizes[k] = 4;
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) sched.cTmr_Timer();
+        for (int i = 0; i < n; ++i) sched.tick();
     }
     // Page polling by `page`, which reads `address` on every send tick.
     void poll_with(CountingActivity& page, std::int32_t address) {
@@ -219,7 +219,7 @@ TEST_F(Rig, SilenceLadderCountsRequestsPausesAfterThe200thAndLosesTheLinkAfterTh
     std::size_t requests_at_pause = 0;
     std::size_t requests_at_loss = 0;
     for (int i = 0; i < 2000 && host.communications == 0; ++i) {
-        sched.cTmr_Timer();
+        sched.tick();
         const std::size_t sent = drive.requests.size() + drive.writes.size();
         if (!requests_at_pause && std::count(mc.sleeps.begin(), mc.sleeps.end(), 150) == 1)
             requests_at_pause = sent;

@@ -63,7 +63,7 @@ struct PagesE2e : ::testing::Test {
     RefValues saved_refs = ref_values();
     // The link and the pages as the program builds them.
     ProgramLink wired{make_qt_serial_port()};
-    std::unique_ptr<SerialPort>& port = wired.MSComm1;
+    std::unique_ptr<SerialPort>& port = wired.serial_port;
     DriveLink& link = wired.link;
     LinkState& st = wired.state;
     LiveStatus& live = wired.live;
@@ -312,7 +312,7 @@ TEST_F(PagesE2e, NothingIsSentWithThePortClosed) {
     w.grid_mouse_down(Qt::LeftButton, row, col_value);
     QTest::keyClicks(w.textbox1(), "77");
     QTest::keyClick(w.textbox1(), Qt::Key_Return);
-    for (int i = 0; i < 20; ++i) sched.cTmr_Timer();
+    for (int i = 0; i < 20; ++i) sched.tick();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(g.TextMatrix(row, col_value), before);

@@ -87,7 +87,7 @@ struct Polling : ::testing::Test {
         for (std::int32_t k : keys) append_page_row(page.grid(tab), dict.get_od_entry(k), k, 1);
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) sched.cTmr_Timer();
+        for (int i = 0; i < n; ++i) sched.tick();
         drive.serve();  // what the last tick sent is on record
     }
     QString value(ParamPage& page, int row, int tab = 0) {
@@ -347,10 +347,10 @@ TEST_F(Polling, ATabbedPagePollsTheTabInView) {
     rows(tpdo, {0x200006, 0x200004}, 5);
     forms.set(24, &tpdo);
     basic.visible = false;
-    tpdo.SSTab1_Tab = 3;
+    tpdo.current_tab = 3;
     polling.select_page(24);
     ticks(2);
-    tpdo.SSTab1_Tab = 5;
+    tpdo.current_tab = 5;
     ticks(2);
     EXPECT_EQ(drive.reads(), (std::vector<std::int32_t>{0x200001, 0x200004}));
     EXPECT_EQ(value(tpdo, 1, 3), "1234");

@@ -251,12 +251,12 @@ class Exchange : public ::testing::Test, public Link {
         job.fw_blocks = std::move(blocks);
         job.boot_key = 0x1234;
         exchange.arm(job);
-        for (int i = 0; i < 3; ++i) sched.cTmr_Timer();  // preparation
+        for (int i = 0; i < 3; ++i) sched.tick();  // preparation
     }
     // One tick; true when it sent something.
     bool tick() {
         const auto before = port.tx.size();
-        sched.cTmr_Timer();
+        sched.tick();
         return port.tx.size() != before;
     }
     // Answers every step with its word until `step` has sent its command.

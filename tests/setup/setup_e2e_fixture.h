@@ -67,7 +67,7 @@ class SetupE2e : public PtyLinkTest {
     bool run_until(Pred done, int max_ticks = 20000) {
         for (int i = 0; i < max_ticks; ++i) {
             if (done()) return true;
-            sched.cTmr_Timer();
+            sched.tick();
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
         }

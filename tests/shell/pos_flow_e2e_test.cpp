@@ -36,8 +36,8 @@ struct PosFlowInProgram : ShellFixture {
         ASSERT_TRUE(start());
         const QString pty = QString::fromStdString(drive.slave_path());
         write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
-        w->MSComm1 = make_qt_serial_port();
-        w->link.set_port(w->MSComm1.get());
+        w->serial_port = make_qt_serial_port();
+        w->link.set_port(w->serial_port.get());
         w->comm.enumerate_ports = [pty] { return QStringList{pty}; };
         w->comm.refresh_ports();
         ASSERT_TRUE(w->comm.saved_port_found);
@@ -70,7 +70,7 @@ TEST_F(PosFlowInProgram, OpensFromItsMenuAndReadsTheDrivesTable) {
     ASSERT_TRUE(drive.set_value(0x240201, -123456));
     ASSERT_TRUE(drive.set_value(0x240501, 0x9005));
     w->commx->trigger();
-    ASSERT_TRUE(w->MSComm1->is_open());
+    ASSERT_TRUE(w->serial_port->is_open());
     w->menu("PosFlowx")->trigger();
     EXPECT_TRUE(w->window_shown(*workspace_row("PosFlow")));
     ASSERT_TRUE(

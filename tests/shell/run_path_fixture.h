@@ -38,13 +38,13 @@ struct RunPath : ShellFixture {
     // The real port on the simulator's pty in place of the memory one, saved as the last port,
     // and the toolbar's link button.
     void connect_by_link_button() {
-        w->MSComm1 = make_qt_serial_port();
-        w->link.set_port(w->MSComm1.get());
+        w->serial_port = make_qt_serial_port();
+        w->link.set_port(w->serial_port.get());
         w->comm.enumerate_ports = [this] { return QStringList{pty}; };
         w->comm.refresh_ports();
         ASSERT_TRUE(w->comm.saved_port_found);
         w->commx->trigger();
-        ASSERT_TRUE(w->MSComm1->is_open());
+        ASSERT_TRUE(w->serial_port->is_open());
     }
     // Lets the scheduler's timer run until `done`, at most `ms`.
     template <class Pred>

@@ -29,7 +29,7 @@ TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     EXPECT_EQ(w->live.link_picture(), LinkPicture::CommOKpic);
     EXPECT_EQ(w->state.no_response_cnts, 0);
     w->close();
-    EXPECT_FALSE(w->MSComm1->is_open());
+    EXPECT_FALSE(w->serial_port->is_open());
 }
 
 TEST_F(RunPath, TheBrowserShowsATextObjectLiveAndItsPickerMapsAChannel) {

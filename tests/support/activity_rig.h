@@ -87,7 +87,7 @@ struct ActivityRig {
     RigWindows host;
 
     // The program's parts by the names the activities use.
-    std::unique_ptr<SerialPort>& port = program.MSComm1;
+    std::unique_ptr<SerialPort>& port = program.serial_port;
     DriveLink& link = program.link;
     RefValues& refs = program.state.ref_values;
     LinkState& st = program.state;
@@ -161,7 +161,7 @@ struct ActivityRig {
         for (int i = 0; i < ticks; ++i) tick();
     }
     void tick() {
-        sched.cTmr_Timer();
+        sched.tick();
         QCoreApplication::processEvents();
         if (on_tick) on_tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));

@@ -33,7 +33,7 @@ template <class Pred>
 bool run_ticks_until(LinkScheduler& sched, const LinkState& st, Pred done, int max_ticks) {
     for (int i = 0; i < max_ticks; ++i) {
         if (done()) return true;
-        sched.cTmr_Timer();
+        sched.tick();
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(st.sys_tick));
     }

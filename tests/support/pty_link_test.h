@@ -31,7 +31,7 @@ class PtyLinkTest : public ::testing::Test {
     sim::PtyDrive drive;
     RefValues refs;
     ProgramLink wired{make_qt_serial_port(), refs};  // the program's own link wiring
-    std::unique_ptr<SerialPort>& port = wired.MSComm1;
+    std::unique_ptr<SerialPort>& port = wired.serial_port;
     DriveLink& link = wired.link;
     LinkState& st = wired.state;
     LiveStatus& live = wired.live;

@@ -95,9 +95,9 @@ ParamPageWindow::ParamPageWindow(ParamPage& page, PageWriter& writer, QWidget* p
         }
         connect(SSTab1, &QTabWidget::currentChanged, this, [this](int t) {
             for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) hide_editors(i);
-            page_.SSTab1_Tab = std::max(0, t);
+            page_.current_tab = std::max(0, t);
         });
-        SSTab1->setCurrentIndex(page.SSTab1_Tab);
+        SSTab1->setCurrentIndex(page.current_tab);
     } else {
         tabs_.resize(1);
         build_tab(0, page.grid(0), this);
