@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     }
     set_program_folder(dir.path());
     MDIForm1 w;
-    if (!w.MDIForm_Load()) {
+    if (!w.start_up()) {
         std::fprintf(stderr, "start-up failed\n");
         return 1;
     }

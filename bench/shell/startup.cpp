@@ -52,7 +52,7 @@ int run_child(int argc, char** argv, const QString& folder) {
     // Made on the heap: the process ends with the window up, tearing down is not start-up.
     auto* w = new MDIForm1;
     const qint64 windows_ms = phase.restart();
-    if (!w->MDIForm_Load()) {
+    if (!w->start_up()) {
         std::fprintf(stderr, "start-up failed: %s\n",
                      sink.messages.empty() ? "" : sink.messages[0].text.toStdString().c_str());
         return 1;

@@ -25,13 +25,13 @@ void MDIForm1::show_grid_popup(const PopupRequest& request) {
     xpop()->popup(request.global_pos);
 }
 
-void MDIForm1::adding_Click() {
+void MDIForm1::add_row() {
     if (!menu("adding")->isEnabled()) return;
     if (ObjectPicker* picker = program_->object_picker())
         picker->show_picker(show_reason::insert_row);
 }
 
-void MDIForm1::deling_Click() {
+void MDIForm1::delete_row() {
     if (!menu("deling")->isEnabled() || popup_page.form >= all_forms.size()) return;
     const FormRef& f = all_forms[popup_page.form];
     ParamPage* page = program_->pages.pages.page(f.name);
@@ -39,7 +39,7 @@ void MDIForm1::deling_Click() {
     if (ParamPageWindow* w = page_window(f.name)) w->fit_page_height();
 }
 
-void MDIForm1::helping_Click() {
+void MDIForm1::show_row_help() {
     if (!menu("helping")->isEnabled()) return;
     if (help_is_motor_list(popup_request_.index_text)) {
         menu_click("moremotors");
@@ -49,12 +49,12 @@ void MDIForm1::helping_Click() {
         picker->browse_and_search(popup_request_.index_text);
 }
 
-void MDIForm1::copyline_Click() {
+void MDIForm1::copy_row() {
     if (popup_request_.segments)
         row_copy_.copy(popup_request_.segments->row_cells(popup_request_.row));
 }
 
-void MDIForm1::pasteline_Click() {
+void MDIForm1::paste_row() {
     if (!menu("pasteline")->isEnabled() || !popup_request_.segments || !row_copy_.has_copy())
         return;
     popup_request_.segments->set_row_cells(popup_request_.row, row_copy_.cells());

@@ -37,10 +37,10 @@ void use_qt_translations(std::uint8_t lang) {
 
 }  // namespace
 
-void MDIForm1::chinese_Click() {
+void MDIForm1::switch_to_chinese() {
     switch_language(0);
 }
-void MDIForm1::English_Click() {
+void MDIForm1::switch_to_english() {
     switch_language(1);
 }
 

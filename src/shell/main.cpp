@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     int rc = 1;
     {
         tavro::MDIForm1 main_window;
-        if (main_window.MDIForm_Load()) {
+        if (main_window.start_up()) {
             // Room for page windows whose columns show whole indexes, types and names.
             main_window.resize(tavro::initial_main_window_size(
                 QGuiApplication::primaryScreen()->availableGeometry().size()));

@@ -91,9 +91,9 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
         for (const FormRef& f : all_forms)
             if (f.sub && f.sub != active) f.contract->Form_Deactivate();
     });
-    // Timer2: the minimised child windows are lined up once a second.
-    Timer2.setInterval(1000);
-    connect(&Timer2, &QTimer::timeout, this, &MDIForm1::arrange_icons);
+    // The minimised child windows are lined up once a second.
+    icon_arrange_timer.setInterval(1000);
+    connect(&icon_arrange_timer, &QTimer::timeout, this, &MDIForm1::arrange_icons);
 }
 
 MDIForm1::~MDIForm1() {
@@ -162,7 +162,7 @@ ParamPageWindow* MDIForm1::page_window(const QString& name) const {
     return f ? dynamic_cast<ParamPageWindow*>(f->window) : nullptr;
 }
 
-bool MDIForm1::MDIForm_Load() {
+bool MDIForm1::start_up() {
     state.Comm_Over_Time_Cnts = 350;
     // The identity, monitor and scope lists are constants of the background cycle.
     const StartupPlan plan = plan_startup(
@@ -190,14 +190,14 @@ bool MDIForm1::MDIForm_Load() {
     Init_Communication();
     scheduler.set_timer_period(state.sys_tick);
     scheduler.set_timer_enabled(false);
-    Timer2.start();
+    icon_arrange_timer.start();
 
     // The edition first, so that the one language pass shows the edition's texts.
     apply_edition_changes();
     if (cur_lang == 1)
-        English_Click();
+        switch_to_english();
     else
-        chinese_Click();
+        switch_to_chinese();
     fit_background();
     return true;
 }
@@ -272,7 +272,7 @@ void MDIForm1::focus_window_changed(QWindow* win) {
 void MDIForm1::closeEvent(QCloseEvent* e) {
     // Shutdown: nothing is asked or saved; every window really closes and the process ends.
     program_->shut_down();
-    Timer2.stop();
+    icon_arrange_timer.stop();
     for (const FormRef& f : all_forms)
         if (!f.sub) f.window->close();
     mdi->closeAllSubWindows();

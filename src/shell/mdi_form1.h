@@ -38,33 +38,33 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     ~MDIForm1() override;
 
     // The start-up sequence; false when the program cannot run (the message was shown).
-    bool MDIForm_Load();
+    bool start_up();
     void Init_Communication();
 
     // Menus and toolbar.
     void menu_click(const QString& entry);
-    void Toolbar1_ButtonClick(const QString& key);
-    void Communication_Settings_Click() { menu_click("Communication_Settings"); }
-    void chinese_Click();
-    void English_Click();
+    void toolbar_click(const QString& key);
+    void open_comm_settings() { menu_click("Communication_Settings"); }
+    void switch_to_chinese();
+    void switch_to_english();
     // The page-layout project file (page_layout_file.h).
-    void new1_Click();
-    void open1_Click();
-    void save1_Click();
+    void new_project();
+    void open_project();
+    void save_project();
     // The file dialog of Open (save false) and Save: the path chosen, empty when cancelled.
     std::function<QString(bool save)> choose_project_file;
     // Hands a document to the system's program for its type; false when none could be started.
     std::function<bool(const QString& path)> open_document;
     // Help / ErrorCode: sys/Errors.xls, or a message saying it is missing or no program opened it.
-    void errorcode_Click();
+    void open_error_code_sheet();
 
     // The grid popup menu (pages/grid_popup.h): shown for a pressed grid, and its five items.
     void show_grid_popup(const PopupRequest& request) override;
-    void adding_Click();
-    void deling_Click();
-    void helping_Click();
-    void copyline_Click();
-    void pasteline_Click();
+    void add_row();
+    void delete_row();
+    void show_row_help();
+    void copy_row();
+    void paste_row();
     QMenu* xpop() const { return submenus_.value("xpop"); }
     QAction* menu(const QString& name) const { return menus_.value(name); }
     QAction* tool(const QString& key) const { return tools_.value(key); }
@@ -103,8 +103,8 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
 
     std::uint8_t Tavro_Brenla_Other_mode = 0;
     QMdiArea* mdi = nullptr;
-    QToolBar* Toolbar1 = nullptr;
-    QTimer Timer2;
+    QToolBar* toolbar = nullptr;
+    QTimer icon_arrange_timer;
     QAction* commx = nullptr;
     QAction* Errorx = nullptr;
     Form1Window* Form1 = nullptr;

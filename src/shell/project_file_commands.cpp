@@ -49,11 +49,11 @@ void MDIForm1::show_form(const FormRef& f) {
     f.frame()->raise();
 }
 
-void MDIForm1::new1_Click() {
+void MDIForm1::new_project() {
     for (const FormRef& f : all_forms) f.frame()->hide();
 }
 
-void MDIForm1::open1_Click() {
+void MDIForm1::open_project() {
     const QString path = choose_project_file(false);
     if (path.isEmpty()) return;
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
@@ -76,7 +76,7 @@ void MDIForm1::open1_Click() {
     }
 }
 
-void MDIForm1::save1_Click() {
+void MDIForm1::save_project() {
     const QString path = choose_project_file(true);
     if (path.isEmpty()) return;
     QSaveFile out(path);

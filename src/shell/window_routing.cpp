@@ -59,9 +59,9 @@ void MDIForm1::build_menus() {
 }
 
 void MDIForm1::build_toolbar() {
-    Toolbar1 = addToolBar("Toolbar1");
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setMovable(false);
+    toolbar = addToolBar("Toolbar");
+    toolbar->setObjectName("toolbar");
+    toolbar->setMovable(false);
     for (const ToolButtonEntry& t : toolbar_entries()) {
         const QString key = QString::fromUtf8(t.key);
         QIcon icon;
@@ -77,16 +77,16 @@ void MDIForm1::build_toolbar() {
             icon = toolbar_icon(key == "commx"    ? "Commpic"
                                 : key == "Errorx" ? "errorgray"
                                                   : key.chopped(1) + "pic");
-        QAction* a = Toolbar1->addAction(icon, QString::fromUtf8(t.en));
+        QAction* a = toolbar->addAction(icon, QString::fromUtf8(t.en));
         a->setObjectName(key);
         tools_.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        connect(a, &QAction::triggered, this, [this, key] { toolbar_click(key); });
     }
     commx = tools_.value("commx");
     Errorx = tools_.value("Errorx");
 }
 
-void MDIForm1::Toolbar1_ButtonClick(const QString& key) {
+void MDIForm1::toolbar_click(const QString& key) {
     if (const auto r = route(key)) {
         carry_out(*r);
         return;
@@ -180,7 +180,7 @@ void MDIForm1::carry_out(const Route& r) {
     }
 }
 
-void MDIForm1::errorcode_Click() {
+void MDIForm1::open_error_code_sheet() {
     const QString sheet = sys_folder() + "/Errors.xls";
     if (!QFileInfo(sheet).isFile()) {
         msg_box(lang_text(QString::fromUtf8("找不到错误码表 %1!"),
@@ -202,16 +202,16 @@ void MDIForm1::menu_click(const QString& entry) {
         return;
     }
     if (entry == "errorcode") {
-        errorcode_Click();
+        open_error_code_sheet();
         return;
     }
     using Handler = void (MDIForm1::*)();
     static const std::pair<const char*, Handler> handlers[] = {
-        {"new1", &MDIForm1::new1_Click},         {"open1", &MDIForm1::open1_Click},
-        {"save1", &MDIForm1::save1_Click},       {"adding", &MDIForm1::adding_Click},
-        {"deling", &MDIForm1::deling_Click},     {"helping", &MDIForm1::helping_Click},
-        {"copyline", &MDIForm1::copyline_Click}, {"pasteline", &MDIForm1::pasteline_Click},
-        {"chinese", &MDIForm1::chinese_Click},   {"English", &MDIForm1::English_Click},
+        {"new1", &MDIForm1::new_project},          {"open1", &MDIForm1::open_project},
+        {"save1", &MDIForm1::save_project},        {"adding", &MDIForm1::add_row},
+        {"deling", &MDIForm1::delete_row},         {"helping", &MDIForm1::show_row_help},
+        {"copyline", &MDIForm1::copy_row},         {"pasteline", &MDIForm1::paste_row},
+        {"chinese", &MDIForm1::switch_to_chinese}, {"English", &MDIForm1::switch_to_english},
     };
     if (entry == "quit1") {
         close();

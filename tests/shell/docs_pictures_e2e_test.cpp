@@ -33,12 +33,12 @@ struct DocsPictures : RunPath {
     // `widget` as "<name>.png" in English and "<name>-zh.png" in Chinese.
     void take(QWidget* widget, const QString& name) {
         for (const bool chinese : {false, true}) {
-            chinese ? w->chinese_Click() : w->English_Click();
+            chinese ? w->switch_to_chinese() : w->switch_to_english();
             QApplication::processEvents();
             const QString path = QDir(out).filePath(name + (chinese ? "-zh.png" : ".png"));
             EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
         }
-        w->English_Click();
+        w->switch_to_english();
     }
 };
 
@@ -51,7 +51,7 @@ TEST_F(DocsPictures, MainWindowWithTheBasicPageAndTheTunerAfterASweep) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRO_BUILT_PROGRAM_DIR "/libfreqresp.so"),
                             dir.filePath("libfreqresp.so")));
     ASSERT_TRUE(start());
-    w->English_Click();
+    w->switch_to_english();
     ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
     // The drive's reference values first, which the scaled values need.
     const RefValues& refs = w->state.ref_values;

@@ -66,7 +66,7 @@ TEST_F(Info, AboutOfThePartnerEditionKeepsItsNoticeOnOneLine) {
     EXPECT_EQ(about->Label1->text(), "QRVL Configurator");
     EXPECT_FALSE(about->Label6->isHidden());
     for (std::uint8_t lang : {0, 1}) {
-        lang == 0 ? w->chinese_Click() : w->English_Click();
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         EXPECT_EQ(about->Image2->x(),
                   about->Label3->x() + about->Label3->width() + twips_to_px(10));
         EXPECT_EQ(about->Label6->x(),
@@ -83,7 +83,7 @@ TEST_F(Info, EveryLineOfAboutLiesInsideItsWindowInBothEditionsAndLanguages) {
         ASSERT_TRUE(start());
         auto* about = window<AboutWindow>("About");
         for (std::uint8_t lang : {0, 1, 0}) {
-            lang == 0 ? w->chinese_Click() : w->English_Click();
+            lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
             for (QLabel* l : about->findChildren<QLabel*>()) {
                 if (l->isHidden() || l->text().isEmpty()) continue;
                 const int ink = QFontMetrics(l->font()).horizontalAdvance(l->text());
@@ -106,7 +106,7 @@ TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
         if (!field.startsWith('N')) want << QString::fromLatin1(table[i].field(od_field::index));
     }
     ASSERT_FALSE(want.isEmpty());
-    w->English_Click();
+    w->switch_to_english();
     w->menu_click("ModBusList");
     auto* list = window<ModbusWindow>("modbus");
     QTableView* g = list->MSHFlexGrid1;
@@ -116,7 +116,7 @@ TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
     EXPECT_TRUE(g->isColumnHidden(3));
     EXPECT_FALSE(g->isColumnHidden(4));
     EXPECT_EQ(g->columnWidth(4), qRound(g->width() * 7 / 20.0));
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_FALSE(g->isColumnHidden(3));
     EXPECT_TRUE(g->isColumnHidden(4));
     // Closed by the user: hidden, the rows kept.
@@ -130,7 +130,7 @@ TEST_F(Info, TheMotorListLinesUpItsColumnsInEitherLanguage) {
     ASSERT_TRUE(start());
     auto* list = window<MotorcodesWindow>("Motorcodes")->RichTextBox1;
     for (std::uint8_t lang : {1, 0, 1}) {
-        lang == 0 ? w->chinese_Click() : w->English_Click();
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         // Columns line up when every character is as wide as every other.
         const QFontMetrics m(list->font());
         EXPECT_TRUE(QFontInfo(list->font()).fixedPitch()) << QFontInfo(list->font()).family().toStdString();
@@ -165,7 +165,7 @@ TEST_F(Info, TheWizardsOptionsReadTheirCaptionsFromTheFirstShow) {
     };
     EXPECT_EQ(options_of("Application type"), (QStringList{"P2P", "CNC", "Master"}));
     EXPECT_EQ(options_of("Load type"), (QStringList{"Belt", "Ballscrew", "Noload"}));
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_EQ(options_of(QString::fromUtf8("应用类型")),
               (QStringList{QString::fromUtf8("点到点"), "CNC", QString::fromUtf8("主从跟随")}));
 }
@@ -191,9 +191,9 @@ TEST_F(Info, TheWizardShowsOneMethodFrameAndSwitchesItsBoxes) {
     EXPECT_TRUE(easy->Text2->isEnabled() && easy->Text3->isEnabled());
     EXPECT_FALSE(easy->Text4->isEnabled() || easy->Text5->isEnabled() || easy->Text6->isEnabled());
     EXPECT_EQ(easy->MSHFlexGrid1->item(7, 0)->text(), "Dout1");
-    w->English_Click();
+    w->switch_to_english();
     EXPECT_EQ(easy->method_frames[0]->title(), "Pulse control,Operation mode:-4");
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_EQ(easy->method_frames[0]->title(), QString::fromUtf8("脉冲控制,工作模式配置为:-4"));
 }
 

@@ -151,15 +151,15 @@ TEST_F(Switch, TheChoiceIsWrittenOnlyWhenItChanges) {
     ASSERT_TRUE(start());
     ASSERT_EQ(cur_lang, 0);
     EXPECT_TRUE(ini().isEmpty());  // the start-up writes nothing
-    w->English_Click();
+    w->switch_to_english();
     EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "1");
     write_ini("[sys]\r\nlang=1\r\n; untouched\r\n");
-    w->English_Click();
+    w->switch_to_english();
     EXPECT_TRUE(ini().contains("; untouched"));
     EXPECT_EQ(w->menu("English")->text(), "*English");
     EXPECT_EQ(w->menu("chinese")->text(), QString::fromUtf8("中文"));
     EXPECT_EQ(w->menu("deling")->text(), "Delete");
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "0");
     EXPECT_EQ(w->menu("chinese")->text(), QString::fromUtf8("*中文"));
 }
@@ -170,7 +170,7 @@ TEST_F(Switch, NamesCaptionsAndLanguageSizesFollowOnEveryWindow) {
     expect_names(0);
     expect_pdo_rows_shown();
     EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), QString::fromUtf8("关于"));
-    w->English_Click();
+    w->switch_to_english();
     expect_names(1);
     expect_pdo_rows_shown();
     EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), "About");
@@ -183,12 +183,12 @@ TEST_F(Switch, NamesCaptionsAndLanguageSizesFollowOnEveryWindow) {
 TEST_F(Switch, PartnerEditionSaysController) {
     QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
     ASSERT_TRUE(start());
-    w->English_Click();
+    w->switch_to_english();
     EXPECT_EQ(w->menu("DirverSettings")->text(), "Co&ntroller");
     EXPECT_EQ(w->menu("import_export")->text(), "R/W Controller Configuration");
     EXPECT_EQ(w->tool("importx")->toolTip(), "Write Settings to Controller");
     EXPECT_EQ(w->all_forms.find("Driver_Property")->sub->windowTitle(), "Controller Property");
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_EQ(w->menu("DirverSettings")->text(), QString::fromUtf8("驱动器&D"));
 }
 
@@ -207,7 +207,7 @@ TEST_F(Switch, WindowsTakeTheFacesTheirLayoutsWereDrawnWith) {
         {0, "Form1", "AR PL UMing CN", 11}, {0, "Scope", "AR PL UMing CN", 9},
     };
     for (const Case& c : cases) {
-        c.lang == 0 ? w->chinese_Click() : w->English_Click();
+        c.lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         const QWidget* window = w->all_forms.find(c.window)->window;
         const QFontInfo face(window->font());
         EXPECT_EQ(face.family(), c.family) << c.window << " lang " << int(c.lang);
@@ -234,7 +234,7 @@ TEST_F(Switch, StandardButtonsFollowTheLanguageFromQtsTranslations) {
     const Case cases[] = {{0, "确定", "取消", "是"}, {1, "OK", "Cancel", "&Yes"},
                           {0, "确定", "取消", "是"}};
     for (const Case& c : cases) {
-        c.lang == 0 ? w->chinese_Click() : w->English_Click();
+        c.lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
         EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QString::fromUtf8(c.ok)) << int(c.lang);

@@ -75,7 +75,7 @@ TEST_F(PageLayout, ACutPageKeepsItsScrollBarAcrossLanguageSwitches) {
         EXPECT_TRUE(t->verticalScrollBar()->isVisible()) << round;
         EXPECT_LE(t->columnViewportPosition(col_unit) + t->columnWidth(col_unit),
                   t->viewport()->width());
-        w->English_Click();
+        w->switch_to_english();
         EXPECT_EQ(frame("Motor")->height(), first_height) << round;
         EXPECT_TRUE(t->verticalScrollBar()->isVisible()) << round;
     }
@@ -90,7 +90,7 @@ TEST_F(PageLayout, RowNumbersStayWholeInANarrowWindowInBothLanguages) {
     } pages[] = {{"F003x", "F003"}, {"CurLoop", "CLoop"}, {"PDMode", "PD_MODE"}};
     for (const auto& p : pages) w->menu_click(p.entry);
     for (int round = 0; round < 2; ++round) {
-        round == 0 ? w->chinese_Click() : w->English_Click();
+        round == 0 ? w->switch_to_chinese() : w->switch_to_english();
         for (const auto& p : pages) {
             QWidget* f = frame(p.page);
             f->resize(450, f->height());  // as narrow as 0.45 of a small main window

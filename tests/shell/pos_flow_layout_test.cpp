@@ -72,7 +72,7 @@ TEST_F(PosFlowLayout, EverySegmentIsReachedByKeysAndWheelAfterEachSwitch) {
         open();
         const int started = cur_lang;
         for (int lang : {1 - started, started}) {
-            lang == 0 ? w->chinese_Click() : w->English_Click();
+            lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
             QApplication::processEvents();
             SCOPED_TRACE(lang);
             // The frame shows the whole window, within the workspace.
@@ -106,7 +106,7 @@ TEST_F(PosFlowLayout, HeadingsAndFieldTitlesAreWhole) {
     w->resize(1400, 1100);
     open();
     for (int lang : {0, 1}) {
-        lang == 0 ? w->chinese_Click() : w->English_Click();
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         QApplication::processEvents();
         for (QTableWidget* g : {pos->MSHFlexGrid1, pos->MSHFlexGrid2}) {
             const QFontMetrics fm = g->fontMetrics();

@@ -154,10 +154,10 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
         s->parentWidget()->move(0, 0);
         QApplication::processEvents();
         w->grab().save(shot);
-        w->chinese_Click();
+        w->switch_to_chinese();
         QApplication::processEvents();
         w->grab().save(QString(shot).replace(QRegularExpression("\\.png$"), "-zh.png"));
-        w->English_Click();
+        w->switch_to_english();
     }
 
     // Closing the window only hides it; the capture and the traces are there when it comes back.

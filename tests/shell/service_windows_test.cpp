@@ -101,9 +101,9 @@ TEST_F(ServiceWindows, CaptionsFollowTheLanguage) {
     for (const auto& [lang, e] :
          {std::pair{1, english}, std::pair{0, chinese}, std::pair{1, english}}) {
         if (lang == 0)
-            w->chinese_Click();
+            w->switch_to_chinese();
         else
-            w->English_Click();
+            w->switch_to_english();
         EXPECT_EQ(download->windowTitle(), QString::fromUtf8(e.download_title));
         EXPECT_EQ(download->Command1->text(), QString::fromUtf8(e.load));
         EXPECT_EQ(imexport->SSTab1->tabText(0), QString::fromUtf8(e.write_tab));
@@ -117,7 +117,7 @@ TEST_F(ServiceWindows, CaptionsFollowTheLanguage) {
 
 TEST_F(ServiceWindows, TheTransferButtonsHoldTheirCaptionsWholeInBothLanguages) {
     for (std::uint8_t lang : {0, 1, 0}) {
-        lang == 0 ? w->chinese_Click() : w->English_Click();
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         for (int tab : {0, 1}) {
             imexport->SSTab1->setCurrentIndex(tab);
             QApplication::processEvents();
@@ -208,9 +208,9 @@ TEST_F(PartnerServiceWindows, SayController) {
         EXPECT_EQ(imexport->Command7->text(), "Read from Controller");
         EXPECT_EQ(imexport->SSTab1->tabText(0), "Write Settings to Controller");
         EXPECT_EQ(imexport->SSTab1->tabText(1), "Read Settings from Controller");
-        w->English_Click();
+        w->switch_to_english();
     }
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_EQ(imexport->Command2->text(), QString::fromUtf8("写入数据"));
 }
 

@@ -87,10 +87,10 @@ TEST_F(SetupWindowsE2e, PolledWindowsShowTheDriveAndOnlyTheUserWrites) {
     EXPECT_EQ(rs->Combo1->currentText(), "115200");
 
     // The language switch reaches both windows.
-    w->chinese_Click();
+    w->switch_to_chinese();
     EXPECT_EQ(rs->Label[0]->text(), QString::fromUtf8("波特率"));
     EXPECT_EQ(homing->windowTitle(), QString::fromUtf8("原点定义"));
-    w->English_Click();
+    w->switch_to_english();
     EXPECT_EQ(homing->Combo1->itemText(0), "0:Run to Home -Offset");
     w->close();
 }

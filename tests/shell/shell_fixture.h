@@ -51,7 +51,7 @@ struct ShellFixture : ::testing::Test {
         w->locale_is_2052 = [this] { return locale_2052; };
         w->chinese_font_installed = [this] { return cjk_font; };
         w->comm.enumerate_ports = [] { return QStringList{"/dev/ttyS0"}; };
-        const bool ok = w->MDIForm_Load();
+        const bool ok = w->start_up();
         if (ok) {
             w->resize(1000, 700);
             w->show();

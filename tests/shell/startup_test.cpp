@@ -234,7 +234,7 @@ TEST_F(Startup, TheLanguageFollowsTheSettingsAndTheSystem) {
         EXPECT_EQ(scope->Command6->text(), QString::fromUtf8(c.lang == 0 ? "开始" : "Start"));
         if (!c.chinese_entry) {
             // Without the font the Start button keeps its English caption in any language.
-            w->chinese_Click();
+            w->switch_to_chinese();
             EXPECT_EQ(scope->Command6->text(), "Start");
         }
         w.reset();
@@ -247,7 +247,7 @@ TEST_F(Startup, SwitchingTheLanguageRemembersItOnlyWhenItChanges) {
     locale_2052 = true;
     write_ini("[sys]\r\nlang=1\r\n");
     ASSERT_TRUE(start());
-    w->English_Click();
+    w->switch_to_english();
     EXPECT_EQ(get_private_profile_string("sys", "lang", "", 5, dir.filePath("sys/sys.ini")), "1");
     w->menu("chinese")->trigger();
     EXPECT_EQ(cur_lang, 0);

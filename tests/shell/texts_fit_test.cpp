@@ -63,7 +63,7 @@ class StartedProgram {
         w->locale_is_2052 = [lang = start.start_lang] { return lang == 0; };
         w->chinese_font_installed = [] { return true; };
         w->comm.enumerate_ports = [] { return QStringList{"/dev/ttyS0"}; };
-        started = w->MDIForm_Load();
+        started = w->start_up();
         if (!started) return;
         // A common engineer's screen.
         w->resize(1600, 1000);
@@ -152,7 +152,7 @@ TEST(TextsFit, EveryWindowShowsItsTextsWholeInBothLanguagesAndEditions) {
         ASSERT_TRUE(p.started) << start.edition();
         ASSERT_EQ(cur_lang, start.start_lang);
         measure(*p.w, start, "first show", found);
-        start.start_lang == 0 ? p.w->English_Click() : p.w->chinese_Click();
+        start.start_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
         measure(*p.w, start, start.start_lang == 0 ? "after a switch from Chinese"
                                                : "after a switch from English",
                 found);
@@ -182,7 +182,7 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
         const FormRef& f = *p.w->all_forms.find("ObjectDictionay");
         for (const char* phase : {"first show", "after a switch"}) {
             if (std::string(phase) != "first show")
-                cur_lang == 0 ? p.w->English_Click() : p.w->chinese_Click();
+                cur_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
             p.w->show_window(f, f.row->placement);
             QApplication::processEvents();
             auto* list = f.window->findChild<QTableView*>("MSHFlexGrid2");

@@ -48,7 +48,7 @@ struct TunerInProgram : ShellFixture {
 
 TEST_F(TunerInProgram, EveryFilterTabAndCurveCaptionIsWholeInBothLanguages) {
     for (std::uint8_t lang : {1, 0, 1}) {
-        lang == 0 ? w->chinese_Click() : w->English_Click();
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         QApplication::processEvents();
         SCOPED_TRACE(int(lang));
         const QRect rows = tuner->filter_tab_rows->rect();

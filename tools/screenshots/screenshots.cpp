@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     MDIForm1 w;
     w.locale_is_2052 = [] { return true; };
     w.chinese_font_installed = [] { return true; };
-    if (!w.MDIForm_Load()) return 1;
+    if (!w.start_up()) return 1;
     w.resize(1280, 900);
     w.show();
     w.menu_click("Basic_Operation");
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
                  {"EASY1", "setup-wizard"},
                  {"modbus", "modbus-list"}};
     for (std::uint8_t lang : {0, 1}) {
-        lang == 0 ? w.chinese_Click() : w.English_Click();
+        lang == 0 ? w.switch_to_chinese() : w.switch_to_english();
         app.processEvents();
         for (const auto& s : shots) {
             QWidget* frame = w.all_forms.find(s.window)->frame();
