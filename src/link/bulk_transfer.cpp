@@ -74,7 +74,8 @@ bool BulkTransfer::running() const {
 
 QString BulkTransfer::refusal() const {
     const bool capture = st_.scope_phase != ScopePhase::idle || (host_ && host_->capture_running());
-    if (running() || capture || st_.tuner_active == -1 || st_.download_active != 0)
+    if (running() || capture || st_.tuner_active == SweepState::running ||
+        st_.download_active != DownloadState::idle)
         return bulk_busy_text();
     if (!link_.port_open()) return bulk_no_link_text();
     return {};

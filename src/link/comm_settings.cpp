@@ -168,9 +168,9 @@ void CommSettings::tell_port_not_saved() {
 
 void CommSettings::close_port() {
     abandon_capture(host_, link_, st_);
-    st_.download_active = 0;
+    st_.download_active = DownloadState::idle;
     st_.download_step = download_prepare;
-    st_.tuner_active = 0;
+    st_.tuner_active = SweepState::idle;
     st_.tuner_step = TunerStep::warm_up;
     if (host_) host_->port_closed_ui();
     if (SerialPort* port = link_.port()) {

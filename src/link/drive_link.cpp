@@ -9,7 +9,7 @@ constexpr int request_wait_ms = 5;
 constexpr int retry_wait_ms = 2;
 constexpr int frame_length = 10;
 
-std::uint8_t command_for(std::int32_t Index, std::uint8_t wr, int str_read_step) {
+std::uint8_t command_for(std::int32_t Index, std::uint8_t wr, UploadStep str_read_step) {
     const auto size_code = static_cast<std::uint8_t>(Index & 0xFF);
     return wr == 0 ? write_command(size_code) : read_command(size_code, str_read_step);
 }
@@ -28,7 +28,7 @@ bool DriveLink::sendata(std::int32_t Index, double DATA, std::uint8_t wr) {
     if (!value || !port_) return false;
     if (port_->in_buffer_count() > 0 && port_->out_buffer_count() > 0) return false;
     const std::uint8_t command = command_for(Index, wr, str_read_step);
-    if (wr != 0 && (Index & 0xFF) == type_text && (str_read_step == 1 || str_read_step == 2)) {
+    if (wr != 0 && (Index & 0xFF) == type_text && str_read_step != UploadStep::idle) {
         if (seg_pace_count == 1 || seg_pace_count == 2) {
             ++seg_pace_count;
             return false;

@@ -54,20 +54,19 @@ class DriveLink {
     std::int32_t last_write_index = 0;
     // The segmented text upload, the one record of whether an upload runs. Page polling's text
     // rows use it today, the oscilloscope's capture later; one upload at a time.
-    // Step: 0 initiate, 1 toggle 0 expected, 2 toggle 1 expected.
-    int str_read_step = 0;
+    UploadStep str_read_step = UploadStep::idle;
     int seg_pace_count = 0;
     std::uint8_t is_access_str = 0;  // 1 once the drive said segments follow
     QByteArray str_temp_string;      // the bytes collected so far
     std::int32_t str_read_od = 0;    // the ObjectKey uploaded; 0 when none
     // An upload has been started (its initiate sent) and has not yet ended.
     bool upload_running() const {
-        return str_read_od != 0 || is_access_str != 0 || str_read_step != 0;
+        return str_read_od != 0 || is_access_str != 0 || str_read_step != UploadStep::idle;
     }
     void begin_upload(std::int32_t key) { str_read_od = key; }
     // Ends an upload where it stands: nothing more is expected of it.
     void reset_upload() {
-        str_read_step = 0;
+        str_read_step = UploadStep::idle;
         seg_pace_count = 0;
         is_access_str = 0;
         str_temp_string.clear();

@@ -47,39 +47,39 @@ void LinkScheduler::flush_port() {
 }
 
 void LinkScheduler::tick_body() {
-    if (st_.download_active == 1 && st_.download_step < download_hello) {
+    if (st_.download_active == DownloadState::running && st_.download_step < download_hello) {
         st_.download_step = static_cast<DownloadStep>(st_.download_step + 1);
         flush_port();
-        st_.sendmod = 0;
+        st_.sendmod = TickHalf::send;
         return;
     }
     if (st_.bulk_mode != bulk_none && st_.bulk_warmup < warmup_ticks) {
         ++st_.bulk_warmup;
         flush_port();
-        st_.sendmod = 0;
+        st_.sendmod = TickHalf::send;
         return;
     }
-    if (st_.tuner_active == -1) {
+    if (st_.tuner_active == SweepState::running) {
         if (static_cast<int>(st_.tuner_step) < tuner_warmup_ticks) {
             st_.tuner_step = next_step(st_.tuner_step);
             flush_port();
-            st_.sendmod = 0;
+            st_.sendmod = TickHalf::send;
             return;
         }
         if (st_.tuner_step == TunerStep::write_buffer_address ||
             st_.tuner_step == TunerStep::read_buffer) {
             const int waiting = link_.port_open() ? link_.port()->in_buffer_count() : 0;
             if (waiting >= 8 && st_.tuner_rx_grace < 3) {
-                st_.sendmod = 1;
+                st_.sendmod = TickHalf::receive;
                 ++st_.tuner_rx_grace;
             } else {
                 st_.tuner_rx_grace = 0;
             }
         }
     }
-    if (st_.sendmod == 0)
+    if (st_.sendmod == TickHalf::send)
         send_half();
-    else if (st_.sendmod == 1)
+    else if (st_.sendmod == TickHalf::receive)
         receive_half();
     if (device_failed()) on_device_error();
 }
@@ -89,18 +89,18 @@ bool LinkScheduler::output_pending() {
 }
 
 void LinkScheduler::send_half() {
-    st_.sendmod = 1;
+    st_.sendmod = TickHalf::receive;
     ++send_ticks_;
-    const bool download_dialogue =
-        st_.download_active == 1 && st_.download_step >= download_hello &&
-        st_.download_step <= download_go;
+    const bool download_dialogue = st_.download_active == DownloadState::running &&
+                                   st_.download_step >= download_hello &&
+                                   st_.download_step <= download_go;
     // At a slow baud rate a request never queues behind one still leaving the port: the send
     // half waits for the next send tick, so the answer latency stays bounded. The boot loader's
     // text dialogue paces itself.
     if (!download_dialogue && output_pending()) return;
     if (st_.bulk_mode != bulk_none) {
         if (bulk_) bulk_->next_request();
-    } else if (st_.tuner_active == -1) {
+    } else if (st_.tuner_active == SweepState::running) {
         if (sweep_) sweep_->next_request();
     } else if (download_dialogue) {
         if (download_) download_->download_next_request();
@@ -116,12 +116,12 @@ void LinkScheduler::receive_half() {
     // half, or a request already counted once, is not silence of the drive.
     const bool awaited = link_.frames_sent != sent_at_last_receive_;
     sent_at_last_receive_ = link_.frames_sent;
-    if (st_.download_active == 1 && st_.download_step >= download_hello &&
+    if (st_.download_active == DownloadState::running && st_.download_step >= download_hello &&
         st_.download_step <= download_go) {
         if (download_) download_->download_take_answer();
         return;
     }
-    st_.sendmod = 0;
+    st_.sendmod = TickHalf::send;
     for (;;) {
         const std::uint8_t status = link_.Dataread();
         if (device_failed()) return;
@@ -137,7 +137,7 @@ void LinkScheduler::receive_half() {
         const std::int32_t key = link_.get_rx_od();
         const std::uint8_t command = link_.rx_data[0];
 
-        if (st_.tuner_active == -1) {
+        if (st_.tuner_active == SweepState::running) {
             if (sweep_) sweep_->take_answer(key);
             return;
         }

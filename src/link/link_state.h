@@ -23,6 +23,9 @@ enum class ScopePhase : std::int32_t {
     segments_arriving = 6,  // the capture's segments come in
 };
 
+// tuner_active: whether the frequency sweep holds the link.
+enum class SweepState : std::int16_t { idle = 0, running = -1 };
+
 // tuner_step: the sweep's step. Three warm-up ticks, then one request per step in this order;
 // after the buffer is read the sweep goes back to write_buffer_address for the next pair.
 enum class TunerStep : std::uint8_t {
@@ -55,6 +58,9 @@ enum BulkMode : std::int32_t {
     bulk_table_write = 4,
 };
 
+// download_active: whether the firmware download holds the link.
+enum class DownloadState : std::uint8_t { idle = 0, running = 1 };
+
 // download_step: three preparation ticks, then the boot loader's dialogue, one step each; the
 // block step returns to download_block_mode for the next block.
 enum DownloadStep : std::uint8_t {
@@ -67,6 +73,9 @@ enum DownloadStep : std::uint8_t {
     download_block = 8,
     download_go = 9,
 };
+
+// sendmod: the half the next tick runs.
+enum class TickHalf : std::int32_t { send = 0, receive = 1 };
 
 // Com_Change: which of the two ever-running activities has the send half while no long
 // operation (bulk transfer, sweep, firmware download) holds the link.
@@ -81,7 +90,7 @@ struct LinkState {
     LinkState& operator=(const LinkState&) = delete;
 
     // Tick halves and guard.
-    std::int32_t sendmod = 0;    // 0 send, 1 receive, other: the tick does nothing
+    TickHalf sendmod = TickHalf::send;
     std::int16_t timer1_in = 0;  // -1 while a tick runs
     std::int32_t poll_state = poll_identity;
     std::uint8_t poll_page = 0;
@@ -95,9 +104,9 @@ struct LinkState {
     BulkMode bulk_mode = bulk_none;
     std::int32_t bulk_warmup = 0;
     std::int32_t bulk_pointer = 0;
-    std::uint8_t download_active = 0;
+    DownloadState download_active = DownloadState::idle;
     DownloadStep download_step = download_prepare;
-    std::int16_t tuner_active = 0;  // -1 while the sweep runs
+    SweepState tuner_active = SweepState::idle;
     TunerStep tuner_step = TunerStep::warm_up;
     std::uint8_t tuner_rx_grace = 0;
     // Identity list.

@@ -42,18 +42,17 @@ std::uint8_t write_command(std::uint8_t size_code) {
     }
 }
 
-std::uint8_t read_command(std::uint8_t size_code, int str_read_step) {
+std::uint8_t read_command(std::uint8_t size_code, UploadStep str_read_step) {
     if (size_code != type_text) return sdo_read;
     switch (str_read_step) {
-        case 0:
+        case UploadStep::idle:
             return sdo_read;
-        case 1:
+        case UploadStep::expect_toggle0:
             return sdo_segment_toggle0;
-        case 2:
+        case UploadStep::expect_toggle1:
             return sdo_segment_toggle1;
-        default:
-            return 0x00;
     }
+    return 0x00;
 }
 
 std::int32_t sdo_object_key(const SdoBytes& sdo) {

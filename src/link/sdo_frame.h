@@ -27,6 +27,13 @@ enum SdoCommand : std::uint8_t {
     sdo_abort = 0x80,
 };
 
+// str_read_step: where a segmented upload stands, and so which command its next read sends.
+enum class UploadStep : std::uint8_t {
+    idle = 0,            // no upload under way: a read initiates one
+    expect_toggle0 = 1,  // the next segment carries toggle bit 0
+    expect_toggle1 = 2,  // ... toggle bit 1
+};
+
 // How get_rx_data reads the four data bytes of an answer.
 enum TypeCode : std::uint8_t {
     type_u8 = 1,
@@ -56,9 +63,9 @@ SdoFrame make_frame(std::uint8_t node, const SdoBytes& sdo);
 SdoBytes make_sdo(std::uint8_t command, std::int32_t address, std::int32_t value);
 
 // Command byte of a write by size code (0x00 for an unknown size), and of a read (size code 6
-// follows the segmented-upload step: 0 initiate, 1 toggle 0, 2 toggle 1, other 0x00).
+// follows the segmented-upload step: the initiate, or the segment request of the toggle expected).
 std::uint8_t write_command(std::uint8_t size_code);
-std::uint8_t read_command(std::uint8_t size_code, int str_read_step);
+std::uint8_t read_command(std::uint8_t size_code, UploadStep str_read_step);
 
 // ObjectKey of an SDO answer (bytes command, index low, index high, subindex, ...).
 std::int32_t sdo_object_key(const SdoBytes& sdo);

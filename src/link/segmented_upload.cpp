@@ -13,21 +13,21 @@ int last_segment_count(int b, int first) {
 
 }  // namespace
 
-Segment decode_segment(const SdoBytes& rx, int& str_read_step, int& seg_pace_count) {
+Segment decode_segment(const SdoBytes& rx, UploadStep& str_read_step, int& seg_pace_count) {
     Segment s;
     const int b0 = rx[0];
-    if (str_read_step == 1 && b0 == 0x00) {
+    if (str_read_step == UploadStep::expect_toggle0 && b0 == 0x00) {
         s.taken = true;
         s.count = 7;
-        str_read_step = 2;
-    } else if (str_read_step == 2 && b0 == 0x10) {
+        str_read_step = UploadStep::expect_toggle1;
+    } else if (str_read_step == UploadStep::expect_toggle1 && b0 == 0x10) {
         s.taken = true;
         s.count = 7;
-        str_read_step = 1;
-    } else if (str_read_step == 1 && b0 >= 0x01 && b0 <= 0x0F) {
+        str_read_step = UploadStep::expect_toggle0;
+    } else if (str_read_step == UploadStep::expect_toggle0 && b0 >= 0x01 && b0 <= 0x0F) {
         s.taken = s.last = true;
         s.count = last_segment_count(b0, 0x01);
-    } else if (str_read_step == 2 && b0 >= 0x11 && b0 <= 0x1F) {
+    } else if (str_read_step == UploadStep::expect_toggle1 && b0 >= 0x11 && b0 <= 0x1F) {
         s.taken = s.last = true;
         s.count = last_segment_count(b0, 0x11);
     } else {
@@ -35,7 +35,7 @@ Segment decode_segment(const SdoBytes& rx, int& str_read_step, int& seg_pace_cou
     }
     for (int i = 0; i < s.count; ++i) s.bytes[static_cast<std::size_t>(i)] = rx[1 + i];
     seg_pace_count = 0;
-    if (s.last) str_read_step = 0;
+    if (s.last) str_read_step = UploadStep::idle;
     return s;
 }
 

@@ -33,11 +33,11 @@ std::optional<std::int32_t> write_address(const PageGrid& grid, int row) {
 
 }  // namespace
 
-PageWriter::PageWriter(DriveLink& link, std::function<bool()> link_closed)
-    : link_(link), link_closed_(std::move(link_closed)) {}
+PageWriter::PageWriter(DriveLink& link, std::function<bool()> port_is_open)
+    : link_(link), port_is_open_(std::move(port_is_open)) {}
 
 bool PageWriter::closed() const {
-    return link_closed_ ? link_closed_() : !link_.port_open();
+    return port_is_open_ ? !port_is_open_() : !link_.port_open();
 }
 
 bool PageWriter::write(std::int32_t address, double value) {

@@ -26,9 +26,8 @@ class PageGrid;
 // The request API as the editors use it: a write of one object, refused while the port is closed.
 class PageWriter {
   public:
-    // `link_closed` tells whether the link is closed (not CommSettings::is_open()); without it
-    // the port's own state decides.
-    explicit PageWriter(DriveLink& link, std::function<bool()> link_closed = {});
+    // `port_is_open` answers CommSettings::is_open(); without it the port's own state decides.
+    explicit PageWriter(DriveLink& link, std::function<bool()> port_is_open = {});
 
     bool closed() const;
     // sendata2 with wr 0; false when nothing went out (port closed, value outside 32 bits).
@@ -36,7 +35,7 @@ class PageWriter {
 
   private:
     DriveLink& link_;
-    std::function<bool()> link_closed_;
+    std::function<bool()> port_is_open_;
 };
 
 // Which editor a cell opens (click_just_happend codes: text box 1, list 2).

@@ -238,7 +238,7 @@ Take PagePolling::take_upload_answer(PageGrid& g, std::int32_t key) {
     if (cmd == sdo_upload_follows) {
         // Also the drive's late repeat of its answer to the initiate: only the toggle starts
         // again; what was collected stays until the upload ends or is reset.
-        link_.str_read_step = 1;
+        link_.str_read_step = UploadStep::expect_toggle0;
         link_.seg_pace_count = 0;
         return Take::end_tick;
     }
@@ -246,7 +246,7 @@ Take PagePolling::take_upload_answer(PageGrid& g, std::int32_t key) {
         finish_upload(g, row, not_convertible_text);
         return Take::end_tick;
     }
-    if (is_expedited_value(cmd) && link_.str_read_step == 0) {
+    if (is_expedited_value(cmd) && link_.str_read_step == UploadStep::idle) {
         finish_upload(g, row, expedited_text(link_.rx_data));
         return Take::end_tick;
     }

@@ -13,9 +13,9 @@
 namespace tavro {
 
 struct PagesModule {
-    // `link_closed`: whether the port is closed; the writer sends nothing then.
-    PagesModule(DriveLink& link, LinkState& state, std::function<bool()> link_closed)
-        : polling(link, state, grid_forms), writer(link, std::move(link_closed)) {}
+    // `port_is_open`: whether the port is open; the writer sends nothing while it is not.
+    PagesModule(DriveLink& link, LinkState& state, std::function<bool()> port_is_open)
+        : polling(link, state, grid_forms), writer(link, std::move(port_is_open)) {}
     PageSet pages;
     GridForms grid_forms;
     PagePolling polling;

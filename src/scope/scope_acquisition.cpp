@@ -68,7 +68,8 @@ void ScopeAcquisition::start_stop(bool by_user) {
     if (starting && cap_.scope_mode != 0) return;
     // A bulk transfer, a sweep or a firmware download holds the link: no capture beside it.
     if (starting && by_user &&
-        (st_.bulk_mode != bulk_none || st_.tuner_active != 0 || st_.download_active != 0)) {
+        (st_.bulk_mode != bulk_none || st_.tuner_active != SweepState::idle ||
+         st_.download_active != DownloadState::idle)) {
         scope_notice(other_activity_text_cn, other_activity_text_en);
         return;
     }
@@ -96,14 +97,14 @@ void ScopeAcquisition::start_stop(bool by_user) {
             link_.sendata2(scope_run_address, 1, 0);
             st_.scope_phase = ScopePhase::armed;
         }
-        link_.str_read_step = 0;
+        link_.str_read_step = UploadStep::idle;
         cap_.scope_raw_count[0] = 0;
         cap_.scope_waiting_times = 0;
         st_.hand_to_background(poll_scope);
         wait_clock().sleep_ms(start_wait_ms);
     } else {
         cap_.scope_state = 0;
-        link_.str_read_step = 0;
+        link_.str_read_step = UploadStep::idle;
         link_.sendata2(scope_run_address, 0, 0);
         st_.scope_phase = ScopePhase::idle;
         cap_.scope_raw_count[0] = 0;
@@ -163,7 +164,7 @@ Take ScopeAcquisition::take_answer(std::int32_t key) {
         upload_refusals_ = 0;
         if (c == 0x41 && !accept_announced_length()) return Take::end_tick;
         st_.scope_phase = ScopePhase::segments_arriving;
-        link_.str_read_step = 1;
+        link_.str_read_step = UploadStep::expect_toggle0;
         return Take::end_tick;
     }
     if (st_.scope_phase == ScopePhase::segments_arriving && c < 0x40) return take_segment();
@@ -192,7 +193,7 @@ bool ScopeAcquisition::accept_announced_length() {
 }
 
 void ScopeAcquisition::end_upload(const QString& cn, const QString& en) {
-    link_.str_read_step = 0;
+    link_.str_read_step = UploadStep::idle;
     link_.seg_pace_count = 0;
     cap_.scope_raw_count[0] = 0;
     st_.set_entry(0);
@@ -208,7 +209,7 @@ void ScopeAcquisition::refuse_start() {
     // Nothing was armed: nothing to stop on the drive.
     cap_.scope_state = 0;
     st_.scope_phase = ScopePhase::idle;
-    link_.str_read_step = 0;
+    link_.str_read_step = UploadStep::idle;
     cap_.scope_raw_count[0] = 0;
     cap_.progress = 0;
     notify();
@@ -236,7 +237,7 @@ Take ScopeAcquisition::take_segment() {
 }
 
 void ScopeAcquisition::complete_upload() {
-    link_.str_read_step = 0;
+    link_.str_read_step = UploadStep::idle;
     cap_.scope_raw_count[1] = cap_.scope_raw_count[0];
     cap_.scope_raw_count[0] = 0;
     st_.set_entry(0);

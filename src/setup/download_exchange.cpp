@@ -96,12 +96,12 @@ int DownloadExchange::st_step() const {
 }
 
 bool DownloadExchange::running() const {
-    return st_.download_active == 1;
+    return st_.download_active == DownloadState::running;
 }
 
 void DownloadExchange::arm(DownloadJob job) {
     job_ = std::move(job);
-    st_.download_active = 1;
+    st_.download_active = DownloadState::running;
     st_.download_step = download_prepare;
     fw_block_ptr_ = 0;
     replies_ = {};
@@ -194,7 +194,7 @@ void DownloadExchange::download_take_answer() {
                 StepReply& r = step_reply();
                 r = {};
                 st_.download_step = download_boot_entry;
-                st_.sendmod = 0;
+                st_.sendmod = TickHalf::send;
                 break;
             }
             case download_boot_entry:
@@ -228,7 +228,7 @@ void DownloadExchange::download_take_answer() {
         return;
     }
     if (!text.contains(step_word(step))) return;  // the same step receives again
-    st_.sendmod = 0;
+    st_.sendmod = TickHalf::send;
     step_reply() = {};
     switch (step) {
         case download_hello:
@@ -268,7 +268,7 @@ void DownloadExchange::after_go() {
     awaiting_answer_ = true;
     await_ticks_ = 0;
     frames_ = step_reply().text;
-    st_.sendmod = 0;
+    st_.sendmod = TickHalf::send;
 }
 
 void DownloadExchange::await_answer() {
@@ -290,11 +290,11 @@ void DownloadExchange::await_answer() {
         return;
     }
     if (frames_.size() > frames_kept) frames_ = frames_.right(frame_length * 8);
-    if (await_ticks_ % answer_after_go_resend == 0) st_.sendmod = 0;  // ask once more
+    if (await_ticks_ % answer_after_go_resend == 0) st_.sendmod = TickHalf::send;  // ask once more
 }
 
 void DownloadExchange::succeed() {
-    st_.sendmod = 0;
+    st_.sendmod = TickHalf::send;
     msg_box(lang_text(QString::fromUtf8("下载成功!"), "Download Finished!"), notice_title());
     const std::int16_t silence = st_.no_response_cnts;
     sched_.re_read_reset();
@@ -313,14 +313,14 @@ void DownloadExchange::succeed() {
 
 void DownloadExchange::fail(const QString& chinese, const char* english, int period_ms) {
     msg_box(lang_text(chinese, english), failure_title());
-    st_.sendmod = 0;
+    st_.sendmod = TickHalf::send;
     finish_common();
     if (period_ms > 0) sched_.set_timer_period(period_ms);
     emit ended(false);
 }
 
 void DownloadExchange::finish_common() {
-    st_.download_active = 0;
+    st_.download_active = DownloadState::idle;
     st_.download_step = download_prepare;
     st_.Comm_Over_Time_Cnts = link_loss_limit;
     awaiting_answer_ = false;

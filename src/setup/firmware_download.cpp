@@ -64,7 +64,7 @@ bool FirmwareDownload::refused_to_arm() {
     if (port_closed_ && port_closed_())
         return refuse("请先打开通信连接!", "Please Set the Communication first!");
     const bool capture = st_.scope_phase != ScopePhase::idle || (capture_running_ && capture_running_());
-    if (st_.bulk_mode != bulk_none || st_.tuner_active != 0 || capture)
+    if (st_.bulk_mode != bulk_none || st_.tuner_active != SweepState::idle || capture)
         return refuse("示波器、批量读写或扫频正在执行时不能启动固件下载!",
                       "Firmware download can't start while another data exchange is working "
                       "(scope, batch read or write, sweep)!");
@@ -94,7 +94,7 @@ bool FirmwareDownload::confirmed() const {
 }
 
 void FirmwareDownload::start_download() {
-    if (exchange_.running() || st_.download_active != 0) return;
+    if (exchange_.running() || st_.download_active != DownloadState::idle) return;
     if (refused_to_arm()) return;
     // Rewritten on disk since it was loaded: load it again; if that fails, arm nothing.
     // The bytes are compared, not the time stamp: a rewrite within the file system's time
@@ -110,7 +110,8 @@ void FirmwareDownload::start_download() {
     if (!key) return;
     if (!confirmed()) return;
     // The scheduler ticks on behind the box: the link may have gone, or another exchange begun.
-    if (exchange_.running() || st_.download_active != 0 || refused_to_arm()) return;
+    if (exchange_.running() || st_.download_active != DownloadState::idle || refused_to_arm())
+        return;
     DownloadJob job;
     job.FW_Type = image_->FW_Type;
     job.fw_blocks = image_->fw_blocks;

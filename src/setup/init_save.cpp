@@ -76,7 +76,7 @@ bool InitSave::run(InitSaveCommand command) {
         return false;
     }
     // The boot loader would take the frame for text of its dialogue.
-    if (st_.download_active != 0) {
+    if (st_.download_active != DownloadState::idle) {
         notice("固件下载进行中，请稍后再试!", "A firmware download is running, please wait!");
         return false;
     }

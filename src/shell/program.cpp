@@ -27,7 +27,7 @@ TunerModule::TunerModule(DriveLink& link, LinkState& state)
 
 Program::Program(std::unique_ptr<SerialPort> port)
     : ProgramLink(std::move(port)),
-      pages(link, state, [this] { return !comm.is_open(); }),
+      pages(link, state, [this] { return comm.is_open(); }),
       bulk(link, state),
       setup(pages.writer),
       service(*this),
@@ -42,7 +42,7 @@ Program::Program(std::unique_ptr<SerialPort> port)
     scope.model.acquisition.port_closed = [this] { return !comm.is_open(); };
     set_capture_module(&scope);
     scheduler.set_sweep(&tuner.model.activity());
-    tuner.model.link_closed = [this] { return !comm.is_open(); };
+    tuner.model.port_is_open = [this] { return comm.is_open(); };
     // A capture counts while the oscilloscope activity is in its capture phase, also before the
     // oscilloscope window registers its module.
     tuner.model.capture_running = [this] { return capture_running() || state.scope_phase != ScopePhase::idle; };

@@ -39,7 +39,7 @@ const StepDef* step_def(TunerStep step) {
 SweepActivity::SweepActivity(DriveLink& link, LinkState& state) : link_(link), st_(state) {}
 
 bool SweepActivity::running() const {
-    return st_.tuner_active == -1;
+    return st_.tuner_active == SweepState::running;
 }
 
 void SweepActivity::arm(const SweepSettings& s) {
@@ -50,11 +50,11 @@ void SweepActivity::arm(const SweepSettings& s) {
     data_.mag_current = s.mag_current;
     data_.tuner_points = s.tuner_points;
     aborts_in_a_row_ = 0;
-    st_.tuner_active = -1;
+    st_.tuner_active = SweepState::running;
     st_.tuner_step = TunerStep::warm_up;
     st_.tuner_rx_grace = 0;
     tuner_index = 0;
-    tuner_phase = 0;
+    tuner_phase = SweepBuffer::current_data;
     base_data = 0;
     offset = 0;
 }
@@ -147,7 +147,7 @@ void SweepActivity::buffer_answer(std::uint8_t d0, std::uint8_t d1, std::uint8_t
                                   std::uint8_t d3) {
     const int n = data_.tuner_points;
     st_.tuner_step = TunerStep::write_buffer_address;
-    if (tuner_phase == 0) {
+    if (tuner_phase == SweepBuffer::current_data) {
         if (tuner_index < 0 || tuner_index >= tuner_current_entries) return end_sweep();
         base_data = 0;
         offset = static_cast<std::int16_t>(offset + 2);
@@ -155,11 +155,11 @@ void SweepActivity::buffer_answer(std::uint8_t d0, std::uint8_t d1, std::uint8_t
         data_.tuner_cur_im[tuner_index] = static_cast<std::int16_t>(d0 | (d1 << 8));
         if (++tuner_index >= n) {
             tuner_index = 0;
-            tuner_phase = 1;
+            tuner_phase = SweepBuffer::speed_data;
             base_data = speed_base;
             offset = 0;
         }
-    } else if (tuner_phase == 1) {
+    } else if (tuner_phase == SweepBuffer::speed_data) {
         if (tuner_index < 0 || tuner_index >= tuner_speed_entries) return end_sweep();
         base_data = speed_base;
         offset = static_cast<std::int16_t>(offset + 2);
@@ -169,13 +169,13 @@ void SweepActivity::buffer_answer(std::uint8_t d0, std::uint8_t d1, std::uint8_t
         data_.tuner_speed[tuner_index] = static_cast<std::int32_t>(v);
         if (++tuner_index >= 2 * n) {
             tuner_index = 0;
-            tuner_phase = 2;
+            tuner_phase = SweepBuffer::closing_read;
             base_data = 0;
             offset = 0;
         }
     } else {
         // The closing pair at address 0: its data are not used.
-        tuner_phase = 0;
+        tuner_phase = SweepBuffer::current_data;
         end_sweep();
         if (on_finished) on_finished(data_);
     }
@@ -183,7 +183,7 @@ void SweepActivity::buffer_answer(std::uint8_t d0, std::uint8_t d1, std::uint8_t
 
 void SweepActivity::end_sweep() {
     st_.tuner_step = TunerStep::warm_up;
-    st_.tuner_active = 0;
+    st_.tuner_active = SweepState::idle;
 }
 
 }  // namespace tavro

@@ -1,7 +1,7 @@
 #pragma once
 // The frequency sweep as an activity of the link scheduler. Once armed (LinkState::tuner_active
-// -1, tuner_step warm_up) the scheduler runs three warm-up ticks, then calls sweep_next_request on every
-// send tick and sweep_take_answer with every good answer. The steps:
+// running, tuner_step warm_up) the scheduler runs three warm-up ticks, then calls
+// sweep_next_request on every send tick and sweep_take_answer with every good answer. The steps:
 //   3..7   write start, stop, step frequency, excitation current, then 14 to 0x3040:01
 //   8      read 0x3040:01 until it reads 0 (the drive has finished)
 //   9..13  read the scale shift, motor code, peak current, Kvp and Kvi
@@ -25,6 +25,13 @@ namespace tavro {
 class DriveLink;
 struct LinkState;
 
+// tuner_phase: which part of the drive's sweep buffer is being read.
+enum class SweepBuffer : std::uint8_t {
+    current_data = 0,  // the current pairs from word 0
+    speed_data = 1,    // the speed values from word 1024
+    closing_read = 2,  // the one pair at address 0 that ends the sweep
+};
+
 class SweepActivity : public Activity {
   public:
     // A step the drive aborted this often in a row ends the sweep.
@@ -33,7 +40,7 @@ class SweepActivity : public Activity {
     SweepActivity(DriveLink& link, LinkState& state);
 
     // Called with the sweep's data when the closing answer is in (inside the receive tick),
-    // after tuner_active is back to 0.
+    // after tuner_active is back to idle.
     std::function<void(const SweepData&)> on_finished;
     // Called when the drive refused a step abort_limit times: the object refused (ObjectKey).
     std::function<void(std::int32_t key)> on_refused;
@@ -53,7 +60,7 @@ class SweepActivity : public Activity {
     Take take_answer(std::int32_t key) override;
 
     // Progress, for the window and tests.
-    std::uint8_t tuner_phase = 0;  // 0 current data, 1 speed data, 2 the closing read
+    SweepBuffer tuner_phase = SweepBuffer::current_data;
     std::int16_t tuner_index = 0;
     std::int16_t base_data = 0;
     std::int16_t offset = 0;

@@ -43,7 +43,7 @@ int sweep_point_count(double start_f, double end_f, double step_f) {
 
 SweepStart check_sweep_start(const SweepTexts& texts, const SweepBusy& busy) {
     const QString notice = notice_title();
-    if (busy.link_closed)
+    if (busy.port_closed)
         return refuse(lang_text(QString::fromUtf8("请先打开通信连接!"),
                                 "Please Set the Communication first!"),
                       notice);

@@ -23,10 +23,10 @@ inline SweepTexts sweep_default_texts() {
 
 // What else is going on when Start is pressed.
 struct SweepBusy {
-    bool link_closed = false;
+    bool port_closed = false;
     bool bulk_transfer = false;  // bulk_mode not 0
     bool capture = false;        // an oscilloscope capture armed or uploading
-    bool download = false;       // download_active not 0
+    bool download = false;       // download_active not idle
 };
 
 // The settings a sweep is armed with.

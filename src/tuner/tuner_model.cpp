@@ -57,10 +57,10 @@ void TunerModel::unlock_toggled(bool ticked) {
 void TunerModel::start_sweep(const SweepTexts& texts) {
     if (!start_enabled_) return;
     SweepBusy busy;
-    busy.link_closed = !link_closed || link_closed();
+    busy.port_closed = !port_is_open || !port_is_open();
     busy.bulk_transfer = st_.bulk_mode != bulk_none;
     busy.capture = capture_running && capture_running();
-    busy.download = st_.download_active != 0;
+    busy.download = st_.download_active != DownloadState::idle;
     const SweepStart start = check_sweep_start(texts, busy);
     if (!start.settings) {
         msg_box(start.text, start.title);
@@ -100,7 +100,7 @@ void TunerModel::sweep_refused(std::int32_t key) {
 
 void TunerModel::port_closed() {
     // The port's close has already ended the sweep; a lost link with the port left open has not.
-    st_.tuner_active = 0;
+    st_.tuner_active = SweepState::idle;
     st_.tuner_step = TunerStep::warm_up;
     if (status_ == SweepStatus::acquiring) status_ = SweepStatus::finished;
     unlocked_ = false;

@@ -4,8 +4,8 @@
 // widgets, forwards clicks and dialog results, and redraws on the signals.
 //
 // Wiring, by the program: LinkScheduler::set_sweep(&activity()); the host's port_closed_ui()
-// calls port_closed() and LinkScheduler::link_lost calls link_lost(). `link_closed` must be set
-// (not CommSettings::is_open()); `capture_running` defaults to the oscilloscope activity's capture
+// calls port_closed() and LinkScheduler::link_lost calls link_lost(). `port_is_open` must be set
+// (to CommSettings::is_open()); `capture_running` defaults to the oscilloscope activity's capture
 // phase.
 //
 // User-interface thread only; the sweep's end arrives inside a scheduler tick.
@@ -31,7 +31,7 @@ class TunerModel : public QObject {
   public:
     TunerModel(DriveLink& link, LinkState& state);
 
-    std::function<bool()> link_closed;
+    std::function<bool()> port_is_open;
     std::function<bool()> capture_running;
 
     SweepActivity& activity() { return activity_; }

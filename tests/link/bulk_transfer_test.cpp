@@ -56,7 +56,7 @@ struct BulkRig : ::testing::Test {
     void start(BulkMode mode) {
         ASSERT_TRUE(bulk.start(mode, rows));
         for (int i = 0; i < 3; ++i) sched.tick();  // warm-up: flush only
-        ASSERT_EQ(st.sendmod, 0);
+        ASSERT_EQ(st.sendmod, TickHalf::send);
     }
     // One send tick; the key of the request it wrote (0 for none).
     std::int32_t send() {

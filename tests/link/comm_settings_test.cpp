@@ -114,24 +114,24 @@ TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
 TEST_F(Form1Rig, CloseStopsEveryActivityAndSwitchesTheTimerOff) {
     form.load();
     form.toggle_port();
-    st.tuner_active = -1;
-    st.download_active = 1;
+    st.tuner_active = SweepState::running;
+    st.download_active = DownloadState::running;
     st.bulk_mode = bulk_config_read;
     st.bulk_pointer = 17;
     host.capture = true;
-    link.str_read_step = 2;
+    link.str_read_step = UploadStep::expect_toggle1;
     link.is_access_str = 1;
     live.set_error_picture(ErrorPicture::errorred);
     form.toggle_port();
     EXPECT_FALSE(port.is_open());
     EXPECT_EQ(form.port_button_caption, "OPEN");
     EXPECT_FALSE(sched.timer_enabled());
-    EXPECT_EQ(st.tuner_active, 0);
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_EQ(st.bulk_mode, bulk_config_read);  // a bulk transfer goes on after the next open
     EXPECT_EQ(st.bulk_pointer, 17);
     EXPECT_FALSE(host.capture);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
     EXPECT_EQ(link.is_access_str, 0);
     EXPECT_EQ(host.closed_ui, 1);
     EXPECT_EQ(host.fresh, 1);

@@ -274,11 +274,11 @@ TEST_F(Rig, LinkLossDuringACaptureStopsIt) {
     st.Comm_Over_Time_Cnts = 3;
     host.capture = true;
     st.scope_phase = ScopePhase::segments_arriving;
-    link.str_read_step = 2;
+    link.str_read_step = UploadStep::expect_toggle1;
     ticks(6);
     EXPECT_FALSE(host.capture);
     EXPECT_EQ(st.scope_phase, ScopePhase::idle);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
 }
 
 TEST_F(Rig, IdleTicksWithNothingOutstandingAreNotSilence) {
@@ -333,10 +333,10 @@ TEST_F(Rig, EchoedReadRequestsArePassedOverWhilePagesArePolled) {
 
 TEST_F(Rig, ANestedTickReturnsAtOnce) {
     st.timer1_in = -1;
-    st.sendmod = 0;
+    st.sendmod = TickHalf::send;
     ticks(1);
     EXPECT_TRUE(drive.requests.empty());
-    EXPECT_EQ(st.sendmod, 0);
+    EXPECT_EQ(st.sendmod, TickHalf::send);
     EXPECT_EQ(st.timer1_in, -1);
 }
 
@@ -355,7 +355,7 @@ TEST_F(Rig, BulkTransferStartsAfterThreeFlushTicks) {
 TEST_F(Rig, SweepWarmsUpThenReceivesAtMostThreeTicksInARow) {
     CountingActivity sweep;
     sched.set_sweep(&sweep);
-    st.tuner_active = -1;
+    st.tuner_active = SweepState::running;
     ticks(3);
     EXPECT_EQ(st.tuner_step, TunerStep::write_start_frequency);
     EXPECT_EQ(sweep.requests, 0);
@@ -365,7 +365,7 @@ TEST_F(Rig, SweepWarmsUpThenReceivesAtMostThreeTicksInARow) {
         SdoFrame f = make_frame(127, make_sdo(0x43, 0x30400504, i));
         port.rx.append(reinterpret_cast<const char*>(f.data()), 10);
     }
-    st.sendmod = 0;
+    st.sendmod = TickHalf::send;
     ticks(3);
     EXPECT_EQ(sweep.answers.size(), 3u);
     EXPECT_EQ(sweep.requests, 0);

@@ -32,7 +32,7 @@ TEST_F(SentFrames, RequestsAreFramedByteExact) {
         std::int32_t address;
         double value;
         std::uint8_t wr;
-        int step;
+        int step;        // 0 initiate, 1 toggle 0, 2 toggle 1, 3 no such step
         QByteArray sdo;  // bytes 1..8
     } rows[] = {
         {0x23000701, 1, 0, 0, hex("2f00230701000000")},
@@ -54,7 +54,7 @@ TEST_F(SentFrames, RequestsAreFramedByteExact) {
     };
     for (const auto& r : rows) {
         port.tx.clear();
-        link.str_read_step = r.step;
+        link.str_read_step = static_cast<UploadStep>(r.step);
         ASSERT_TRUE(link.sendata2(r.address, r.value, r.wr));
         ASSERT_EQ(port.tx.size(), 10);
         EXPECT_EQ(port.tx.mid(1, 8).toHex(), r.sdo.toHex()) << std::hex << r.address;
@@ -107,7 +107,7 @@ TEST_F(SentFrames, TextGoesOutUnchangedAndItsFailureReachesTheCaller) {
 }
 
 TEST_F(SentFrames, PacedSegmentRequestsSendOnTheFirstFourthFifthEighth) {
-    link.str_read_step = 1;
+    link.str_read_step = UploadStep::expect_toggle0;
     std::vector<int> sent;
     for (int call = 1; call <= 9; ++call)
         if (link.sendata(0x23000806, 0, 1)) sent.push_back(call);
@@ -121,7 +121,7 @@ TEST_F(SentFrames, PacedSegmentRequestsSendOnTheFirstFourthFifthEighth) {
     }
     EXPECT_EQ(sent, (std::vector<int>{1, 2, 3}));
     // Initiates and plain reads are not paced; writes do not touch last_write_index.
-    link.str_read_step = 0;
+    link.str_read_step = UploadStep::idle;
     link.seg_pace_count = 1;
     EXPECT_TRUE(link.sendata(0x23000806, 0, 1));
     EXPECT_TRUE(link.sendata(0x23000101, 3, 0));

@@ -128,14 +128,14 @@ TEST_F(Browser, ShowingARowFillsTheLabelsTheHelpAndTheValueRow) {
 TEST_F(Browser, ARowChangeDropsOnlyTheValueRowsOwnUpload) {
     browser.row_changed(5, 1);  // the String object
     link.begin_upload(0x200005);
-    link.str_read_step = 2;
+    link.str_read_step = UploadStep::expect_toggle1;
     link.str_temp_string = "Tav";
     browser.row_changed(1, 1);
     EXPECT_FALSE(link.upload_running());
     EXPECT_TRUE(link.str_temp_string.isEmpty());
     // Another activity's upload (the capture buffer) is left alone.
     link.begin_upload(0x230010);
-    link.str_read_step = 1;
+    link.str_read_step = UploadStep::expect_toggle0;
     browser.row_changed(5, 1);
     EXPECT_TRUE(link.upload_running());
     EXPECT_EQ(browser.shown_row, 5);

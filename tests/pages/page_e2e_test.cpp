@@ -69,7 +69,7 @@ struct PagesE2e : ::testing::Test {
     LiveStatus& live = wired.live;
     LinkScheduler& sched = wired.scheduler;
     CommSettings& form = wired.comm;
-    PagesModule module{link, st, [this] { return !form.is_open(); }};
+    PagesModule module{link, st, [this] { return form.is_open(); }};
     PageSet& pages = module.pages;
     GridForms& forms = module.grid_forms;
     PagePolling& polling = module.polling;

@@ -28,7 +28,7 @@ struct Editing : ::testing::Test {
     ManualClock mc;
     ScopedClock scoped{mc};
     bool closed = false;
-    PageWriter writer{link, [this] { return closed; }};
+    PageWriter writer{link, [this] { return !closed; }};
     Dictionary dict;
     PageGrid grid;
     RefValues saved = ref_values();

@@ -197,7 +197,7 @@ TEST_F(Polling, ATextRowIsReadBySegmentedUpload) {
     ticks(1);
     EXPECT_EQ(drive.reads().back(), 0x200001);
     EXPECT_EQ(link.is_access_str, 0);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
     EXPECT_TRUE(link.str_temp_string.isEmpty());
 }
 
@@ -213,9 +213,9 @@ TEST_F(Polling, ALateInitiateAnswerRestartsTheToggleButKeepsTheText) {
     feed(follows);
     feed(follows);  // the answer to the repeated initiate starts the segments
     feed({0x00, 'A', 'B', 'C', 'D', 'E', 'F', 'G'});
-    ASSERT_EQ(link.str_read_step, 2);
+    ASSERT_EQ(link.str_read_step, UploadStep::expect_toggle1);
     feed(follows);  // the drive repeats its answer to the initiate late
-    EXPECT_EQ(link.str_read_step, 1);
+    EXPECT_EQ(link.str_read_step, UploadStep::expect_toggle0);
     feed({0x01, 'H', 'I', 'J', 'K', 'L', 'M', 'N'});  // last segment, toggle 0, seven bytes
     EXPECT_EQ(value(basic, 1), "ABCDEFGHIJKLMN");
 }
@@ -236,8 +236,8 @@ TEST_F(Polling, AnAbortShowsQuestionMarksAndThePassGoesOn) {
 TEST_F(Polling, AnAbortInTheMiddleOfAnUploadEndsIt) {
     rows(basic, {0x200005, 0x200001});
     polling.select_page(4);
-    for (int i = 0; i < 20 && link.str_read_step == 0; ++i) ticks(1);
-    ASSERT_EQ(link.str_read_step, 1);
+    for (int i = 0; i < 20 && link.str_read_step == UploadStep::idle; ++i) ticks(1);
+    ASSERT_EQ(link.str_read_step, UploadStep::expect_toggle0);
     drive.core.faults().abort_objects[0x200005] = sim::abort_general;
     // The segment request now meets an upload the drive no longer runs.
     drive.core.store().set_text(0x200005, "x");
@@ -294,12 +294,12 @@ TEST_F(Polling, AChangeOfPageEndsAnUploadUnderWay) {
     // Same by hiding the page in the middle of its upload: the search moves on and starts clean.
     polling.select_page(4);
     ticks(4);
-    ASSERT_NE(link.str_read_step + link.is_access_str, 0);
+    ASSERT_TRUE(link.str_read_step != UploadStep::idle || link.is_access_str != 0);
     basic.visible = false;
     cloop.grid(0).set_TextMatrix(1, col_value, "");
     ticks(2);
     EXPECT_EQ(st.poll_page, 5);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
     EXPECT_EQ(link.is_access_str, 0);
     EXPECT_EQ(value(cloop, 1), "3");
     EXPECT_TRUE(basic.must_fresh());  // its pass was abandoned

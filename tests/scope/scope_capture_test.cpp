@@ -72,7 +72,7 @@ TEST_F(ScopeCaptureTest, UploadSegmentsFillTheBufferWithProgressThatStopsAt100) 
     // The drive announces the 4 bytes expected but sends 11.
     EXPECT_EQ(answer(0x41, 0x230010, 4), Take::end_tick);
     EXPECT_EQ(st.scope_phase, ScopePhase::segments_arriving);
-    EXPECT_EQ(link.str_read_step, 1);
+    EXPECT_EQ(link.str_read_step, UploadStep::expect_toggle0);
     // 7 bytes (more follow), a repeated toggle passed over, then the last 4 of 11.
     link.rx_data = {0x00, 1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(scope.acquisition.take_answer(0), Take::end_tick);
@@ -177,7 +177,7 @@ TEST_F(ScopeCaptureTest, TenRefusedUploadsInARowEndTheCapture) {
     EXPECT_EQ(scope.capture.scope_state, 0);
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, ScopePhase::idle);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
     EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
     EXPECT_FALSE(scope.display.valid_data);
     // A new start counts afresh.
@@ -205,7 +205,7 @@ TEST_F(ScopeCaptureTest, AnUploadLongerOrShorterThanTheChannelsNeedIsNotDrawn) {
                       .arg(announced));
         EXPECT_EQ(scope.capture.scope_state, 0);
         EXPECT_EQ(st.scope_phase, ScopePhase::idle);
-        EXPECT_EQ(link.str_read_step, 0);
+        EXPECT_EQ(link.str_read_step, UploadStep::idle);
         EXPECT_EQ(writes_of(sent(), 0x230007, 0), 1);
         // No segment is asked for.
         scope.acquisition.next_request();

@@ -217,7 +217,7 @@ TEST_F(ScopeE2e, LinkLossDuringAnUploadReturnsToStartAndWritesNothingMore) {
     ASSERT_TRUE(run_until([&] { return !form.is_open(); }));
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, ScopePhase::idle);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
     EXPECT_EQ(scope.capture.scope_raw_count[0], 0);
     EXPECT_TRUE(writes().empty());
 
@@ -297,7 +297,7 @@ TEST_F(ScopeE2e, ADriveThatRefusesTheUploadForGoodEndsTheCaptureWithAMessage) {
               "The drive refused the capture upload; the capture has ended.");
     EXPECT_EQ(scope.acquisition.start_caption(), "Start");
     EXPECT_EQ(st.scope_phase, ScopePhase::idle);
-    EXPECT_EQ(link.str_read_step, 0);
+    EXPECT_EQ(link.str_read_step, UploadStep::idle);
     EXPECT_FALSE(scope.display.valid_data);
     EXPECT_TRUE(form.is_open());
     // The capture is stopped on the drive as a Stop does.

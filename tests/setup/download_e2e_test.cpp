@@ -90,7 +90,7 @@ TEST_P(DownloadRuns, TheDriveHoldsExactlyTheImageAndAnswersAgain) {
     EXPECT_EQ(progress_seen, (std::vector<int>{50, 100, 0}));
     EXPECT_EQ(written().contains(boot_key_frame), !GetParam().start_in_boot_loader);
 
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
     EXPECT_EQ(sched.timer_period(), st.sys_tick);
     EXPECT_GE(host.fresh, 1);  // every window reads the drive again
@@ -146,7 +146,7 @@ TEST_P(DownloadFailures, EndWithTheirMessageAndTheLinkLimitRestored) {
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[1].text, c.message);
     EXPECT_EQ(sink.messages[1].title, "Download Notice");
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_EQ(st.download_step, 0);
     EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
     EXPECT_EQ(sched.timer_period(), c.period_after);
@@ -184,7 +184,7 @@ TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
     EXPECT_EQ(sink.messages[1].text, "Communication broken, download failed!");
     EXPECT_EQ(sink.messages[1].title, "Download Notice");
     EXPECT_FALSE(sched.timer_enabled());
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
 }
 

@@ -114,7 +114,7 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
         {"no_file", [] {}, "Please load a firmware file first!"},
         {"port_closed", [this] { port_closed = true; }, "Please Set the Communication first!"},
         {"bulk_transfer", [this] { st.bulk_mode = bulk_config_write; }, busy},
-        {"sweep", [this] { st.tuner_active = -1; }, busy},
+        {"sweep", [this] { st.tuner_active = SweepState::running; }, busy},
         {"capture", [this] { capture = true; }, busy},
     };
     const QString path = file("good.tavro", firmware("AB12", 1));
@@ -122,14 +122,14 @@ TEST_F(DownloadModel, ArmingIsRefusedWhileItCannotRun) {
         SCOPED_TRACE(c.name);
         port_closed = capture = false;
         st.bulk_mode = bulk_none;
-        st.tuner_active = 0;
+        st.tuner_active = SweepState::idle;
         if (std::string(c.name) != "no_file") model.file_chosen(path);
         c.arrange();
         sink.messages.clear();
         model.start_download();
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.message);
-        EXPECT_EQ(st.download_active, 0);
+        EXPECT_EQ(st.download_active, DownloadState::idle);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(DownloadModel, ABadBootKeySettingRefusesToArm) {
         ASSERT_EQ(sink.messages.size(), 1u) << bad;
         EXPECT_TRUE(sink.messages[0].text.contains("bootkey")) << bad;
         EXPECT_TRUE(sink.messages[0].text.contains(QString::fromLatin1(bad))) << bad;
-        EXPECT_EQ(st.download_active, 0) << bad;
+        EXPECT_EQ(st.download_active, DownloadState::idle) << bad;
         EXPECT_TRUE(model.download_enabled) << bad;
     }
 }
@@ -159,18 +159,18 @@ TEST_F(DownloadModel, TheUserConfirmsTypeChecksumAndFileBeforeArming) {
     EXPECT_EQ(sink.messages[0].text,
               "Download this firmware to the Driver?\r\nType: AB12\r\nCRC: 0123ABCD\r\nFile: "
               "fw.tavro");
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_TRUE(model.download_enabled);
     // The drive reports the file's checksum already.
     live.fw_crc_label = "123ABCD";
     model.start_download();
     EXPECT_TRUE(sink.messages.back().text.endsWith("\r\nThe Driver already runs this firmware."));
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
 
     sink.answer = MsgResult::Ok;
     st.fw_crc_known = true;
     model.start_download();
-    EXPECT_EQ(st.download_active, 1);
+    EXPECT_EQ(st.download_active, DownloadState::running);
     EXPECT_EQ(st.download_step, 0);
     EXPECT_FALSE(st.fw_crc_known);  // the drive's checksum is read again afterwards
     EXPECT_FALSE(model.open_enabled || model.download_enabled);
@@ -195,7 +195,7 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
          },
          "Please Set the Communication first!"},
         {"bulk_transfer", [this] { st.bulk_mode = bulk_config_write; }, busy},
-        {"sweep", [this] { st.tuner_active = 1; }, busy},
+        {"sweep", [this] { st.tuner_active = SweepState::running; }, busy},
         {"capture", [this] { capture = true; }, busy},
     };
     model.file_chosen(file("fw.tavro", firmware("AB12", 1)));
@@ -203,7 +203,7 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
         SCOPED_TRACE(c.name);
         port_closed = capture = false;
         st.bulk_mode = bulk_none;
-        st.tuner_active = 0;
+        st.tuner_active = SweepState::idle;
         sink.messages.clear();
         sink.while_shown = [&](const RecordedMessage& m) {
             if (m.buttons == MsgButtons::OkCancel) c.while_open();
@@ -212,7 +212,7 @@ TEST_F(DownloadModel, WhatChangesWhileTheConfirmationIsOpenIsCheckedBeforeArming
         sink.while_shown = nullptr;
         ASSERT_EQ(sink.messages.size(), 2u);
         EXPECT_EQ(sink.messages[1].text, c.message);
-        EXPECT_EQ(st.download_active, 0);
+        EXPECT_EQ(st.download_active, DownloadState::idle);
         EXPECT_FALSE(exchange.running());
         EXPECT_TRUE(model.open_enabled && model.download_enabled);
     }
@@ -223,18 +223,18 @@ TEST_F(DownloadModel, AFileRewrittenOnDiskIsLoadedAgainAndABadOneArmsNothing) {
     model.file_chosen(path);
     rewrite(path, firmware("CD34", 2));
     model.start_download();
-    EXPECT_EQ(st.download_active, 1);
+    EXPECT_EQ(st.download_active, DownloadState::running);
     EXPECT_EQ(model.loaded()->FW_Type, "CD34");
     EXPECT_EQ(model.loaded()->fw_blocks.size(), 2u);
 
     model.port_closed();
-    st.download_active = 0;
+    st.download_active = DownloadState::idle;
     sink.messages.clear();
     rewrite(path, "This is CD34 firmware_0123ABCD.V1\r\n0123");
     model.start_download();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Wrong File Format!");
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_FALSE(model.download_enabled);
 }
 
@@ -314,7 +314,7 @@ TEST_F(Exchange, EachStepFailsOnTheTickAfterItsLimit) {
         run_to(c.step);
         EXPECT_EQ(ticks_to_message(400), c.failing_tick);
         EXPECT_EQ(sink.messages[0].text, c.message);
-        EXPECT_EQ(st.download_active, 0);
+        EXPECT_EQ(st.download_active, DownloadState::idle);
     }
 }
 
@@ -370,7 +370,7 @@ TEST_F(Exchange, BlocksAlternateWithWAndSuccessWaitsForAnAnswerAfterGo) {
     tick();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Download Finished!");
-    EXPECT_EQ(st.download_active, 0);
+    EXPECT_EQ(st.download_active, DownloadState::idle);
 }
 
 }  // namespace

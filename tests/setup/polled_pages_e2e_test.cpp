@@ -25,7 +25,7 @@ using Kind = PolledControl::Kind;
 
 struct PolledPagesE2e : SetupE2e {
     // The pages' part of the program over the fixture's link.
-    PagesModule pages{link, st, [this] { return !form.is_open(); }};
+    PagesModule pages{link, st, [this] { return form.is_open(); }};
     PageWriter& writer = pages.writer;
     GridForms& forms = pages.grid_forms;
     PagePolling& polling = pages.polling;

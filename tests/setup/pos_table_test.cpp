@@ -345,16 +345,19 @@ TEST_F(PosTableModel, TransfersAreRefusedWithAMessageAndChangeNothing) {
         {"no transfer list", false, true, 10000, [] {}, cdo_failed_text()},
         {"R unknown", true, false, 10000, [] {}, encoder_unknown_text()},
         {"R zero", true, true, 0, [] {}, encoder_unknown_text()},
-        {"sweep", true, true, 10000, [&] { st.tuner_active = -1; }, bulk_busy_text()},
-        {"download", true, true, 10000, [&] { st.download_active = 1; }, bulk_busy_text()},
-        {"capture", true, true, 10000, [&] { st.scope_phase = ScopePhase::drive_sampling; }, bulk_busy_text()},
+        {"sweep", true, true, 10000, [&] { st.tuner_active = SweepState::running; },
+         bulk_busy_text()},
+        {"download", true, true, 10000, [&] { st.download_active = DownloadState::running; },
+         bulk_busy_text()},
+        {"capture", true, true, 10000, [&] { st.scope_phase = ScopePhase::drive_sampling; },
+         bulk_busy_text()},
         {"configuration transfer", true, true, 10000, [&] { st.bulk_mode = bulk_config_read; },
          bulk_busy_text()},
         {"port closed", true, true, 10000, [] {}, bulk_no_link_text()},
     };
     for (const Case& c : cases) {
-        st.tuner_active = 0;
-        st.download_active = 0;
+        st.tuner_active = SweepState::idle;
+        st.download_active = DownloadState::idle;
         st.scope_phase = ScopePhase::idle;
         st.bulk_mode = bulk_none;
         refs.known.fill(c.r_known);

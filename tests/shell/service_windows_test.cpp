@@ -136,7 +136,7 @@ TEST_F(ServiceWindows, WithThePortClosedNothingStartsAndTheUserIsTold) {
     ASSERT_TRUE(download->Command4->isEnabled());
     download->Command4->click();
     EXPECT_EQ(last_message(), "Please Set the Communication first!");
-    EXPECT_EQ(w->state.download_active, 0);
+    EXPECT_EQ(w->state.download_active, DownloadState::idle);
 
     init_save->Command1->click();
     EXPECT_EQ(last_message(), "Please Set the Communication first!");
@@ -161,7 +161,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     download->Command4->click();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_TRUE(last_message().startsWith("Firmware download can't start while"));
-    EXPECT_EQ(w->state.download_active, 0);
+    EXPECT_EQ(w->state.download_active, DownloadState::idle);
     w->comm.toggle_port();  // close
     EXPECT_EQ(w->state.bulk_mode, bulk_none);
     EXPECT_EQ(imexport->Label3->text(), "Stopped! Fail:0");
@@ -169,7 +169,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     open_port();
     sink.messages.clear();
     download->Command4->click();  // the confirmation is answered OK
-    ASSERT_EQ(w->state.download_active, 1);
+    ASSERT_EQ(w->state.download_active, DownloadState::running);
     EXPECT_FALSE(download->Command1->isEnabled() || download->Command4->isEnabled());
     imexport->Command7->click();
     EXPECT_TRUE(last_message().startsWith("The transfer can't be started"));
@@ -177,7 +177,7 @@ TEST_F(ServiceWindows, ADownloadAndATransferExcludeEachOtherAndAPortCloseEndsEit
     init_save->Command2->click();
     EXPECT_EQ(last_message(), "A firmware download is running, please wait!");
     w->comm.toggle_port();  // close
-    EXPECT_EQ(w->state.download_active, 0);
+    EXPECT_EQ(w->state.download_active, DownloadState::idle);
     EXPECT_TRUE(download->Command1->isEnabled() && download->Command4->isEnabled());
 }
 

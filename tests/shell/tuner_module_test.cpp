@@ -99,22 +99,22 @@ TEST_F(TunerInProgram, StartAsksTheLinkAndTheOtherActivities) {
         LinkState& st = w->program().state;
         st.scope_phase = what == 0 ? ScopePhase::armed : ScopePhase::idle;
         st.bulk_mode = what == 1 ? bulk_config_write : bulk_none;
-        st.download_active = what == 2 ? 1 : 0;
+        st.download_active = what == 2 ? DownloadState::running : DownloadState::idle;
         refused = start_sweep();
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].text, busy);
-        EXPECT_EQ(st.tuner_active, 0);
+        EXPECT_EQ(st.tuner_active, SweepState::idle);
         st.scope_phase = ScopePhase::idle;
         st.bulk_mode = bulk_none;
-        st.download_active = 0;
+        st.download_active = DownloadState::idle;
     }
 
     EXPECT_TRUE(start_sweep().empty());
-    EXPECT_EQ(w->program().state.tuner_active, -1);
+    EXPECT_EQ(w->program().state.tuner_active, SweepState::running);
     EXPECT_EQ(tuner->Label(36)->text(), "Acquiring");
 
     w->Form1->Command1->click();  // close the port
-    EXPECT_EQ(w->program().state.tuner_active, 0);
+    EXPECT_EQ(w->program().state.tuner_active, SweepState::idle);
     EXPECT_EQ(tuner->Label(36)->text(), "Finished");
     EXPECT_FALSE(tuner->Command(1)->isEnabled());
     EXPECT_FALSE(tuner->Check(1)->isChecked());

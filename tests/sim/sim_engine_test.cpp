@@ -91,7 +91,8 @@ TEST_F(Engines, EngineDataGoesOutBySegmentedUpload) {
     const std::int32_t a = address(capture_key, type_text);
     const char* expected[] = {"41 00 23 10 10 00 00 00", "00 30 31 32 33 34 35 36",
                               "10 37 38 39 41 42 43 44", "0B 45 46 00 00 00 00 00"};
-    const int steps[] = {0, 1, 2, 1};
+    const UploadStep steps[] = {UploadStep::idle, UploadStep::expect_toggle0,
+                                UploadStep::expect_toggle1, UploadStep::expect_toggle0};
     for (int i = 0; i < 4; ++i) {
         link.str_read_step = steps[i];
         ASSERT_TRUE(link.sendata2(a, 0, 1));

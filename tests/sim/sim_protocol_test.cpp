@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Segmented upload, driven the way page polling drives it: a text read (size code 6) whose
-// command follows str_read_step.
+// command follows str_read_step (here 0 initiate, 1 toggle 0, 2 toggle 1).
 class Upload : public SimPort {
   protected:
     SdoBytes step(std::int32_t key, int str_read_step) {
-        link.str_read_step = str_read_step;
+        link.str_read_step = static_cast<UploadStep>(str_read_step);
         EXPECT_TRUE(link.sendata2(address(key, type_text), 0, 1));
         EXPECT_EQ(read_frame(), rx_ok);
         return link.rx_data;
@@ -155,11 +155,11 @@ TEST_F(Upload, SegmentsOutOfTurnAreAborted) {
 
 TEST_F(SimPort, TextChangedBetweenUploadsIsServedFresh) {
     ASSERT_TRUE(drive.set_text(0x100900, "ABC"));
-    link.str_read_step = 0;
+    link.str_read_step = UploadStep::idle;
     link.sendata2(address(0x100900, type_text), 0, 1);
     ASSERT_EQ(read_frame(), rx_ok);
     EXPECT_EQ(link.rx_data, sdo("41 09 10 00 03 00 00 00"));
-    link.str_read_step = 1;
+    link.str_read_step = UploadStep::expect_toggle0;
     link.sendata2(address(0x100900, type_text), 0, 1);
     ASSERT_EQ(read_frame(), rx_ok);
     EXPECT_EQ(link.rx_data, sdo("09 41 42 43 00 00 00 00"));

@@ -257,9 +257,9 @@ inline const UserActivity activities[] = {
          r.sink.answer = MsgResult::Ok;
          r.tuner.unlock_toggled(true);
          r.tuner.start_sweep({"60", "10", "13", "3"});
-         return r.st.tuner_active == -1;
+         return r.st.tuner_active == SweepState::running;
      },
-     [](ActivityRig& r) { return r.st.tuner_active == 0; },
+     [](ActivityRig& r) { return r.st.tuner_active == SweepState::idle; },
      [] {
          std::set<std::int32_t> s = keys_from(0x3040, 1, 10);
          s.merge(keys_from(0x60F9, 1, 2));

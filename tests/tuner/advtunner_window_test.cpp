@@ -101,7 +101,7 @@ struct WindowTest : ::testing::Test {
 
     WindowTest() {
         cur_lang = 1;
-        model.link_closed = [] { return false; };
+        model.port_is_open = [] { return true; };
         w = std::make_unique<ADVtunnerWindow>(model, sim);
         w->show();
     }
@@ -220,7 +220,7 @@ TEST_F(WindowTest, UnlockStartAndStatus) {
     sink.messages.clear();
     w->Command(1)->click();
     ASSERT_TRUE(sink.messages.empty());
-    EXPECT_EQ(st.tuner_active, -1);
+    EXPECT_EQ(st.tuner_active, SweepState::running);
     EXPECT_EQ(w->Label(36)->text(), "Acquiring");
     EXPECT_FALSE(w->Command(1)->isEnabled());
     EXPECT_FALSE(w->Check(1)->isChecked());

@@ -218,7 +218,7 @@ TEST_F(ModelFiles, FailedSaveSaysSoAndFilesWaitForTheSweep) {
     EXPECT_TRUE(sink.messages[0].text.startsWith("The bode file could not be saved"));
 
     const QString good = write("good.bode", write_bode(measured()));
-    st.tuner_active = -1;  // a sweep runs
+    st.tuner_active = SweepState::running;  // a sweep runs
     sink.messages.clear();
     EXPECT_FALSE(model.load_save_enabled());
     EXPECT_FALSE(model.load_bode(good));

@@ -163,7 +163,7 @@ TEST_F(SweepSteps, BufferIsReadPairByPairAndDecoded) {
         answer(0x43, 0x304005, w.d[0], w.d[1], w.d[2], w.d[3]);
     }
     ASSERT_EQ(finished, 1);
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(result.tuner_cur_im[0], -1);
     EXPECT_EQ(result.tuner_cur_re[0], 16);
@@ -185,18 +185,18 @@ TEST_F(SweepSteps, TenAbortsInARowEndTheSweep) {
     answer(0x60, 0x304003);  // an accepted answer starts the count again
     for (int i = 0; i < 9; ++i) answer(0x80, 0x304004);
     answer(0x80, 0x604100);  // another object's abort does not count
-    EXPECT_EQ(st.tuner_active, -1);
+    EXPECT_EQ(st.tuner_active, SweepState::running);
     EXPECT_TRUE(refused.empty());
     answer(0x80, 0x304004);
     EXPECT_EQ(refused, std::vector<std::int32_t>{0x304004});
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(finished, 0);
     // The next sweep starts from its first point.
     arm(2);
     EXPECT_EQ(send(), (Request{0x2B, 0x304002, 10}));
     EXPECT_EQ(sweep.tuner_index, 0);
-    EXPECT_EQ(sweep.tuner_phase, 0);
+    EXPECT_EQ(sweep.tuner_phase, SweepBuffer::current_data);
 }
 
 }  // namespace

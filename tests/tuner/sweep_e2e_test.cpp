@@ -67,7 +67,7 @@ struct SweepE2e : TunerLinkTest {
         sink.messages.clear();
         tuner.start_sweep(texts);
         ASSERT_TRUE(sink.messages.empty()) << sink.messages[0].text.toStdString();
-        ASSERT_EQ(st.tuner_active, -1);
+        ASSERT_EQ(st.tuner_active, SweepState::running);
     }
     bool sweep_ends() {
         return run_until([&] { return tuner.status() == SweepStatus::finished; });
@@ -94,7 +94,7 @@ TEST_F(SweepE2e, TwoPointSweepRunsTheStepsInOrderAndAnalysesOnce) {
     start({"60", "10", "15", "5"});
     ASSERT_TRUE(sweep_ends());
     EXPECT_EQ(tuner.status_text(), "Finished");
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     EXPECT_EQ(analyses, 1);
     EXPECT_TRUE(sink.messages.empty());
 
@@ -181,10 +181,10 @@ TEST_F(SweepE2e, AbortsAreRetriedUntilTheTenthInARow) {
 TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     const SweepTexts texts{"60", "4", "60", "3"};
     start(texts);
-    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
+    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == SweepBuffer::speed_data; }));
     form.toggle_port();  // close
     ASSERT_FALSE(form.is_open());
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     EXPECT_EQ(tuner.status_text(), "Finished");
     EXPECT_FALSE(tuner.unlocked());
     EXPECT_FALSE(tuner.start_enabled());
@@ -203,19 +203,19 @@ TEST_F(SweepE2e, PortCloseAndLinkLossEndTheSweepWithoutAnalysis) {
     ASSERT_TRUE(form.is_open());
     st.Comm_Over_Time_Cnts = 40;
     tuner.start_sweep(texts);
-    ASSERT_EQ(st.tuner_active, -1);
-    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
+    ASSERT_EQ(st.tuner_active, SweepState::running);
+    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == SweepBuffer::speed_data; }));
     control("silent on");
     ASSERT_TRUE(sweep_ends());
     EXPECT_FALSE(form.is_open());
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     EXPECT_EQ(analyses, 0);
 
     // Open again: nothing resumes by itself; a new Start runs from the first point.
     control("clear");
     form.toggle_port();
     ASSERT_TRUE(form.is_open());
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     drive.clear_log();
     start(texts);
     EXPECT_EQ(tuner.activity().tuner_index, 0);
@@ -231,11 +231,11 @@ TEST_F(SweepE2e, LinkLossWithThePortLeftOpenEndsTheSweepForGood) {
     form.saved_port_found = false;
     st.Comm_Over_Time_Cnts = 40;
     start({"60", "4", "60", "3"});
-    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == 1; }));
+    ASSERT_TRUE(run_until([&] { return tuner.activity().tuner_phase == SweepBuffer::speed_data; }));
     control("silent on");
     ASSERT_TRUE(sweep_ends());
     EXPECT_TRUE(form.is_open());
-    EXPECT_EQ(st.tuner_active, 0);
+    EXPECT_EQ(st.tuner_active, SweepState::idle);
     EXPECT_FALSE(tuner.start_enabled());
 
     // The drive answers again: the background cycle goes on, the sweep does not. Requests still

@@ -73,7 +73,7 @@ struct Fixture : tavro::testing::TunerModelTest {
     bool closed = false;
 
     Fixture() {
-        model.link_closed = [this] { return closed; };
+        model.port_is_open = [this] { return !closed; };
     }
     void unlock() {
         sink.answer = MsgResult::Ok;
@@ -124,7 +124,7 @@ TEST_F(Fixture, StartRefusalsChangeNothing) {
         {"port closed", [](Fixture& f) { f.closed = true; }, "Please Set the Communication first!"},
         {"bulk", [](Fixture& f) { f.st.bulk_mode = bulk_table_read; }, busy_text},
         {"capture", [](Fixture& f) { f.st.scope_phase = ScopePhase::armed; }, busy_text},
-        {"download", [](Fixture& f) { f.st.download_active = 1; }, busy_text},
+        {"download", [](Fixture& f) { f.st.download_active = DownloadState::running; }, busy_text},
         {"range", [](Fixture&) {}, "the step frequency must be in the range of 3 to 200"},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(Fixture, StartRefusalsChangeNothing) {
         closed = false;
         st.bulk_mode = bulk_none;
         st.scope_phase = ScopePhase::idle;
-        st.download_active = 0;
+        st.download_active = DownloadState::idle;
         unlock();
         c.set(*this);
         model.start_sweep(std::string(c.name) == "range" ? SweepTexts{"60", "4", "60", "1"}
@@ -140,7 +140,7 @@ TEST_F(Fixture, StartRefusalsChangeNothing) {
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, c.text);
         EXPECT_EQ(sink.messages[0].title, "Notice");
-        EXPECT_EQ(st.tuner_active, 0);
+        EXPECT_EQ(st.tuner_active, SweepState::idle);
         EXPECT_TRUE(model.unlocked());
         EXPECT_TRUE(model.start_enabled());
         EXPECT_EQ(model.status(), SweepStatus::not_started);
@@ -162,7 +162,7 @@ TEST_F(Fixture, StartArmsOnceAndNeedsANewUnlock) {
     unlock();
     model.start_sweep(defaults);
     EXPECT_TRUE(sink.messages.empty());
-    EXPECT_EQ(st.tuner_active, -1);
+    EXPECT_EQ(st.tuner_active, SweepState::running);
     EXPECT_EQ(st.tuner_step, TunerStep::warm_up);
     EXPECT_EQ(model.activity().data().tuner_points, 20);
     EXPECT_EQ(model.status_text(), "Acquiring");
@@ -173,7 +173,7 @@ TEST_F(Fixture, StartArmsOnceAndNeedsANewUnlock) {
     EXPECT_TRUE(sink.messages.empty());
 
     // Port close ends it without analysis.
-    st.tuner_active = 0;
+    st.tuner_active = SweepState::idle;
     st.tuner_step = TunerStep::warm_up;
     model.port_closed();
     EXPECT_EQ(model.status_text(), "Finished");

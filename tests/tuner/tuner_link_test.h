@@ -31,7 +31,7 @@ class TunerLinkTest : public PtyLinkTest {
         form.set_host(&host);
         sched.set_host(&host);
         sched.set_sweep(&tuner.activity());
-        tuner.link_closed = [this] { return !form.is_open(); };
+        tuner.port_is_open = [this] { return form.is_open(); };
         QObject::connect(&sched, &LinkScheduler::link_lost, &tuner, &TunerModel::link_lost);
         open_on_pty(drive, form);
     }
