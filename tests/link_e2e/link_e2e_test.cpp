@@ -9,19 +9,13 @@
 #include <thread>
 
 #include "dictionary/od_source.h"
-#include "link/comm_settings.h"
-#include "link/drive_link.h"
-#include "link/link_scheduler.h"
-#include "link/link_state.h"
-#include "link/live_status.h"
-#include "link/program_link.h"
 #include "link/port_list.h"
 #include "no_page_open.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
-#include "platform/serial_port.h"
 #include "pty_link_support.h"
 #include "sim/pty_drive.h"
+#include "wired_link.h"
 
 using namespace tavro;
 using namespace tavro::testing;
@@ -61,17 +55,9 @@ struct Host : LinkHost {
     void show_form1(bool show) override { visible = visible || show; }
 };
 
-struct LinkE2e : ::testing::Test {
+struct LinkE2e : WiredLink, ::testing::Test {
     QTemporaryDir dir;
     sim::PtyDrive drive;
-    RefValues refs;
-    ProgramLink wired{make_qt_serial_port(), refs};  // the program's own link wiring
-    std::unique_ptr<SerialPort>& port = wired.serial_port;
-    DriveLink& link = wired.link;
-    LinkState& st = wired.state;
-    LiveStatus& live = wired.live;
-    LinkScheduler& sched = wired.scheduler;
-    CommSettings& form = wired.comm;
     tavro::testing::NoPageOpen no_page{st};
     Host host;
     RecordingMessageSink sink;

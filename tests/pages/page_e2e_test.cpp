@@ -15,12 +15,6 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/od_source.h"
 #include "link/ref_values.h"
-#include "link/comm_settings.h"
-#include "link/drive_link.h"
-#include "link/link_scheduler.h"
-#include "link/link_state.h"
-#include "link/live_status.h"
-#include "link/program_link.h"
 #include "page_test_support.h"
 #include "pages/grid_forms.h"
 #include "pages/page_editing.h"
@@ -33,12 +27,12 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
-#include "platform/serial_port.h"
 #include "project_od_source.h"
 #include "pty_link_support.h"
 #include "shell/workspace_table.h"
 #include "sim/pty_drive.h"
 #include "sim/sdo_answers.h"
+#include "wired_link.h"
 
 using namespace tavro;
 using namespace tavro::testing;
@@ -57,18 +51,13 @@ struct Host : LinkHost {
     void mark_all_must_fresh() override { forms->mark_all_must_fresh(); }
 };
 
-struct PagesE2e : ::testing::Test {
+// The link and the pages as the program builds them; the units the pages show read the
+// program's reference values.
+struct PagesE2e : WiredLink, ::testing::Test {
+    PagesE2e() : WiredLink(LinkRefs::program) {}
     QTemporaryDir dir;
     sim::PtyDrive drive;
     RefValues saved_refs = ref_values();
-    // The link and the pages as the program builds them.
-    ProgramLink wired{make_qt_serial_port()};
-    std::unique_ptr<SerialPort>& port = wired.serial_port;
-    DriveLink& link = wired.link;
-    LinkState& st = wired.state;
-    LiveStatus& live = wired.live;
-    LinkScheduler& sched = wired.scheduler;
-    CommSettings& form = wired.comm;
     PagesModule module{link, st, [this] { return form.is_open(); }};
     PageSet& pages = module.pages;
     GridForms& forms = module.grid_forms;

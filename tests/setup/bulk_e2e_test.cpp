@@ -3,9 +3,8 @@
 // ticks at a steady pace.
 #include "link/ref_values.h"
 #include "link/bulk_transfer.h"
-#include "pages/grid_forms.h"
 #include "pages/page_key_file.h"
-#include "pages/page_polling.h"
+#include "pages/pages_module.h"
 #include "setup/bulk_config_list.h"
 #include "setup/pos_table.h"
 #include "setup/pos_table_cdo.h"
@@ -306,17 +305,16 @@ TEST_F(BulkE2e, PolledPageShowsTheCurrentSegmentAndRemainingLoopsAndPausesForATr
     ASSERT_TRUE(load_ini_keys(keys, TAVRO_SYS_DIR "/PosFlow.ini"));
     table.set_ods_list(keys);
     ASSERT_EQ(table.get_ODS_Num(), 33);
-    // The position table's poll slot in the workspace.
+    // The position table's poll slot in the workspace, polled as the program polls its pages.
     constexpr int posflow_slot = 21;
-    GridForms forms;
+    PagesModule pages{link, st, [this] { return form.is_open(); }};
     PolledTable window{table};
-    forms.set(posflow_slot, &window);
-    PagePolling polling{link, st, forms};
-    sched.set_page(&polling);
+    pages.grid_forms.set(posflow_slot, &window);
+    sched.set_page(&pages.polling);
     ASSERT_TRUE(drive.set_value(0x241002, 5));
     ASSERT_TRUE(drive.set_value(0x240801, 3));
     ASSERT_TRUE(drive.set_value(0x240820, 65535));
-    polling.select_page(posflow_slot);
+    pages.polling.select_page(posflow_slot);
     ASSERT_TRUE(run_until([&] {
         return table.current_index() == "5" && table.seg(32, PosTable::col_rest) == "65535";
     }));

@@ -22,9 +22,8 @@
 
 #include "fake_link.h"
 #include "link/bulk_transfer.h"
-#include "pages/grid_forms.h"
 #include "pages/page_editing.h"
-#include "pages/page_polling.h"
+#include "pages/pages_module.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -333,7 +332,9 @@ TEST_F(PosFlowGui, TransfersAreRefusedWithTheirMessages) {
 // The window over the program's link, against the simulated drive through a real pty.
 struct PosFlowE2e : SetupE2e, WindowBase {
     BulkTransfer bulk{link, st};
-    PageWriter writer{link};
+    // The pages' polling and writer as the program builds them.
+    PagesModule pages{link, st, [this] { return form.is_open(); }};
+    PageWriter& writer = pages.writer;
 
     void SetUp() override {
         SetupE2e::SetUp();
@@ -402,14 +403,12 @@ TEST_F(PosFlowE2e, APortCloseEndsTheReadWithFailed) {
 
 TEST_F(PosFlowE2e, WhileShownItShowsTheCurrentSegmentAndTheRemainingLoops) {
     constexpr int posflow_slot = 21;
-    GridForms forms;
-    forms.set(posflow_slot, w->polled());
-    PagePolling polling{link, st, forms};
-    sched.set_page(&polling);
+    pages.grid_forms.set(posflow_slot, w->polled());
+    sched.set_page(&pages.polling);
     ASSERT_TRUE(drive.set_value(0x241002, 5));
     ASSERT_TRUE(drive.set_value(0x240801, 3));
     ASSERT_TRUE(drive.set_value(0x240820, 65535));
-    polling.select_page(posflow_slot);
+    pages.polling.select_page(posflow_slot);
     ASSERT_TRUE(run_until([&] {
         return w->Text1->text() == "5" && cell(w->MSHFlexGrid2, 31, PosTable::col_rest) == "65535";
     }));
