@@ -173,7 +173,8 @@ void PtyDrive::serve() {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n > 0) {
                 std::lock_guard<std::mutex> lock(mutex_);
-                core_.receive(std::string_view(buffer, static_cast<std::size_t>(n)), now_us());
+                last_receive_us_ = now_us();
+                core_.receive(std::string_view(buffer, static_cast<std::size_t>(n)), last_receive_us_);
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             // Not expected while we hold the slave open; do not spin on it.
@@ -233,6 +234,21 @@ std::vector<FrameLogEntry> PtyDrive::frame_log() const {
 void PtyDrive::clear_log() {
     std::lock_guard<std::mutex> lock(mutex_);
     core_.log().clear();
+}
+
+bool PtyDrive::wait_until_quiet(int quiet_ms, int max_ms) {
+    const std::int64_t start = now_us();
+    for (;;) {
+        std::int64_t last = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            last = last_receive_us_;
+        }
+        const std::int64_t now = now_us();
+        if (now - last >= std::int64_t{quiet_ms} * 1000) return true;
+        if (now - start >= std::int64_t{max_ms} * 1000) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::uint64_t PtyDrive::requests_seen() const {

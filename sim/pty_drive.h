@@ -63,6 +63,10 @@ class PtyDrive {
 
     std::vector<FrameLogEntry> frame_log() const;
     void clear_log();
+    // Waits until nothing has come in for `quiet_ms`, at most `max_ms`; false if bytes still came.
+    // Bytes the program wrote just before closing its port can still sit in the pty: a test that
+    // clears the log after a close waits for them first, so they do not count as written later.
+    bool wait_until_quiet(int quiet_ms = 150, int max_ms = 5000);
     std::uint64_t requests_seen() const;
     // Microseconds since this object was made, the clock of the log.
     std::int64_t now_us() const;
@@ -87,6 +91,7 @@ class PtyDrive {
     bool vanished_ = false;
     std::string slave_path_;
     std::int64_t next_tick_us_ = 0;
+    std::int64_t last_receive_us_ = 0;
     const std::int64_t epoch_ns_;
 };
 

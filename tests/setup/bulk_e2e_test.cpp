@@ -207,6 +207,7 @@ TEST_F(BulkE2e, LinkLossMidTransferFailsItAndItNeverResumes) {
     EXPECT_EQ(xfer.percent_done, 0);
 
     drive.clear_faults();
+    ASSERT_TRUE(drive.wait_until_quiet());  // a retry on the line before the loss
     drive.clear_log();
     open_port();
     run_until([] { return false; }, 300);
@@ -228,6 +229,7 @@ TEST_F(BulkE2e, PortCloseMidTransferFailsItAndItNeverResumes) {
     EXPECT_EQ(table.seg(5, PosTable::col_pos), "5");
     EXPECT_EQ(table.seg(7, PosTable::col_loops), "0");  // item 150 never arrived
 
+    ASSERT_TRUE(drive.wait_until_quiet());  // a request on the line before the close
     drive.clear_log();
     open_port();
     run_until([] { return false; }, 300);

@@ -197,6 +197,7 @@ TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
     EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(sched.timer_period(), st.sys_tick);
 
+    ASSERT_TRUE(drive.wait_until_quiet());  // what was on the line before the close
     drive.clear_log();
     form.toggle_port();  // open again
     ASSERT_TRUE(form.is_open());
