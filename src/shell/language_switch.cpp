@@ -3,6 +3,7 @@
 // language walk over every window (language_walker.h).
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +52,9 @@ void MDIForm1::switch_language(std::uint8_t lang) {
     cur_lang = lang;
     use_qt_translations(lang);
     apply_menu_captions();
+    // The menu bar's new captions may change its height: the workspace takes its new size now,
+    // before the windows fit themselves into it.
+    if (layout()) layout()->activate();
     change_all_language();
 }
 
@@ -69,6 +73,9 @@ void MDIForm1::apply_menu_captions() {
 }
 
 void MDIForm1::change_all_language() {
+    // The pages' name columns follow the language whether their windows are made or not: the
+    // page models are the program's, the windows only show them.
+    for (const auto& page : program_->pages.pages.pages()) page->apply_language(cur_lang);
     tavro::change_all_language(all_forms, cur_lang);
 }
 

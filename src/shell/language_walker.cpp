@@ -29,6 +29,27 @@ void set_caption(const FormRef& f, const QString& caption) {
     if (f.sub) f.sub->setWindowTitle(caption);
 }
 
+void run_captions(QStringList& failed, const FormRef& f, std::uint8_t lang) {
+    run_step(failed, f, "captions", [&] {
+        if (const auto c = window_caption(f.contract->lang_tag(), lang)) set_caption(f, *c);
+        apply_lang_tags(f.window, lang);
+    });
+}
+
+void run_fonts(QStringList& failed, const FormRef& f, const LanguageFonts& fonts) {
+    run_step(failed, f, "fonts", [&] {
+        f.window->setFont(f.row->font == FontClass::compact ? fonts.compact : fonts.main);
+    });
+}
+
+void run_own_step(QStringList& failed, const FormRef& f) {
+    run_step(failed, f, "own step", [&] {
+        f.contract->change_my_language();
+        // The frame shows what the window's caption became.
+        if (f.sub) f.sub->setWindowTitle(f.window->windowTitle());
+    });
+}
+
 }  // namespace
 
 namespace {
@@ -76,22 +97,18 @@ LanguageFonts language_fonts(std::uint8_t lang) {
 
 QStringList change_all_language(const AllForms& forms, std::uint8_t lang) {
     QStringList failed;
-    for (const FormRef& f : forms)
-        run_step(failed, f, "captions", [&] {
-            if (const auto c = window_caption(f.contract->lang_tag(), lang)) set_caption(f, *c);
-            apply_lang_tags(f.window, lang);
-        });
+    forms.for_each_made([&](const FormRef& f) { run_captions(failed, f, lang); });
     const LanguageFonts fonts = language_fonts(lang);
-    for (const FormRef& f : forms)
-        run_step(failed, f, "fonts", [&] {
-            f.window->setFont(f.row->font == FontClass::compact ? fonts.compact : fonts.main);
-        });
-    for (const FormRef& f : forms)
-        run_step(failed, f, "own step", [&] {
-            f.contract->change_my_language();
-            // The frame shows what the window's caption became.
-            if (f.sub) f.sub->setWindowTitle(f.window->windowTitle());
-        });
+    forms.for_each_made([&](const FormRef& f) { run_fonts(failed, f, fonts); });
+    forms.for_each_made([&](const FormRef& f) { run_own_step(failed, f); });
+    return failed;
+}
+
+QStringList change_window_language(const FormRef& f, std::uint8_t lang) {
+    QStringList failed;
+    run_captions(failed, f, lang);
+    run_fonts(failed, f, language_fonts(lang));
+    run_own_step(failed, f);
     return failed;
 }
 

@@ -27,6 +27,7 @@
 namespace tavro {
 
 class AllForms;
+struct FormRef;
 
 struct LanguageFonts {
     QFont main;
@@ -43,7 +44,9 @@ void use_interface_fonts();
 // Simplified Chinese.
 bool chinese_font_present();
 
-// Walks every window of `forms`; gives "window: step" for each step that failed.
+// Walks every window of `forms` made so far; gives "window: step" for each step that failed.
 QStringList change_all_language(const AllForms& forms, std::uint8_t lang);
+// The same three steps for one window, made after the last walk.
+QStringList change_window_language(const FormRef& f, std::uint8_t lang);
 
 }  // namespace tavro

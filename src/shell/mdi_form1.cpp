@@ -78,6 +78,7 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
 
     program_->set_window_services(this);
     program_->set_grid_popup(this);
+    program_->make_object_picker = [this] { all_forms.find("ObjectDictionay"); };
     choose_project_file = [this](bool save) {
         return save ? QFileDialog::getSaveFileName(this, {}, {}, page_layout_filter)
                     : QFileDialog::getOpenFileName(this, {}, {}, page_layout_filter);
@@ -88,8 +89,9 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     connect(&live, &LiveStatus::toolbar_changed, this, &MDIForm1::show_toolbar_pictures);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MDIForm1::focus_window_changed);
     connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        for (const FormRef& f : all_forms)
+        all_forms.for_each_made([active](const FormRef& f) {
             if (f.sub && f.sub != active) f.contract->Form_Deactivate();
+        });
     });
     // The minimised child windows are lined up once a second.
     icon_arrange_timer.setInterval(1000);
@@ -100,17 +102,19 @@ MDIForm1::~MDIForm1() {
     program_->shut_down();
     program_->set_window_services(nullptr);
     program_->set_grid_popup(nullptr);
+    program_->make_object_picker = nullptr;
     // The child windows go before the program does: nothing may reach them on the way.
     mdi->disconnect(this);
     // The area's own destructor would otherwise call back into eventFilter half-destroyed.
     mdi->viewport()->removeEventFilter(this);
-    for (const FormRef& f : all_forms)
+    all_forms.for_each_made([](const FormRef& f) {
         if (!f.sub) delete f.window;
+    });
     delete mdi;
     mdi = nullptr;
 }
 
-QMdiSubWindow* MDIForm1::add_child(QWidget* w, FrameKind kind) {
+QMdiSubWindow* MDIForm1::frame_child(QWidget* w, FrameKind kind) {
     auto* sub = new HidingSubWindow([this] { return program_->quitting(); });
     Qt::WindowFlags flags =
         Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -118,43 +122,49 @@ QMdiSubWindow* MDIForm1::add_child(QWidget* w, FrameKind kind) {
         flags |= Qt::WindowMinimizeButtonHint;
     if (kind == FrameKind::child) flags |= Qt::WindowMaximizeButtonHint;
     sub->setWindowFlags(flags);
-    // The frame goes into the area empty: moving a whole built window into the area costs a
-    // font and style pass over every control of it, putting it into the frame there only one.
-    mdi->addSubWindow(sub);
     sub->hide();
     sub->setWidget(w);
     sub->setWindowTitle(w->windowTitle());
+    mdi->addSubWindow(sub);
+    sub->hide();
     return sub;
 }
 
-bool MDIForm1::create_windows() {
-    // Every window of the table, hidden, framed by its kind.
-    std::vector<FormRef> made;
-    for (const WindowRow& row : workspace_table()) {
-        FormRef f;
-        f.contract = row.factory ? row.factory(*program_, row) : nullptr;
-        if (f.contract) {
-            f.window = f.contract->widget();
-            f.contract->set_lang_tag(QString::fromUtf8(row.lang_tag));
-            if (row.frame == FrameKind::top_level) {
-                f.window->setParent(nullptr, Qt::Window);
-                f.window->setAttribute(Qt::WA_QuitOnClose, false);
-            } else {
-                f.sub = add_child(f.window, row.frame);
-            }
-        }
-        made.push_back(f);
+void MDIForm1::plan_windows() {
+    // A window is made when it is first shown or asked for; until then its poll slot is empty,
+    // which polling takes for a hidden window.
+    for (const WindowRow& row : workspace_table())
+        if (row.poll_slot >= 0) program_->pages.grid_forms.set(row.poll_slot, nullptr);
+    all_forms.plan(
+        workspace_table(), [this](const WindowRow& row) { return make_form(row); },
+        [this](FormRef& f) { settle_form(f); });
+}
+
+FormRef MDIForm1::make_form(const WindowRow& row) {
+    FormRef f;
+    f.contract = row.factory ? row.factory(*program_, row) : nullptr;
+    f.window = f.contract ? f.contract->widget() : nullptr;
+    if (!f.window) {
+        msg_box("Missing window " + QString::fromUtf8(row.name), "Notice");
+        return {};
     }
-    if (const auto missing = all_forms.build(workspace_table(), std::move(made))) {
-        msg_box("Missing window " + *missing, "Notice");
-        return false;
+    f.contract->set_lang_tag(QString::fromUtf8(row.lang_tag));
+    if (row.frame == FrameKind::top_level) {
+        f.window->setParent(nullptr, Qt::Window);
+        f.window->setAttribute(Qt::WA_QuitOnClose, false);
+    } else {
+        f.sub = frame_child(f.window, row.frame);
     }
-    for (const FormRef& f : all_forms)
-        program_->pages.grid_forms.set(f.row->poll_slot, f.contract->polled());
-    const FormRef* form1 = all_forms.at(*workspace_row("Form1"));
-    Form1 = dynamic_cast<Form1Window*>(form1->window);
-    form1_sub = form1->sub;
-    return true;
+    return f;
+}
+
+void MDIForm1::settle_form(FormRef& f) {
+    program_->pages.grid_forms.set(f.row->poll_slot, f.contract->polled());
+    // Without a Chinese font the two-state buttons keep their English captions.
+    if (english_only_) f.contract->keep_english_captions();
+    if (!passes_done_) return;
+    apply_edition(f);
+    change_window_language(f, cur_lang);
 }
 
 ParamPageWindow* MDIForm1::page_window(const QString& name) const {
@@ -172,7 +182,14 @@ bool MDIForm1::start_up() {
     // The grids are filled before their windows exist: each window then takes its rows at once
     // rather than laying out its columns again for every row as it came.
     if (!program_->pages.pages.load_page_grids(plan.sys_folder, od_dictionary())) return false;
-    if (!create_windows()) return false;
+    english_only_ = plan.english_only;
+    plan_windows();
+    // The communication settings window is the link's own: made at once. The firmware
+    // download window is too: it lays its texts out only before the workspace is first shown.
+    const FormRef* form1 = all_forms.find("Form1");
+    if (!form1 || !all_forms.find("Download")) return false;
+    Form1 = dynamic_cast<Form1Window*>(form1->window);
+    form1_sub = form1->sub;
     // The digital I/O window cannot be built without its function list; a list that is not right
     // (an empty one included) is said before the program ends.
     auto dio_functions = DioFunctionList::load_or_say(plan.io_function_list);
@@ -181,9 +198,6 @@ bool MDIForm1::start_up() {
 
     cur_lang = plan.lang;
     menu("chinese")->setEnabled(plan.chinese_entry_enabled);
-    // Without a Chinese font the two-state buttons keep their English captions.
-    if (plan.english_only)
-        for (const FormRef& f : all_forms) f.contract->keep_english_captions();
 
     comm.load();
     state.sys_tick = plan.sys_tick;
@@ -198,37 +212,40 @@ bool MDIForm1::start_up() {
         switch_to_english();
     else
         switch_to_chinese();
+    passes_done_ = true;
     fit_background();
     return true;
 }
 
 void MDIForm1::apply_edition_changes() {
     const bool partner = Tavro_Brenla_Other_mode == 1;
-    for (const FormRef& f : all_forms) {
-        f.contract->apply_edition(partner);
-        if (partner && *f.row->partner_tag)
-            f.contract->set_lang_tag(QString::fromUtf8(f.row->partner_tag));
-    }
     if (partner) {
         hide_partner_windows();
         setWindowTitle("QRVL Configurator");
     } else {
         setWindowTitle("TavroServo+");
-        const QIcon icon = program_icon();
-        setWindowIcon(icon);
-        for (const FormRef& f : all_forms) {
-            f.window->setWindowIcon(icon);
-            if (f.sub) f.sub->setWindowIcon(icon);
-        }
+        setWindowIcon(program_icon());
+    }
+    all_forms.for_each_made([this](const FormRef& f) { apply_edition(f); });
+}
+
+void MDIForm1::apply_edition(const FormRef& f) {
+    const bool partner = Tavro_Brenla_Other_mode == 1;
+    f.contract->apply_edition(partner);
+    if (partner && *f.row->partner_tag)
+        f.contract->set_lang_tag(QString::fromUtf8(f.row->partner_tag));
+    if (!partner) {
+        f.window->setWindowIcon(windowIcon());
+        if (f.sub) f.sub->setWindowIcon(windowIcon());
     }
 }
 
 void MDIForm1::hide_partner_windows() {
     // The windows the partner edition leaves out, with their menu entries.
-    for (const FormRef& f : all_forms) {
-        if (!f.row->partner_hidden) continue;
-        f.frame()->hide();
-        for (const EntryOfWindow& e : f.row->entries)
+    for (const WindowRow& row : workspace_table()) {
+        if (!row.partner_hidden) continue;
+        if (const FormRef* f = all_forms.made(row)) f->frame()->hide();
+        for (const EntryOfWindow& e : row.entries)
             if (QAction* a = e.entry ? menu(QString::fromUtf8(e.entry)) : nullptr)
                 a->setVisible(false);
     }
@@ -260,21 +277,24 @@ void MDIForm1::focus_window_changed(QWindow* win) {
     // goes away.
     if (win == windowHandle()) {
         if (!activated_once_ || back_from_top_level_)
-            for (const FormRef& f : all_forms)
+            all_forms.for_each_made([](const FormRef& f) {
                 if (f.row->hidden_on_return) f.frame()->hide();
+            });
         activated_once_ = true;
     }
     back_from_top_level_ = false;
-    for (const FormRef& f : all_forms)
+    all_forms.for_each_made([this, win](const FormRef& f) {
         if (!f.sub && f.window->windowHandle() == win) back_from_top_level_ = true;
+    });
 }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
     // Shutdown: nothing is asked or saved; every window really closes and the process ends.
     program_->shut_down();
     icon_arrange_timer.stop();
-    for (const FormRef& f : all_forms)
+    all_forms.for_each_made([](const FormRef& f) {
         if (!f.sub) f.window->close();
+    });
     mdi->closeAllSubWindows();
     e->accept();
 }
@@ -291,12 +311,12 @@ void MDIForm1::show_toolbar_pictures() {
 }
 
 bool MDIForm1::window_shown(const WindowRow& row) const {
-    const FormRef* f = all_forms.at(row);
+    const FormRef* f = all_forms.made(row);
     return f && f->frame()->isVisible();
 }
 
 void MDIForm1::bring_to_front(const WindowRow& row, bool show) {
-    const FormRef* f = all_forms.at(row);
+    const FormRef* f = show ? all_forms.at(row) : all_forms.made(row);
     if (!f) return;
     if (show) f->frame()->show();
     if (f->frame()->isVisible()) {

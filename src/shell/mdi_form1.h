@@ -118,9 +118,12 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
   private:
     void build_menus();
     void build_toolbar();
-    bool create_windows();
-    QMdiSubWindow* add_child(QWidget* w, FrameKind kind);
+    void plan_windows();
+    FormRef make_form(const WindowRow& row);
+    void settle_form(FormRef& f);
+    QMdiSubWindow* frame_child(QWidget* w, FrameKind kind);
     void apply_edition_changes();
+    void apply_edition(const FormRef& f);
     void hide_partner_windows();
     void fit_background();
     void show_toolbar_pictures();
@@ -134,6 +137,10 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     QHash<QString, QAction*> menus_;
     QHash<QString, QMenu*> submenus_;
     QHash<QString, QAction*> tools_;
+    // The start-up's edition and language passes are done: a window made later takes both
+    // when it is made.
+    bool passes_done_ = false;
+    bool english_only_ = false;
     bool activated_once_ = false;
     bool back_from_top_level_ = false;
     PopupRequest popup_request_;

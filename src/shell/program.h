@@ -9,6 +9,7 @@
 // answers it: the frame's window services, the capture module, the port-close listeners.
 // The Program is the program's whole wiring: the test rigs that run every activity hold one too.
 // User-interface thread only.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,9 +113,14 @@ class Program : public ProgramLink, public LinkHost {
     void set_window_services(WindowServices* w) { windows_ = w; }
     void set_capture_module(CaptureModule* m) { capture_ = m; }
     void add_port_close_listener(PortCloseListener* l) { port_close_.push_back(l); }
-    // The dictionary browser registers itself when it is made; null before.
+    // The dictionary browser registers itself when it is made. Asked for before, it is made
+    // first by `make_object_picker` (the frame's); null where nothing can make it.
     void set_object_picker(ObjectPicker* p) { picker_ = p; }
-    ObjectPicker* object_picker() const { return picker_; }
+    ObjectPicker* object_picker() {
+        if (!picker_ && make_object_picker) make_object_picker();
+        return picker_;
+    }
+    std::function<void()> make_object_picker;
     // The main window shows the grid popup menu that a pressed grid asks for; null before.
     void set_grid_popup(GridPopupHost* h) { grid_popup_ = h; }
     GridPopupHost* grid_popup() const { return grid_popup_; }

@@ -37,20 +37,25 @@ constexpr const char* window_file_open_never_reaches = "modbus";
 }  // namespace
 
 std::vector<LayoutWindow> MDIForm1::layout_windows() const {
+    // A window not made yet has never been shown.
     std::vector<LayoutWindow> out;
-    for (const FormRef& f : all_forms)
-        out.push_back({f.name, f.frame()->isVisible(), kept_grid(*program_, f.name),
-                       f.name == QLatin1String(window_file_open_never_reaches)});
+    for (const WindowRow& row : workspace_table()) {
+        const QString name = QString::fromUtf8(row.name);
+        const FormRef* f = all_forms.made(row);
+        out.push_back({name, f && f->frame()->isVisible(), kept_grid(*program_, name),
+                       name == QLatin1String(window_file_open_never_reaches)});
+    }
     return out;
 }
 
 void MDIForm1::show_form(const FormRef& f) {
+    if (!f.made()) return;
     f.frame()->show();
     f.frame()->raise();
 }
 
 void MDIForm1::new_project() {
-    for (const FormRef& f : all_forms) f.frame()->hide();
+    all_forms.for_each_made([](const FormRef& f) { f.frame()->hide(); });
 }
 
 void MDIForm1::open_project() {

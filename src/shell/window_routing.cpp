@@ -111,8 +111,12 @@ void MDIForm1::arrange_icons() {
     int x = 0;
     int bottom = area.height();
     int row_height = 0;
-    for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (!s->isVisible() || !s->isMinimized()) continue;
+    // In the windows' order, whichever was made first.
+    std::vector<QMdiSubWindow*> minimised;
+    all_forms.for_each_made([&minimised](const FormRef& f) {
+        if (f.sub && f.sub->isVisible() && f.sub->isMinimized()) minimised.push_back(f.sub);
+    });
+    for (QMdiSubWindow* s : minimised) {
         const QSize size = s->size();
         if (x > 0 && x + size.width() > area.width()) {
             x = 0;
@@ -126,6 +130,11 @@ void MDIForm1::arrange_icons() {
 }
 
 bool MDIForm1::show_window(const FormRef& f, Placement placement) {
+    // The first time it is shown a window may take a size of its own.
+    if (f.sub && !f.sub->property("sized").toBool()) {
+        f.contract->size_for_first_show(mdi->size());
+        f.sub->setProperty("sized", true);
+    }
     QWidget* frame = f.frame();
     switch (placement) {
         case Placement::keep:
@@ -165,11 +174,6 @@ void MDIForm1::carry_out(const Route& r) {
     const FormRef* f = all_forms.at(*r.window);
     if (!f) return;
     f->contract->pre_step(r.pre);
-    // The first time it is shown a window may take a size of its own.
-    if (f->sub && !f->sub->property("sized").toBool()) {
-        f->contract->size_for_first_show(mdi->size());
-        f->sub->setProperty("sized", true);
-    }
     if (!show_window(*f, r.placement)) return;
     // While a capture or a bulk transfer runs the scheduler keeps its activity.
     if (program_->capture_running() || state.bulk_mode != bulk_none) return;
