@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cctype>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -24,6 +25,13 @@ QString cut_at_nul(const QString& s) {
 QString trimmed_field(const OdRecordView& r, OdField f) {
     return gbk_decode(trim_tail_bytes(QByteArrayView(r.data() + f.offset, f.width)));
 }
+
+// The record's field of each browser column; index and subindex are shown untrimmed.
+constexpr OdField browser_fields[] = {
+    od_field::index,  od_field::subindex,  od_field::cn_name, od_field::en_name,
+    od_field::access, od_field::type_word, od_field::cn_desc, od_field::en_desc,
+    od_field::unit_text};
+constexpr int browser_columns = static_cast<int>(std::size(browser_fields));
 
 QString short_type_name(const QString& word) {
     static const struct {
@@ -125,18 +133,25 @@ void Dictionary::load_bytes(const QByteArray& data) {
     od_count_ = count;
 }
 
-const QStringList& Dictionary::browser_row(int i) const {
+const QString& Dictionary::browser_text(int i, int col) const {
+    static const QString none;
+    if (col < 0 || col >= browser_columns) return none;
     if (browser_rows_.empty()) browser_rows_.resize(static_cast<std::size_t>(od_count_));
     QStringList& row = browser_rows_.at(static_cast<std::size_t>(i));
-    if (row.isEmpty()) {
+    if (row.isEmpty()) row.resize(browser_columns);
+    QString& text = row[col];
+    if (text.isNull()) {
+        // A trimmed field keeps at least its first character, so a decoded text is never null.
         const OdRecordView& r = od_table_[static_cast<std::size_t>(i)];
-        row = {r.field_text(od_field::index),        r.field_text(od_field::subindex),
-               trimmed_field(r, od_field::cn_name),  trimmed_field(r, od_field::en_name),
-               trimmed_field(r, od_field::access),   trimmed_field(r, od_field::type_word),
-               trimmed_field(r, od_field::cn_desc),  trimmed_field(r, od_field::en_desc),
-               trimmed_field(r, od_field::unit_text)};
+        const OdField f = browser_fields[col];
+        text = col <= 1 ? r.field_text(f) : trimmed_field(r, f);
     }
-    return row;
+    return text;
+}
+
+const QStringList& Dictionary::browser_row(int i) const {
+    for (int col = 0; col < browser_columns; ++col) browser_text(i, col);
+    return browser_rows_.at(static_cast<std::size_t>(i));
 }
 
 const std::vector<QStringList>& Dictionary::browser_rows() const {
@@ -151,8 +166,9 @@ const std::vector<QStringList>& Dictionary::modbus_rows() const {
         const OdRecordView& r = od_table_[static_cast<std::size_t>(i)];
         const QByteArray modbus = r.field(od_field::modbus);
         if (modbus.at(0) == 'N') continue;
-        const QStringList& b = browser_row(i);
-        modbus_rows_.push_back({gbk_decode(modbus), b[0], b[1], b[2], b[3], b[4], b[5]});
+        modbus_rows_.push_back({gbk_decode(modbus), browser_text(i, 0), browser_text(i, 1),
+                                browser_text(i, 2), browser_text(i, 3), browser_text(i, 4),
+                                browser_text(i, 5)});
     }
     return modbus_rows_;
 }

@@ -43,6 +43,9 @@ class Dictionary {
     // type word, CN description, EN description, UnitText.
     // A row is decoded when first asked for, not at load: start-up needs only the rows it shows.
     const QStringList& browser_row(int i) const;
+    // Column `col` of browser row `i` (empty beyond the columns), decoded alone: a search or a
+    // measure of the names decodes no descriptions.
+    const QString& browser_text(int i, int col) const;
     const std::vector<QStringList>& browser_rows() const;
     // ModBus list, one row per record whose ModBus field does not start with "N": ModBus field,
     // index, subindex, CN name, EN name, access, type word. Decoded at the first call.
@@ -54,7 +57,8 @@ class Dictionary {
     // ObjectKey -> position in od_table of the first record carrying it.
     std::unordered_map<std::int32_t, std::size_t> first_record_;
     std::int16_t od_count_ = 0;
-    // Decoded on demand (user-interface thread): a browser row is empty until first asked for.
+    // Decoded on demand (user-interface thread): a browser row is empty until first asked for,
+    // then each of its texts is null until decoded.
     mutable std::vector<QStringList> browser_rows_;
     mutable bool modbus_built_ = false;
     mutable std::vector<QStringList> modbus_rows_;

@@ -67,7 +67,7 @@ int ObjectBrowser::Rows() const {
 
 QString ObjectBrowser::TextMatrix(int row, int col) const {
     if (row <= 0 || row >= Rows()) return row == 0 ? list_titles(1).value(col) : QString();
-    return dict_.browser_row(row - 1).value(col);
+    return dict_.browser_text(row - 1, col);
 }
 
 QStringList ObjectBrowser::list_titles(std::uint8_t lang) {

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
@@ -203,8 +204,13 @@ void ObjectDictionaryWindow::fit_name_box() {
         const QFontMetrics fm = box->fontMetrics();
         QString widest;
         int widest_px = -1;
+        // Shaping a text is the dear part; a name that repeats (the subindexes of an array
+        // often share theirs) is measured once.
+        QSet<QString> measured;
         for (int r = 1; r < browser_.Rows(); ++r) {
             const QString n = browser_.TextMatrix(r, col);
+            if (measured.contains(n)) continue;
+            measured.insert(n);
             const int px = fm.horizontalAdvance(n);
             if (px > widest_px) {
                 widest_px = px;
