@@ -45,6 +45,18 @@ std::array<int, 6> page_columns_for_texts(int view, const std::array<int, 4>& ne
     return w;
 }
 
+int page_view_for_columns(const std::array<int, 4>& needed, int value_min, int least) {
+    int view = 0;
+    for (int n : needed) view += std::max(n, least);
+    // The shares take 0.96 of the view, so a view wide enough for every needed text at its share
+    // fits: the search ends there at the latest.
+    for (;; ++view) {
+        int total = 0;
+        for (int w : page_columns_for_texts(view, needed, value_min)) total += std::max(w, least);
+        if (total <= view) return view;
+    }
+}
+
 QSize first_show_page_size(int main_width, int needed_width, int fitted_height, QSize workspace) {
     const int w = std::max(static_cast<int>(main_width * 0.45), needed_width);
     return {at_most(w, workspace.width()), at_most(fitted_height, workspace.height())};

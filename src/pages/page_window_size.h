@@ -40,6 +40,10 @@ int page_width_for(const std::array<int, 4>& needed, const PageMeasures& m);
 std::array<int, 6> page_columns_for_texts(int view, const std::array<int, 4>& needed,
                                           int value_min);
 
+// The narrowest view in which the widths of page_columns_for_texts(view, needed, value_min), each
+// at least `least`, lie side by side whole.
+int page_view_for_columns(const std::array<int, 4>& needed, int value_min, int least);
+
 // First show: 0.45 of the main window's width or `needed_width` when more, and `fitted_height`;
 // each at most the workspace's when that is known (above 0).
 QSize first_show_page_size(int main_width, int needed_width, int fitted_height, QSize workspace);

@@ -8,10 +8,14 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <map>
+#include <string>
 
 #include "pages/page_grid.h"
 #include "pages/ui/param_page_window.h"
+#include "platform/language.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
@@ -100,6 +104,51 @@ TEST_F(PageLayout, RowNumbersStayWholeInANarrowWindowInBothLanguages) {
                 EXPECT_TRUE(whole(t, r, col_n))
                     << p.page << " row " << r << ": " << t->item(r, col_n)->text().toStdString();
         }
+    }
+}
+
+// The PDO windows open as wide as the language in use needs (every column of every tab whole) and
+// keep that width however often the language is switched: the same width in a language whichever
+// language the program started in.
+TEST_F(PageLayout, ThePdoWindowsTakeTheWidthEachLanguageNeedsAcrossSwitches) {
+    const struct {
+        const char* entry;
+        const char* page;
+    } pages[] = {{"TPDOx", "TPDOSet"}, {"RPDOx", "RPDOSet"}};
+    std::map<std::pair<std::string, int>, int> width;  // (page, language) -> first width seen
+    for (const bool chinese_start : {true, false}) {
+        locale_2052 = chinese_start;
+        ASSERT_TRUE(start());
+        for (int round = 0; round < 5; ++round) {
+            if (round > 0) cur_lang == 0 ? w->switch_to_english() : w->switch_to_chinese();
+            for (const auto& p : pages) {
+                w->menu_click(p.entry);
+                QApplication::processEvents();
+                const std::string where = std::string(p.page) + (cur_lang == 0 ? " Chinese" : " English") +
+                                          (chinese_start ? ", started in Chinese" : ", started in English") +
+                                          ", round " + std::to_string(round);
+                const int now = frame(p.page)->width();
+                const auto [first, fresh] = width.emplace(std::make_pair(p.page, int{cur_lang}), now);
+                EXPECT_EQ(now, first->second) << where;
+                ParamPageWindow* page = w->page_window(p.page);
+                for (int tab = 0; tab < page->SSTab1->count(); ++tab) {
+                    page->SSTab1->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    QTableWidget* t = page->MSHFlexGrid1(tab);
+                    for (int r = 0; r < t->rowCount(); ++r)
+                        for (int c : {col_n, col_index, col_type, col_name})
+                            EXPECT_TRUE(whole(t, r, c)) << where << " tab " << tab << " row " << r
+                                                        << " col " << c << ": "
+                                                        << t->item(r, c)->text().toStdString();
+                    EXPECT_LE(t->columnViewportPosition(col_unit) + t->columnWidth(col_unit),
+                              t->viewport()->width())
+                        << where << " tab " << tab;
+                }
+                page->SSTab1->setCurrentIndex(0);
+                frame(p.page)->hide();
+            }
+        }
+        w.reset();
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -61,6 +63,26 @@ int cell_margins(const QTableWidget* t) {
 // A text's width in whole pixels, its fraction of a pixel counted.
 int text_width(const QFontMetricsF& fm, const QString& text) {
     return static_cast<int>(std::ceil(fm.horizontalAdvance(text)));
+}
+
+// The narrowest a column is made.
+constexpr int column_least = 8;
+
+// The Value column's least width: the widest 32-bit number whole.
+int value_min_width(const QTableWidget* t) {
+    return t->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + cell_margins(t);
+}
+
+// How much narrower a tab's page is than its tab control.
+int tab_pane_margins(const QTabWidget* tabs) {
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(tabs);
+    opt.rect = QRect(0, 0, 1000, 1000);
+    opt.shape = tabs->tabBar()->shape();
+    opt.tabBarSize = tabs->tabBar()->sizeHint();
+    opt.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    return opt.rect.width() -
+           tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opt, tabs).width();
 }
 
 // An open list shows its longest item whole, however narrow the cell under it.
@@ -275,12 +297,10 @@ void ParamPageWindow::lay_out_columns(int i) {
         return;
     }
     // The shares of the width, but row numbers, indexes, types and names whole.
-    const int margins = cell_margins(t.table);
-    const auto widths = page_columns_for_texts(
-        t.table->viewport()->width(), widest_texts(i),
-        t.table->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + margins);
+    const auto widths = page_columns_for_texts(t.table->viewport()->width(), widest_texts(i),
+                                               value_min_width(t.table));
     for (int c = 0; c < static_cast<int>(widths.size()); ++c)
-        t.table->setColumnWidth(c, std::max(8, widths[static_cast<std::size_t>(c)]));
+        t.table->setColumnWidth(c, std::max(column_least, widths[static_cast<std::size_t>(c)]));
 }
 
 void ParamPageWindow::resizeEvent(QResizeEvent* event) {
@@ -572,15 +592,26 @@ void ParamPageWindow::fit_tabs_height() {
     for (const Tab& t : tabs_) t.table->setMinimumHeight(rows);
     QWidget* c = container();
     if (c != this) c->layout()->activate();
-    // Wider where the whole texts of a tab's columns need more than the grid's width.
-    int wider = 0;
+    // A window not sized by a first show takes the width it has as its share.
+    if (share_width_ == 0) share_width_ = c->width();
+    c->resize(tabbed_width(), c->minimumSizeHint().height());
+}
+
+int ParamPageWindow::tabbed_width() const {
+    std::array<int, 4> needed{};
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
-        const Tab& t = tabs_[static_cast<std::size_t>(i)];
-        int columns = 0;
-        for (int col = col_n; col <= col_unit; ++col) columns += t.table->columnWidth(col);
-        wider = std::max(wider, columns - t.table->viewport()->width());
+        const std::array<int, 4> tab_needs = widest_texts(i);
+        for (std::size_t k = 0; k < needed.size(); ++k)
+            needed[k] = std::max(needed[k], tab_needs[k]);
     }
-    c->resize(c->width() + wider, c->minimumSizeHint().height());
+    const Tab& t = tab(0);
+    const QMargins page = SSTab1->widget(0)->layout()->contentsMargins();
+    const int around =
+        measures().around_view + tab_pane_margins(SSTab1) + page.left() + page.right();
+    // A column is never narrower than the header lets a section be.
+    const int least = std::max(column_least, t.table->horizontalHeader()->minimumSectionSize());
+    return std::max(share_width_,
+                    page_view_for_columns(needed, value_min_width(t.table), least) + around);
 }
 
 QSize ParamPageWindow::workspace() const {
@@ -631,12 +662,13 @@ void ParamPageWindow::size_for_first_show(QSize main) {
     if (value_only_) return;
     QWidget* c = container();
     const QSize area = workspace();
-    if (!plain_) {
-        const QSize share(static_cast<int>(main.width() * 0.45),
-                          static_cast<int>(main.height() * 0.51));
-        c->resize(area.isEmpty() ? share : share.boundedTo(area));
+    if (SSTab1) {
+        share_width_ = static_cast<int>(main.width() * 0.45);
+        const QSize size(tabbed_width(), static_cast<int>(main.height() * 0.51));
+        c->resize(area.isEmpty() ? size : size.boundedTo(area));
         return;
     }
+    if (!plain_) return;  // an embedded grid keeps the size its host gives it
     const PageMeasures m = measures();
     const int rows = tab(0).grid->Rows();
     const int height = rows < 2 ? c->height() : fitted_page_height(rows, m, area.height());

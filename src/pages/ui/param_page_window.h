@@ -74,7 +74,8 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
     void hide_editors(int tab = -1);
     void Form_Deactivate() override { hide_editors(); }
     // Caption and Name column in the current language, the columns for the new texts, then the
-    // height (on the PDO pages tall enough for every tab's rows).
+    // height (on the PDO pages tall enough for every tab's rows, and the width the language's
+    // texts need).
     void change_my_language() override;
     // Just tall enough for the rows, at most 29 of them, and never taller than the workspace once
     // that is shown (the grid scrolls then); not on the PDO pages.
@@ -82,7 +83,8 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
     // The size at the window's first show inside a main window whose workspace is `main` large:
     // 0.45 of its width or wide enough for whole row numbers, indexes, types and names, the fitted
     // height;
-    // within the workspace. The PDO pages take 0.45 × 0.51 of it.
+    // within the workspace. The PDO pages take 0.45 × 0.51 of it, wider where a tab's columns
+    // need more.
     void size_for_first_show(QSize main) override;
 
   signals:
@@ -128,12 +130,17 @@ class ParamPageWindow : public QWidget, public WorkspaceWindow {
     std::array<int, 4> widest_texts(int i) const;
     // The tabbed pages: each grid shows all the rows of the fullest tab.
     void fit_tabs_height();
+    // The tabbed pages' width: their share of the main window, or wider where a tab's columns
+    // need more to show whole. Worked out from the texts and the frames' margins alone, as the
+    // widgets of a hidden window keep the sizes of their last layout.
+    int tabbed_width() const;
 
     ParamPage& page_;
     PageWriter& writer_;
     std::vector<Tab> tabs_;
     bool plain_ = true;  // a plain page: popup menu and list typing; not on the PDO pages
     bool value_only_ = false;
+    int share_width_ = 0;  // the tabbed pages' share of the main window; 0 until known
 };
 
 }  // namespace tavro
