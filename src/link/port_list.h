@@ -10,6 +10,12 @@ namespace tavro {
 
 QStringList enum_com_ports();
 
+// The system's serial ports, by device path, from the kernel's tty class in sysfs (`tty_class`):
+// every tty with a parent device (a UART, a USB adapter ...) except an 8250 port of unknown type,
+// and of the virtual ttys the RFCOMM (rfcommN), null-modem emulator (tnt*) and USB gadget
+// (ttyGS*) lines. Found from links and small attribute files, opening no device.
+QStringList system_serial_ports(const QString& tty_class = QStringLiteral("/sys/class/tty"));
+
 // True when `path` (symlinks followed) is a character device whose driver the kernel lists as a
 // serial line or a pseudo-terminal's slave. Consoles, /dev/tty, /dev/ptmx, pty masters and other
 // devices are refused. Decided with stat and the kernel's tty driver table only.

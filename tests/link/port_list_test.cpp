@@ -1,5 +1,5 @@
-// The port list's extra ports (TAVRO_EXTRA_PORTS): which paths are offered, and that finding out
-// opens none of them.
+// The port list: which of the system's ttys are offered, the extra ports (TAVRO_EXTRA_PORTS) that
+// are, and that finding out opens none of them.
 #include "link/port_list.h"
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSerialPortInfo>
 #include <QTemporaryDir>
 
 using namespace tavro;
@@ -78,4 +79,67 @@ TEST_F(ExtraPorts, TheCheckOpensNoDevice) {
     alignas(inotify_event) char buf[4096];
     EXPECT_LE(::read(watch, buf, sizeof buf), 0) << "the pty was opened";
     ::close(watch);
+}
+
+namespace {
+// A kernel tty class in a folder: each tty a link into a devices tree, as sysfs lays it out.
+struct TtyClass : ::testing::Test {
+    QTemporaryDir root;
+    QString tty_class() const { return root.filePath("class/tty"); }
+    // A tty at `device_dir` (below devices/), its parent's driver and attributes.
+    void add(const QString& name, const QString& device_dir, const QString& driver = {},
+             const QByteArray& type = {}, const QByteArray& devname = {}) {
+        const QString dev = root.filePath("devices/" + device_dir + "/" + name);
+        ASSERT_TRUE(QDir().mkpath(dev));
+        ASSERT_TRUE(QDir().mkpath(tty_class()));
+        ASSERT_TRUE(QFile::link("../../devices/" + device_dir + "/" + name,
+                                tty_class() + "/" + name));
+        write(dev + "/uevent", "MAJOR=4\nMINOR=64\nDEVNAME=" + (devname.isEmpty() ? name.toLocal8Bit() : devname) + "\n");
+        if (!type.isEmpty()) write(dev + "/type", type + "\n");
+        if (!driver.isEmpty()) {
+            // device -> the parent, whose driver links into the bus's drivers.
+            const QString parent = QFileInfo(dev).path() + "/..";
+            ASSERT_TRUE(QDir().mkpath(root.filePath("bus/drivers/" + driver)));
+            ASSERT_TRUE(QFile::link(parent, dev + "/device"));
+            ASSERT_TRUE(QFile::link(root.filePath("bus/drivers/" + driver), parent + "/driver") ||
+                        QFileInfo(parent + "/driver").isSymLink());
+        }
+    }
+    static void write(const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+}  // namespace
+
+TEST_F(TtyClass, LinesWithAParentDeviceAndTheVirtualSerialLinesAreOffered) {
+    add("console", "virtual/tty");
+    add("ptmx", "virtual/tty");
+    add("tty0", "virtual/tty");
+    add("tty12", "virtual/tty");
+    add("ttyS0", "platform/serial8250/tty", "serial8250", "4");  // a 16550A UART
+    add("ttyS1", "platform/serial8250/tty", "serial8250", "0");  // no UART behind it
+    add("ttyS4", "pnp0/00:05/tty", "serial", "4");
+    add("ttyUSB0", "pci0000:00/usb1/1-1/1-1:1.0/ttyUSB0/tty", "ftdi_sio");
+    add("ttyACM0", "pci0000:00/usb1/1-2/1-2:1.0/tty", "cdc_acm");
+    add("rfcomm0", "virtual/tty");
+    add("rfcommX", "virtual/tty");
+    add("tnt0", "virtual/tty");
+    add("ttyGS0", "virtual/tty");
+    add("ttyprintk", "virtual/tty");
+    add("ttyAMA0", "platform/uart/tty", "uart-pl011", {}, "serial/ttyAMA0");
+    EXPECT_EQ(system_serial_ports(tty_class()),
+              QStringList({"/dev/rfcomm0", "/dev/serial/ttyAMA0", "/dev/tnt0", "/dev/ttyACM0",
+                           "/dev/ttyGS0", "/dev/ttyS0", "/dev/ttyS4", "/dev/ttyUSB0"}));
+    EXPECT_TRUE(system_serial_ports(root.filePath("missing")).isEmpty());
+}
+
+// On the machine at hand, the same ports as the toolkit's own serial port list names.
+TEST(SystemPorts, AreTheToolkitsPortsOfThisMachine) {
+    QStringList toolkit;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        toolkit << info.systemLocation();
+    toolkit.sort();
+    EXPECT_EQ(system_serial_ports(), toolkit);
 }
