@@ -3,6 +3,7 @@
 #include "link/port_list.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/inotify.h>
@@ -135,11 +136,20 @@ TEST_F(TtyClass, LinesWithAParentDeviceAndTheVirtualSerialLinesAreOffered) {
     EXPECT_TRUE(system_serial_ports(root.filePath("missing")).isEmpty());
 }
 
-// On the machine at hand, the same ports as the toolkit's own serial port list names.
+// On the machine at hand, the same ports as the toolkit's own serial port list names. The toolkit
+// opens an 8250 port to ask its type and leaves out one it may not open; the list here reads the
+// type without opening, so it may also name a port this user cannot open.
 TEST(SystemPorts, AreTheToolkitsPortsOfThisMachine) {
     QStringList toolkit;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         toolkit << info.systemLocation();
-    toolkit.sort();
-    EXPECT_EQ(system_serial_ports(), toolkit);
+    const QStringList ours = system_serial_ports();
+    for (const QString& port : toolkit) EXPECT_TRUE(ours.contains(port)) << port.toStdString();
+    for (const QString& port : ours) {
+        if (toolkit.contains(port)) continue;
+        const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY);
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        EXPECT_TRUE(fd < 0 && (error == EACCES || error == EPERM)) << port.toStdString();
+    }
 }
