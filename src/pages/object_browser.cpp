@@ -163,7 +163,7 @@ std::optional<MappingWrite> ObjectBrowser::mapping_write(std::uint8_t reason, st
 ObjectBrowser::Pick ObjectBrowser::insert_into_page(std::int32_t key, std::uint8_t lang) {
     ParamPage* page = popup_page.form == value_page.meindex ? nullptr : page_of_(popup_page.form);
     if (!page || page->fixed_rows || page->tabbed()) return Pick::refused;
-    PageGrid& g = *page->MSHFlexGrid1();
+    PageGrid& g = *page->grid_in_view();
     if (holds_key(g, key)) return Pick::already_listed;
     const int r = std::clamp<int>(popup_page.row, 0, g.Rows() - 1);
     const OdEntry e = dict_.get_od_entry(key);

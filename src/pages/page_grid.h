@@ -1,5 +1,5 @@
 #pragma once
-// The page grid MSHFlexGrid1 without its widget: row 0 holds the column titles, rows 1 and on one
+// A page's grid without its widget: row 0 holds the column titles, rows 1 and on one
 // PageRow each, eleven columns (0 to 5 shown, 6 to 10 hidden data), one back colour per row and
 // the current cell. Page polling writes the Value column from inside the scheduler's tick, the
 // editors between ticks; a page window shows the grid and follows its signals.

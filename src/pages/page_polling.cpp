@@ -98,7 +98,7 @@ void PagePolling::next_request() {
         return;
     }
 
-    PageGrid* g = w->MSHFlexGrid1();
+    PageGrid* g = w->grid_in_view();
     if (st_.entry() == 0) st_.set_entry(1);
     const int p = st_.entry();
     const int rows = g ? g->Rows() : 1;
@@ -161,7 +161,7 @@ Take PagePolling::take_answer(std::int32_t key) {
             if (w->get_ods(i) == key) w->set_ods(link_.get_rx_data(w->get_odtype(i)), i);
         return Take::end_tick;
     }
-    PageGrid* g = w->MSHFlexGrid1();
+    PageGrid* g = w->grid_in_view();
     if (!g) return Take::next_stage;
     if (link_.is_access_str == 1) return take_upload_answer(*g, key);
     return take_grid_answer(*g, key);

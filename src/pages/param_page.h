@@ -1,5 +1,5 @@
 #pragma once
-// A parameter page without its window (the ParamPage contract): its grid MSHFlexGrid1 (eight on
+// A parameter page without its window (the ParamPage contract): its grid (eight on
 // the tabbed PDO pages, of which the tab in view, current_tab, is polled and edited), meindex,
 // must_fresh and click_just_happend, the Tag and Name that page polling reads. The page window
 // shows it, tells it whether it is visible and which tab is in view, and forwards edits.
@@ -26,7 +26,7 @@ class ParamPage : public PolledWindow {
     QString Name() const override { return name_; }
     bool must_fresh() const override { return must_fresh_; }
     void set_must_fresh(bool on) override { must_fresh_ = on; }
-    PageGrid* MSHFlexGrid1() override { return &grid(current_tab); }
+    PageGrid* grid_in_view() override { return &grid(current_tab); }
 
     PageGrid& grid(int i);
     int grid_count() const { return static_cast<int>(grids_.size()); }

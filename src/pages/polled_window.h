@@ -4,7 +4,7 @@
 // PolledPage members that name its objects and take their values back.
 //
 //   PolledPage   Tag contains two backslashes in a row (Homing2, PosFlow, RS485)
-//   tabbed page  Name "TPDOSet" or "RPDOSet": MSHFlexGrid1() is the grid of the tab in view
+//   tabbed page  Name "TPDOSet" or "RPDOSet": grid_in_view() is the grid of the tab in view
 //   grid page    any other window
 //
 // Implemented by the page models and the setup windows; called by PagePolling inside the
@@ -28,7 +28,7 @@ class PolledWindow {
     // Grid and tabbed pages.
     virtual bool must_fresh() const { return false; }
     virtual void set_must_fresh(bool) {}
-    virtual PageGrid* MSHFlexGrid1() { return nullptr; }
+    virtual PageGrid* grid_in_view() { return nullptr; }
 
     // PolledPage: n entries, entry ix's ObjectKey and TypeCode, and its decoded value.
     virtual int get_ODS_Num() { return 0; }

@@ -429,7 +429,7 @@ TEST(TabbedPageWindow, EachTabHasItsGridAndTheTabInViewIsPolled) {
     EXPECT_EQ(w.SSTab1->tabText(0), "TPDO1");
     w.SSTab1->setCurrentIndex(5);
     EXPECT_EQ(page.current_tab, 5);
-    EXPECT_EQ(page.MSHFlexGrid1(), &page.grid(5));
+    EXPECT_EQ(page.grid_in_view(), &page.grid(5));
     EXPECT_EQ(w.MSHFlexGrid1()->rowCount(), 1);
     QSignalSpy spy(&w, &ParamPageWindow::popup_requested);
     w.grid_mouse_down(Qt::RightButton, 1, col_value);

@@ -401,7 +401,7 @@ TEST_F(ErrorsWindowTest, PartnerReservedRowsAndTwoLineTexts) {
 
 TEST(ErrorHistoryWindowTest, TimerShowsTheHiddenGridNewestFirst) {
     ParamPage page("ErrorHistory", QString::fromUtf8("历史故障/Error History"), "");
-    PageGrid& grid = *page.MSHFlexGrid1();
+    PageGrid& grid = *page.grid_in_view();
     // Record k: code k, 310.6 V, speed, current 12.345, temperature, mode 250, time, PWM.
     const double times[8] = {10, 30, 20, 0, 0, 0, 0, 1234.5};
     for (int k = 0; k < 8; ++k) {
@@ -432,7 +432,7 @@ TEST(ErrorHistoryWindowTest, TimerShowsTheHiddenGridNewestFirst) {
 
 TEST(ErrorHistoryWindowTest, FaultCodesAndHeadingsAreWhole) {
     ParamPage page("ErrorHistory", QString::fromUtf8("历史故障/Error History"), "");
-    PageGrid& grid = *page.MSHFlexGrid1();
+    PageGrid& grid = *page.grid_in_view();
     for (int k = 0; k < 8; ++k) {
         const QStringList fields{k == 0 ? "?????" : QString::number(0x7380 + k, 16).toUpper(),
                                  "310.6", "-1500", "12.345", "40", "3",

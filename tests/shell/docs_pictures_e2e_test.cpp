@@ -64,7 +64,7 @@ TEST_F(DocsPictures, MainWindowWithTheBasicPageAndTheTunerAfterASweep) {
     w->resize(1230, 690);
     w->menu("Basic_Operation")->trigger();
     ParamPageWindow* basic = w->page_window("Basic");
-    PageGrid* grid = basic->page().MSHFlexGrid1();
+    PageGrid* grid = basic->page().grid_in_view();
     auto filled = [&] {
         for (int r = 1; r < grid->Rows(); ++r)
             if (grid->TextMatrix(r, 4).isEmpty() || grid->TextMatrix(r, 4).contains('?'))

@@ -18,7 +18,7 @@ TEST_F(RunPath, TheLinkButtonConnectsAtOnceAndTheBasicPageGoesLive) {
     ASSERT_NO_FATAL_FAILURE(connect_by_link_button());
     EXPECT_FALSE(w->form1_visible());  // connected without showing the settings window
     w->menu("Basic_Operation")->trigger();
-    PageGrid* grid = w->page_window("Basic")->page().MSHFlexGrid1();
+    PageGrid* grid = w->page_window("Basic")->page().grid_in_view();
     ASSERT_GT(grid->Rows(), 2);
     auto filled = [&] {
         for (int r = 1; r < grid->Rows(); ++r)

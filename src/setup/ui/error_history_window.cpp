@@ -132,7 +132,7 @@ void ErrorHistoryWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void ErrorHistoryWindow::Timer1_Timer() {
-    const HistoryTable table = history_table(history_values(*page_.MSHFlexGrid1()));
+    const HistoryTable table = history_table(history_values(*page_.grid_in_view()));
     bool changed = false;
     for (int r = 0; r < history_records; ++r)
         for (int c = 0; c < history_fields; ++c)
