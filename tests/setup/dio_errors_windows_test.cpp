@@ -265,6 +265,48 @@ TEST_F(DigitalIOWindowTest, RowsShowTheMonitorAnswers) {
     EXPECT_FALSE(w.rows[10].Image2->isVisible());  // an output's internal state is not shown
 }
 
+// Every state lamp shown stands under the heading that names what it shows, in both editions:
+// under "Real" the row's real state, under "Internal" the state the drive works with.
+TEST_F(DigitalIOWindowTest, EachStateLampStandsUnderTheHeadingOfWhatItShows) {
+    for (const bool partner : {false, true}) {
+        SCOPED_TRACE(partner ? "partner" : "standard");
+        w.apply_edition(partner);
+        for (QGroupBox* frame : {w.Frame1, w.Frame2}) {
+            const bool output = frame == w.Frame2;
+            std::vector<QLabel*> headings;
+            for (QLabel* l : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (l->isVisible() && (l->text() == "Real" || l->text() == "Internal"))
+                    headings.push_back(l);
+            for (int r = output ? 8 : 0; r < (output ? 16 : 8); ++r) {
+                if (!w.rows[r].Label2->isVisible()) continue;
+                SCOPED_TRACE(w.rows[r].Label2->text().toStdString());
+                bool real_shown = false;
+                for (QLabel* lamp : {w.rows[r].Image2, w.rows[r].Image4}) {
+                    if (!lamp->isVisible()) continue;
+                    const QLabel* over = nullptr;
+                    for (QLabel* h : headings) {
+                        const int centre = h->geometry().center().x();
+                        if (lamp->x() <= centre && centre <= lamp->geometry().right()) over = h;
+                    }
+                    ASSERT_NE(over, nullptr) << "a state lamp under no heading";
+                    const bool real_column = over->text() == "Real";
+                    real_shown = real_shown || real_column;
+                    for (const bool real : {true, false}) {
+                        live.io_rows[r].real = real;
+                        live.io_rows[r].internal = !real;
+                        live.notify_io();
+                        const bool lit = real_column ? real : !real;
+                        EXPECT_EQ(DigitalIOWindow::picture_of(lamp),
+                                  lit ? DioPicture::state_on : DioPicture::state_off)
+                            << over->text().toStdString();
+                    }
+                }
+                EXPECT_TRUE(real_shown) << "no lamp under Real";
+            }
+        }
+    }
+}
+
 TEST_F(DigitalIOWindowTest, PartnerEditionHidesRowsAndReservesFunctions) {
     load(project_list_text());
     ASSERT_EQ(w.checkboxdin.size(), 36u);

@@ -31,6 +31,8 @@ constexpr int button_height = 300;
 constexpr int box_width = 1700;
 constexpr int box_height = 255;
 constexpr int box_step = 275;  // one step of the input picker's scroll bar
+constexpr int real_left = 5130;      // the state pictures' columns
+constexpr int internal_left = 6570;
 // The partner edition's shorter layout.
 constexpr int partner_frame1_less = 360;
 constexpr int partner_frame2_up = 360;
@@ -152,13 +154,15 @@ void DigitalIOWindow::build_frame(QGroupBox* frame, bool output) {
         row.Image1 = new ClickPicture(frame);
         row.Image1->setFrameShape(QFrame::Box);
         place(row.Image1, 4440, top - 22, 315, 315);
-        row.Image2 = new QLabel(frame);
-        place(row.Image2, 5130, top - 37, 345, 345);
         row.Image3 = new ClickPicture(frame);
         row.Image3->setFrameShape(QFrame::Box);
         place(row.Image3, 5850, top - 22, 315, 315);
+        row.Image2 = new QLabel(frame);
         row.Image4 = new QLabel(frame);
-        place(row.Image4, 6570, top - 37, 345, 345);
+        // The real state stands under "Real": an input's Image2, an output's Image4; the other
+        // picture takes the right-hand column, hidden for an output.
+        place(output ? row.Image4 : row.Image2, real_left, top - 37, 345, 345);
+        place(output ? row.Image2 : row.Image4, internal_left, top - 37, 345, 345);
         for (QLabel* image : {static_cast<QLabel*>(row.Image1), row.Image2,
                               static_cast<QLabel*>(row.Image3), row.Image4}) {
             image->setScaledContents(true);
@@ -257,7 +261,8 @@ void DigitalIOWindow::place_headings() {
     struct Column {
         int left, width;
     };
-    constexpr Column pictures[] = {{4440, 315}, {5130, 345}, {5850, 315}, {6570, 345}};
+    constexpr Column pictures[] = {
+        {4440, 315}, {real_left, 345}, {5850, 315}, {internal_left, 345}};
     constexpr std::size_t first_picture_heading = 2;
     for (const auto& frame : headings_)
         for (std::size_t k = 0; k < std::size(pictures); ++k) {

@@ -57,6 +57,7 @@ class DigitalIOWindow : public SetupWindow {
         QLabel* Image2 = nullptr;         // real input / internal output state (hidden)
         ClickPicture* Image3 = nullptr;   // polarity switch
         QLabel* Image4 = nullptr;         // effective input / real output state
+        // Under "Real" stand an input's Image2 and an output's Image4.
     };
     std::array<Row, dio_rows> rows;
     QGroupBox* Frame1 = nullptr;
