@@ -115,6 +115,19 @@ TEST_F(ServiceWindows, CaptionsFollowTheLanguage) {
     }
 }
 
+// The start-up's language pass leaves the transfer window on its read tab, and every later
+// switch brings it back there, whichever tab the user was on.
+TEST_F(ServiceWindows, ALanguageSwitchShowsTheReadTab) {
+    w->menu("import_export")->trigger();
+    EXPECT_EQ(imexport->SSTab1->currentIndex(), 1);
+    for (std::uint8_t lang : {0, 1, 1}) {
+        w->tool("importx")->trigger();
+        ASSERT_EQ(imexport->SSTab1->currentIndex(), 0);
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
+        EXPECT_EQ(imexport->SSTab1->currentIndex(), 1) << int(lang);
+    }
+}
+
 TEST_F(ServiceWindows, TheTransferButtonsHoldTheirCaptionsWholeInBothLanguages) {
     for (std::uint8_t lang : {0, 1, 0}) {
         lang == 0 ? w->switch_to_chinese() : w->switch_to_english();

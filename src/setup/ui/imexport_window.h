@@ -4,6 +4,7 @@
 // a read list from the drive (Open List, Read from Driver, Save to File, the read list, its
 // progress and result). Layout and event forwarding only: Imexport holds the lists and starts the
 // work; the scheduler's bulk activity fills the rows, which this window shows as they change.
+// A language switch leaves it on tab 1.
 #include "setup/ui/service_window.h"
 
 class QLabel;
