@@ -295,6 +295,7 @@ TEST_F(PagesE2e, NothingIsSentWithThePortClosed) {
     ASSERT_TRUE(run_until([&] { return filled(g); }));
     form.toggle_port();  // close
     ASSERT_FALSE(form.is_open());
+    ASSERT_TRUE(drive.wait_until_quiet());  // a request on the line before the close
     drive.clear_log();
     const int row = row_of(g, 0x60F601);
     const QString before = g.TextMatrix(row, col_value);
