@@ -172,7 +172,6 @@ void CommSettings::close_port() {
     st_.download_step = download_prepare;
     st_.tuner_active = SweepState::idle;
     st_.tuner_step = TunerStep::warm_up;
-    if (host_) host_->port_closed_ui();
     if (SerialPort* port = link_.port()) {
         if (port->is_open()) {
             port->discard_input();
@@ -193,6 +192,9 @@ void CommSettings::close_port() {
     }
     live_.set_error_picture(ErrorPicture::errorgray);
     scheduler_.set_timer_enabled(false);
+    // Told once the port is closed and the ticks stopped: a window's message about what the
+    // close ended comes when nothing more goes to the drive.
+    if (host_) host_->port_closed_ui();
     emit port_closed();
 }
 

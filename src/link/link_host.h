@@ -22,7 +22,8 @@ class LinkHost {
     virtual bool scope_visible() const { return false; }
     // must_fresh on every window of all_forms.
     virtual void mark_all_must_fresh() {}
-    // Port close: the tuner's Start disabled and unlock box cleared, "Finished"; the download
+    // Port close, once the port is closed and the ticks stopped: the tuner's Start disabled and
+    // unlock box cleared, "Finished"; a download under way told as broken off, the download
     // window's buttons enabled again.
     virtual void port_closed_ui() {}
 };

@@ -114,14 +114,11 @@ void DownloadExchange::arm(DownloadJob job) {
 }
 
 void DownloadExchange::port_closed() {
-    // The port close has already cleared download_active; what is ours to undo is the pace.
+    // The port close has already cleared download_active: the job tells whether one was under way.
     const bool was_armed = awaiting_answer_ || !job_.fw_blocks.empty();
     if (!was_armed) return;
-    job_ = {};
-    awaiting_answer_ = false;
-    sched_.set_timer_period(st_.sys_tick);
-    st_.Comm_Over_Time_Cnts = link_loss_limit;
-    emit ended(false);
+    break_off(QString::fromUtf8("通讯已关闭，下载未完成!"),
+              "The communication was closed: the download did not finish!");
 }
 
 void DownloadExchange::send_text(const QByteArray& text, int period_ms,
@@ -308,7 +305,7 @@ void DownloadExchange::succeed() {
         link_.port()->discard_input();
         link_.port()->discard_output();
     }
-    emit ended(true);
+    emit ended(DownloadEnd::finished);
 }
 
 void DownloadExchange::fail(const QString& chinese, const char* english, int period_ms) {
@@ -316,7 +313,23 @@ void DownloadExchange::fail(const QString& chinese, const char* english, int per
     st_.sendmod = TickHalf::send;
     finish_common();
     if (period_ms > 0) sched_.set_timer_period(period_ms);
-    emit ended(false);
+    emit ended(DownloadEnd::failed);
+}
+
+void DownloadExchange::break_off(const QString& chinese, const char* english) {
+    // What the window's note says to do: the drive waits in its boot loader, which does not
+    // answer the link's polling, so Download must follow the connection at once.
+    static const QString next_steps_zh =
+        QString::fromUtf8("\r\n请先对驱动器重新上电，打开通讯后立即点击[下载]按钮。");
+    static const QString next_steps_en =
+        "\r\nPlease first power-on again, then connect and press [Download] at once.";
+    progress_ = 0;
+    emit progress_changed(0);
+    msg_box(lang_text(chinese + next_steps_zh, english + next_steps_en), failure_title());
+    st_.sendmod = TickHalf::send;
+    finish_common();
+    sched_.set_timer_period(st_.sys_tick);
+    emit ended(DownloadEnd::broken_off);
 }
 
 void DownloadExchange::finish_common() {
@@ -329,8 +342,8 @@ void DownloadExchange::finish_common() {
 
 void DownloadExchange::on_device_error() {
     if (!running()) return;
-    fail(QString::fromUtf8("通讯中断，下载失败!"), "Communication broken, download failed!");
-    sched_.set_timer_period(st_.sys_tick);
+    break_off(QString::fromUtf8("通讯中断，下载未完成!"),
+              "The communication broke: the download did not finish!");
 }
 
 }  // namespace tavro

@@ -15,8 +15,10 @@
 //
 // After "go" the drive must answer an ordinary read again before the download counts as done;
 // silence ends it as a failure. Every end, success or failure, gives its message (failures titled
-// "Download Notice"), restores the link-loss limit, and clears download_active. A port close ends
-// it without a message (port_closed()), a device failure with one; it never resumes by itself.
+// "Download Notice"), restores the link-loss limit, and clears download_active. A port close
+// (port_closed()) or a failed port breaks it off: the drive may be left in its boot loader, so
+// the message says the download did not finish and how to start it again, and the progress goes
+// back to 0. It never resumes by itself.
 //
 // Threading: user-interface thread, inside scheduler ticks. Messages are shown from the tick.
 #include <QByteArray>
@@ -39,6 +41,12 @@ struct DownloadJob {
     std::uint16_t boot_key = 0;
 };
 
+enum class DownloadEnd {
+    finished,    // "Download Finished!"
+    failed,      // the boot loader's failure: Download waits for the port to be closed
+    broken_off,  // the port closed or failed: Download can be pressed at once after connecting
+};
+
 // A step's receive-tick counter and the reply text collected so far.
 struct StepReply {
     std::int16_t cnt = 0;
@@ -54,7 +62,7 @@ class DownloadExchange : public QObject, public DownloadActivity {
     // port, the other activities and the job (at least one block).
     void arm(DownloadJob job);
     bool running() const;
-    // The port was closed: the download ends without a message.
+    // The port was closed (and is closed by now): a download under way is broken off.
     void port_closed();
 
     void download_next_request() override;
@@ -73,9 +81,8 @@ class DownloadExchange : public QObject, public DownloadActivity {
 
   signals:
     void progress_changed(int value);
-    // The download ended: `success` after "Download Finished!", else after its failure message
-    // (or silently on a port close).
-    void ended(bool success);
+    // The download ended, after its message.
+    void ended(DownloadEnd how);
 
   private:
     static int slot(int step) { return step <= 4 ? 0 : step - 4; }
@@ -89,6 +96,7 @@ class DownloadExchange : public QObject, public DownloadActivity {
     bool drive_answers();
     void succeed();
     void fail(const QString& chinese, const char* english, int period_ms = 0);
+    void break_off(const QString& chinese, const char* english);
     void send_text(const QByteArray& text, int period_ms, std::int16_t over_time_cnts);
     void finish_common();
     void on_device_error();

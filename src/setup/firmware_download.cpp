@@ -134,8 +134,9 @@ void FirmwareDownload::on_progress(int value) {
     emit changed();
 }
 
-void FirmwareDownload::on_ended(bool success) {
-    if (success) {
+void FirmwareDownload::on_ended(DownloadEnd how) {
+    // After a boot loader's failure the buttons wait for the port to be closed.
+    if (how != DownloadEnd::failed) {
         open_enabled = true;
         download_enabled = image_.has_value();
     }

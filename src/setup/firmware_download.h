@@ -25,6 +25,7 @@
 namespace tavro {
 
 class DownloadExchange;
+enum class DownloadEnd;
 class LiveStatus;
 struct LinkState;
 
@@ -65,7 +66,7 @@ class FirmwareDownload : public QObject {
     bool refused_to_arm();
     bool confirmed() const;
     void on_progress(int value);
-    void on_ended(bool success);
+    void on_ended(DownloadEnd how);
 
     DownloadExchange& exchange_;
     LinkState& st_;

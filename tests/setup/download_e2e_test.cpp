@@ -175,24 +175,47 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRun{"silent_after_go", {}, true, "No answer from the drive after the download!", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Download, AVanishingPortEndsTheDownloadWithAMessage) {
+// A download the link breaks off leaves the drive waiting in its boot loader: the user is told
+// that it did not finish and what to do, as the window's note says, the progress bar goes back
+// to 0, and Download can be pressed again.
+const QString next_steps_en =
+    "\r\nPlease first power-on again, then connect and press [Download] at once.";
+const QString next_steps_zh =
+    QString::fromUtf8("\r\n请先对驱动器重新上电，打开通讯后立即点击[下载]按钮。");
+
+TEST_F(Download, ALostLinkSaysTheDownloadDidNotFinishAndWhatToDo) {
     model.start_download();
     ASSERT_TRUE(run_until([&] { return exchange.fw_block_ptr() >= 1; }));
+    ASSERT_EQ(model.progress, 50);
     drive.vanish();
     ASSERT_TRUE(download_ends());
     ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[1].text, "Communication broken, download failed!");
+    EXPECT_EQ(sink.messages[1].text,
+              "The communication broke: the download did not finish!" + next_steps_en);
     EXPECT_EQ(sink.messages[1].title, "Download Notice");
     EXPECT_FALSE(sched.timer_enabled());
     EXPECT_EQ(st.download_active, DownloadState::idle);
     EXPECT_EQ(st.Comm_Over_Time_Cnts, 350);
+    EXPECT_EQ(model.progress, 0);
+    EXPECT_EQ(progress_seen.back(), 0);
+    EXPECT_TRUE(model.open_enabled && model.download_enabled);
 }
 
-TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
+TEST_F(Download, ClosingThePortSaysTheDownloadDidNotFinishAndItNeverResumes) {
+    cur_lang = 0;
     model.start_download();
-    ASSERT_TRUE(run_until([&] { return st.download_step >= 6; }));
-    form.toggle_port();                   // close
-    EXPECT_EQ(sink.messages.size(), 1u);  // the confirmation only
+    ASSERT_TRUE(run_until([&] { return exchange.fw_block_ptr() >= 1; }));
+    ASSERT_EQ(model.progress, 50);
+    bool port_open_at_message = true;
+    sink.while_shown = [&](const RecordedMessage&) { port_open_at_message = port->is_open(); };
+    form.toggle_port();  // close
+    sink.while_shown = nullptr;
+    ASSERT_EQ(sink.messages.size(), 2u);  // the confirmation, then the break
+    EXPECT_EQ(sink.messages[1].text,
+              QString::fromUtf8("通讯已关闭，下载未完成!") + next_steps_zh);
+    EXPECT_EQ(sink.messages[1].title, QString::fromUtf8("下载提示"));
+    EXPECT_FALSE(port_open_at_message);  // told once nothing more goes to the drive
+    EXPECT_EQ(model.progress, 0);
     EXPECT_FALSE(exchange.running());
     EXPECT_TRUE(model.open_enabled && model.download_enabled);
     EXPECT_EQ(sched.timer_period(), st.sys_tick);
@@ -205,7 +228,7 @@ TEST_F(Download, ClosingThePortEndsItSilentlyAndItNeverResumes) {
     EXPECT_FALSE(exchange.running());
     const QByteArray sent = written();
     EXPECT_FALSE(sent.contains("hi\r") || sent.contains("w\r") || sent.contains("e\r"));
-    EXPECT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages.size(), 2u);
 }
 
 // The link goes while the confirmation box is open (the drive falls silent and the link loss
