@@ -211,8 +211,7 @@ TEST_F(Download, ClosingThePortSaysTheDownloadDidNotFinishAndItNeverResumes) {
     form.toggle_port();  // close
     sink.while_shown = nullptr;
     ASSERT_EQ(sink.messages.size(), 2u);  // the confirmation, then the break
-    EXPECT_EQ(sink.messages[1].text,
-              QString::fromUtf8("通讯已关闭，下载未完成!") + next_steps_zh);
+    EXPECT_EQ(sink.messages[1].text, QString::fromUtf8("通讯已关闭，下载未完成!") + next_steps_zh);
     EXPECT_EQ(sink.messages[1].title, QString::fromUtf8("下载提示"));
     EXPECT_FALSE(port_open_at_message);  // told once nothing more goes to the drive
     EXPECT_EQ(model.progress, 0);

@@ -30,8 +30,8 @@ constexpr int button_width = 335;
 constexpr int button_height = 300;
 constexpr int box_width = 1700;
 constexpr int box_height = 255;
-constexpr int box_step = 275;  // one step of the input picker's scroll bar
-constexpr int real_left = 5130;      // the state pictures' columns
+constexpr int box_step = 275;    // one step of the input picker's scroll bar
+constexpr int real_left = 5130;  // the state pictures' columns
 constexpr int internal_left = 6570;
 // The partner edition's shorter layout.
 constexpr int partner_frame1_less = 360;
