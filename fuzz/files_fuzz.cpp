@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Dictionary dict;
     if (open_dat(dict, fuzz::scratch_folder())) {
         (void)dict.get_od_entry(0x604100);
-        (void)dict.browser_rows();
+        for (int r = 0; r < dict.od_count(); ++r)
+            for (int col = 0; col < 9; ++col) (void)dict.browser_text(r, col);
         (void)dict.modbus_rows();
         for (std::int32_t key : {0, 0x100000, 0x230001, 0x641003, 0xFFFFFF}) (void)dict.get_od_entry(key);
     }

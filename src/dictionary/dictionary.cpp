@@ -149,16 +149,6 @@ const QString& Dictionary::browser_text(int i, int col) const {
     return text;
 }
 
-const QStringList& Dictionary::browser_row(int i) const {
-    for (int col = 0; col < browser_columns; ++col) browser_text(i, col);
-    return browser_rows_.at(static_cast<std::size_t>(i));
-}
-
-const std::vector<QStringList>& Dictionary::browser_rows() const {
-    for (int i = 0; i < od_count_; ++i) browser_row(i);
-    return browser_rows_;
-}
-
 const std::vector<QStringList>& Dictionary::modbus_rows() const {
     if (modbus_built_) return modbus_rows_;
     modbus_built_ = true;

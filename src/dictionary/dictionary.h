@@ -40,13 +40,10 @@ class Dictionary {
     OdEntry get_od_entry(std::int32_t key) const;
 
     // Dictionary browser list, one row per record: index, subindex, CN name, EN name, access,
-    // type word, CN description, EN description, UnitText.
-    // A row is decoded when first asked for, not at load: start-up needs only the rows it shows.
-    const QStringList& browser_row(int i) const;
-    // Column `col` of browser row `i` (empty beyond the columns), decoded alone: a search or a
-    // measure of the names decodes no descriptions.
+    // type word, CN description, EN description, UnitText. Column `col` of row `i` (empty beyond
+    // the columns), decoded when first asked for, not at load, and alone: the browser decodes
+    // only what it shows, and a search or a measure of the names decodes no descriptions.
     const QString& browser_text(int i, int col) const;
-    const std::vector<QStringList>& browser_rows() const;
     // ModBus list, one row per record whose ModBus field does not start with "N": ModBus field,
     // index, subindex, CN name, EN name, access, type word. Decoded at the first call.
     const std::vector<QStringList>& modbus_rows() const;

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
+#include "dictionary/dictionary.h"
 #include "dictionary/od_record.h"
 #include "dictionary/od_source.h"
 
@@ -37,6 +39,18 @@ inline QByteArray database_bytes(const std::vector<OdSourceObject>& objects) {
     QByteArray all;
     for (const auto& o : objects) all += record_bytes(o);
     return all;
+}
+
+// Row `i` of the dictionary browser's list as the browser reads it, column by column, up to the
+// first column that reads empty: a decoded text never is, every column beyond the row's is.
+inline QStringList browser_list_row(const Dictionary& dict, int i) {
+    QStringList row;
+    for (int col = 0; col < 64; ++col) {
+        const QString& text = dict.browser_text(i, col);
+        if (text.isEmpty()) break;
+        row << text;
+    }
+    return row;
 }
 
 inline bool write_file(const QString& path, const QByteArray& bytes) {

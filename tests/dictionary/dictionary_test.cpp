@@ -13,6 +13,7 @@
 namespace tavro {
 namespace {
 
+using testing::browser_list_row;
 using testing::database_bytes;
 using testing::make_object;
 using testing::record_bytes;
@@ -166,9 +167,9 @@ TEST(DictionaryLoad, CountsTableAndListRows) {
     EXPECT_EQ(dict.od_table()[3].field(od_field::en_name), QByteArray(64, '\0'));  // spare, empty
     EXPECT_EQ(dict.od_table()[1].field(od_field::type_word), QByteArray("Visible String\0\0", 16));
 
-    ASSERT_EQ(dict.browser_rows().size(), 3u);
-    const QStringList& row = dict.browser_rows()[0];
-    ASSERT_EQ(row.size(), 9);
+    // One list row of nine columns per record.
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(browser_list_row(dict, i).size(), 9) << i;
+    const QStringList row = browser_list_row(dict, 0);
     EXPECT_EQ(row[0], "6060");
     EXPECT_EQ(row[1], "00");
     EXPECT_EQ(row[2], "工作模式");
@@ -178,7 +179,7 @@ TEST(DictionaryLoad, CountsTableAndListRows) {
     EXPECT_EQ(row[6], "选择模式。|1:位置|3:速度");
     EXPECT_EQ(row[7], "Selects the mode.|1:Profile position|3:Profile velocity");
     EXPECT_EQ(row[8], "[DEC]N*1");
-    EXPECT_EQ(dict.browser_rows()[1][6], QString(QChar(0)));  // trim_tail keeps a first byte
+    EXPECT_EQ(dict.browser_text(1, 6), QString(QChar(0)));  // trim_tail keeps a first byte
 
     // "N" keeps a record off the ModBus list; a blank-led field does not.
     ASSERT_EQ(dict.modbus_rows().size(), 2u);
@@ -194,7 +195,7 @@ TEST(DictionaryLoad, TrailingPartialRecordIsIgnored) {
         Dictionary dict;
         dict.load_bytes(whole + QByteArray(extra, 'x'));
         EXPECT_EQ(dict.od_count(), 3) << extra;
-        EXPECT_EQ(dict.browser_rows().size(), 3u) << extra;
+        EXPECT_EQ(browser_list_row(dict, 2).size(), 9) << extra;  // the third record's row
         EXPECT_EQ(dict.od_table().size(), 4u) << extra;
     }
     Dictionary empty;
@@ -274,7 +275,7 @@ TEST(DictionaryEntry, BadGbkBytesBecomeReplacementCharacters) {
     dict.load_bytes(rec);
     const OdEntry e = dict.get_od_entry(0x200200);
     EXPECT_TRUE(e.cn_name.startsWith(QString("中") + QChar(0xFFFD)));
-    EXPECT_TRUE(dict.browser_rows()[0][2].startsWith(QString("中") + QChar(0xFFFD)));
+    EXPECT_TRUE(dict.browser_text(0, 2).startsWith(QString("中") + QChar(0xFFFD)));
 }
 
 TEST(DictionaryEntry, KeysReadAsHexadecimalText) {

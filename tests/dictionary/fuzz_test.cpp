@@ -96,7 +96,9 @@ TEST(Fuzz, LoaderOnTruncatedAndRandomBytes) {
         Dictionary dict;
         dict.load_bytes(data);
         ASSERT_EQ(dict.od_count(), data.size() / od_record_size);
-        ASSERT_EQ(dict.browser_rows().size(), static_cast<std::size_t>(dict.od_count()));
+        // Every record has its list row, each column decoded as the browser reads it.
+        for (int r = 0; r < dict.od_count(); ++r)
+            for (int col = 0; col < 9; ++col) ASSERT_NO_THROW((void)dict.browser_text(r, col)) << r;
         for (int k = 0; k < 10; ++k) {
             const OdEntry e = dict.get_od_entry(static_cast<std::int32_t>(0x200000 + rng() % 8));
             ASSERT_TRUE(e.key == 0 || e.en_value_list.size() == 768);

@@ -42,7 +42,14 @@ class ObjectData : public ::testing::Test {
 TEST_F(ObjectData, LoadsEveryRecord) {
     EXPECT_EQ(dict().od_count(), static_cast<int>(source().size()));
     EXPECT_GT(source().size(), 300u);
-    EXPECT_EQ(dict().browser_rows().size(), source().size());
+    // The browser lists every record, in the source's order.
+    for (std::size_t i = 0; i < source().size(); ++i) {
+        const int r = static_cast<int>(i);
+        EXPECT_EQ(dict().browser_text(r, 0) + dict().browser_text(r, 1),
+                  QString::asprintf("%04X%02X", unsigned{source()[i].index},
+                                    unsigned{source()[i].subindex}))
+            << i;
+    }
 }
 
 TEST_F(ObjectData, HoldsTheObjectsTheProgramAddresses) {

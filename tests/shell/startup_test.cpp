@@ -193,10 +193,9 @@ TEST_F(Startup, TheDictionaryBrowserShowsTheSecondSearchHitInEitherEdition) {
             dynamic_cast<ObjectDictionaryWindow*>(w->all_forms.find("ObjectDictionay")->window);
         ASSERT_NE(od, nullptr);
         ASSERT_GE(od_dictionary().od_count(), 3);
-        const QStringList third = od_dictionary().browser_row(2);
         EXPECT_EQ(od->MSHFlexGrid2->currentIndex().row(), 2) << partner;
-        EXPECT_EQ(od->values[0]->text(), third.value(0)) << partner;
-        EXPECT_EQ(od->values[1]->text(), third.value(1)) << partner;
+        EXPECT_EQ(od->values[0]->text(), od_dictionary().browser_text(2, 0)) << partner;
+        EXPECT_EQ(od->values[1]->text(), od_dictionary().browser_text(2, 1)) << partner;
         w.reset();
     }
 }
