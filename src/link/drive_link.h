@@ -25,7 +25,6 @@ class DriveLink {
   public:
     explicit DriveLink(SerialPort* port = nullptr) : port_(port) {}
 
-    void set_port(SerialPort* port) { port_ = port; }
     SerialPort* port() const { return port_; }
     bool port_open() const { return port_ && port_->is_open(); }
 

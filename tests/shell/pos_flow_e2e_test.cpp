@@ -33,11 +33,10 @@ struct PosFlowInProgram : ShellFixture {
         drive.seed(source);
         ASSERT_TRUE(drive.start(&error)) << error;
         ASSERT_TRUE(drive.set_value(0x641003, 1875));  // R
+        program_port = true;
         ASSERT_TRUE(start());
         const QString pty = QString::fromStdString(drive.slave_path());
         write_private_profile_string("com", "comid", pty, dir.filePath("sys/sys.ini"));
-        w->serial_port = make_qt_serial_port();
-        w->link.set_port(w->serial_port.get());
         w->comm.enumerate_ports = [pty] { return QStringList{pty}; };
         w->comm.refresh_ports();
         ASSERT_TRUE(w->comm.saved_port_found);

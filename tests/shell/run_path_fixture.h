@@ -21,6 +21,7 @@ struct RunPath : ShellFixture {
 
     void SetUp() override {
         ShellFixture::SetUp();
+        program_port = true;
         std::vector<OdSourceObject> source;
         std::string error;
         ASSERT_TRUE(read_od_source(TAVRO_OD_SOURCE, source, error)) << error;
@@ -35,11 +36,9 @@ struct RunPath : ShellFixture {
         drive.stop();
         ShellFixture::TearDown();
     }
-    // The real port on the simulator's pty in place of the memory one, saved as the last port,
-    // and the toolbar's link button.
+    // The simulator's pty as the only port, saved as the last port, and the toolbar's link
+    // button.
     void connect_by_link_button() {
-        w->serial_port = make_qt_serial_port();
-        w->link.set_port(w->serial_port.get());
         w->comm.enumerate_ports = [this] { return QStringList{pty}; };
         w->comm.refresh_ports();
         ASSERT_TRUE(w->comm.saved_port_found);

@@ -34,6 +34,8 @@ struct ShellFixture : ::testing::Test {
     std::unique_ptr<MDIForm1> w;
     bool locale_2052 = false;
     bool cjk_font = true;
+    // The program's own serial port in place of the one in memory (`port` then stays null).
+    bool program_port = false;
 
     void SetUp() override {
         copy_program_folder(dir.path());
@@ -45,9 +47,13 @@ struct ShellFixture : ::testing::Test {
     }
     // Makes the main window and runs its start-up.
     bool start() {
-        auto p = std::make_unique<FakeSerialPort>();
-        port = p.get();
-        w = std::make_unique<MDIForm1>(std::move(p));
+        if (program_port) {
+            w = std::make_unique<MDIForm1>(make_qt_serial_port());
+        } else {
+            auto p = std::make_unique<FakeSerialPort>();
+            port = p.get();
+            w = std::make_unique<MDIForm1>(std::move(p));
+        }
         w->locale_is_2052 = [this] { return locale_2052; };
         w->chinese_font_installed = [this] { return cjk_font; };
         w->comm.enumerate_ports = [] { return QStringList{"/dev/ttyS0"}; };

@@ -67,6 +67,12 @@ inline void ensure_qt_app() {
     static QCoreApplication app(argc, argv);
 }
 
+// The program's own port, made as the program makes it, for the link to be built over.
+inline std::unique_ptr<SerialPort> program_port() {
+    ensure_qt_app();
+    return make_qt_serial_port();
+}
+
 class SimPort : public ::testing::Test {
   public:  // the fault table's checks reach in from outside
     void SetUp() override {
@@ -74,10 +80,8 @@ class SimPort : public ::testing::Test {
         drive.seed(test_objects());
         std::string error;
         ASSERT_TRUE(drive.start(&error)) << error;
-        port = make_qt_serial_port();
         port->set_port_name(QString::fromStdString(drive.slave_path()));
         ASSERT_EQ(port->open(), comm_ok);
-        link.set_port(port.get());
     }
     void TearDown() override {
         if (port) port->close();
@@ -118,8 +122,8 @@ class SimPort : public ::testing::Test {
     void write_raw(const QByteArray& bytes) { EXPECT_EQ(port->output(bytes), comm_ok); }
 
     PtyDrive drive;
-    std::unique_ptr<SerialPort> port;
-    DriveLink link;
+    std::unique_ptr<SerialPort> port = program_port();
+    DriveLink link{port.get()};
 };
 
 }  // namespace tavro::sim::testing

@@ -55,10 +55,8 @@ class Program : public ::testing::Test {
         return QString::fromUtf8(process.readLine()).trimmed();
     }
     void open_port(const QString& name) {
-        port = make_qt_serial_port();
         port->set_port_name(name);
         ASSERT_EQ(port->open(), comm_ok);
-        link.set_port(port.get());
     }
     std::uint8_t read_frame() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -79,8 +77,8 @@ class Program : public ::testing::Test {
 
     QTemporaryDir dir;
     QProcess process;
-    std::unique_ptr<SerialPort> port;
-    DriveLink link;
+    std::unique_ptr<SerialPort> port = program_port();
+    DriveLink link{port.get()};
 };
 
 TEST_F(Program, ServesThroughItsLinkAndTakesCommandsOnStdin) {
