@@ -68,9 +68,6 @@ class DownloadExchange : public QObject, public DownloadActivity {
     void download_next_request() override;
     void download_take_answer() override;
 
-    // The download's progress in percent, 0..100, and the next block.
-    int progress() const { return progress_; }
-    std::int16_t fw_block_ptr() const { return fw_block_ptr_; }
     // Steps 3 and 4 share one pair; index by step.
     const StepReply& reply(int step) const { return replies_[slot(step)]; }
 
@@ -80,6 +77,7 @@ class DownloadExchange : public QObject, public DownloadActivity {
     static constexpr int answer_after_go_resend = 100;
 
   signals:
+    // The download's progress in percent, 0..100: blocks programmed of all blocks.
     void progress_changed(int value);
     // The download ended, after its message.
     void ended(DownloadEnd how);

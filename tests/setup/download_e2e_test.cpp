@@ -185,7 +185,8 @@ const QString next_steps_zh =
 
 TEST_F(Download, ALostLinkSaysTheDownloadDidNotFinishAndWhatToDo) {
     model.start_download();
-    ASSERT_TRUE(run_until([&] { return exchange.fw_block_ptr() >= 1; }));
+    // The sample's first of two blocks is programmed: the progress bar shows half.
+    ASSERT_TRUE(run_until([&] { return model.progress >= 50; }));
     ASSERT_EQ(model.progress, 50);
     drive.vanish();
     ASSERT_TRUE(download_ends());
@@ -204,7 +205,7 @@ TEST_F(Download, ALostLinkSaysTheDownloadDidNotFinishAndWhatToDo) {
 TEST_F(Download, ClosingThePortSaysTheDownloadDidNotFinishAndItNeverResumes) {
     cur_lang = 0;
     model.start_download();
-    ASSERT_TRUE(run_until([&] { return exchange.fw_block_ptr() >= 1; }));
+    ASSERT_TRUE(run_until([&] { return model.progress >= 50; }));
     ASSERT_EQ(model.progress, 50);
     bool port_open_at_message = true;
     sink.while_shown = [&](const RecordedMessage&) { port_open_at_message = port->is_open(); };

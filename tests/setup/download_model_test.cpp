@@ -241,7 +241,13 @@ TEST_F(DownloadModel, AFileRewrittenOnDiskIsLoadedAgainAndABadOneArmsNothing) {
 // The exchange tick by tick: the fake port holds what the drive "sent".
 class Exchange : public ::testing::Test, public Link {
   protected:
-    void SetUp() override { arm({"0a\r", "1b\r"}); }
+    int progress_shown = 0;  // what the Download window's progress bar was last told
+
+    void SetUp() override {
+        QObject::connect(&exchange, &DownloadExchange::progress_changed,
+                         [this](int value) { progress_shown = value; });
+        arm({"0a\r", "1b\r"});
+    }
     void arm(std::vector<QByteArray> blocks) {
         port.rx.clear();
         port.tx.clear();
@@ -336,7 +342,7 @@ TEST_F(Exchange, ABlockIsWaitedForAsLongAsItTakesOnTheWireAtTheOpenBaudRate) {
         port.rx += "programmed\r";
         tick();
         EXPECT_TRUE(sink.messages.empty());
-        EXPECT_EQ(exchange.fw_block_ptr(), 1);
+        EXPECT_EQ(progress_shown, 50);  // the first of two blocks done: block 1 is next
         EXPECT_EQ(st.download_step, 7);
 
         arm({block, block});
