@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "setup/pos_table_ctl_reg.h"
 
@@ -85,7 +84,6 @@ class PosTable {
     void clear_table();
 
     // Copy Row and Paste Row on the row of the last right press (columns 1 to 9).
-    int copy_temprow() const { return copy_temprow_; }
     bool can_paste() const { return copyflag_; }
     void copy_row();
     void paste_row();
@@ -93,18 +91,8 @@ class PosTable {
     // change_my_language: start-condition names in the MODE cells follow cur_lang.
     void change_my_language();
 
-    // The polled page: entry 0 the current segment (current_index), entries 1..32 the remaining
-    // loops. The window reads the keys from sys/PosFlow.ini with load_ini_keys (n keys and a
-    // spare 0) and hands them in; get_ODS_Num is then n, 33 for the shipped file. Without them
-    // nothing is polled.
-    void set_ods_list(std::vector<std::int32_t> keys) { ods_list_ = std::move(keys); }
-    int get_ODS_Num() const {
-        return ods_list_.empty() ? 0 : static_cast<int>(ods_list_.size()) - 1;
-    }
-    std::int32_t get_ods(int ix) const {
-        return ix >= 0 && ix < get_ODS_Num() ? ods_list_[static_cast<std::size_t>(ix)] : 0;
-    }
-    std::uint8_t get_odtype(int ix) const { return ix == 0 ? 1 : 2; }
+    // A value the window's polled page (PosFlowPage) read: entry 0 the current segment
+    // (current_index), entries 1..32 the remaining loops of segments 0..31.
     void set_ods(double DATA, int ix);
     QString current_index() const { return current_index_; }
 
@@ -123,7 +111,6 @@ class PosTable {
     bool copyflag_ = false;
     std::array<QString, seg_cols - 1> row_copy_;
     QString current_index_ = QStringLiteral("0");
-    std::vector<std::int32_t> ods_list_;
 };
 
 }  // namespace tavro

@@ -3,9 +3,9 @@
 // ticks at a steady pace.
 #include "link/ref_values.h"
 #include "link/bulk_transfer.h"
-#include "pages/page_key_file.h"
 #include "pages/pages_module.h"
 #include "setup/bulk_config_list.h"
+#include "setup/pos_flow_page.h"
 #include "setup/pos_table.h"
 #include "setup/pos_table_cdo.h"
 #include "setup/pos_table_ctl_reg.h"
@@ -287,31 +287,16 @@ TEST_F(BulkE2e, ConfigurationListsWriteAndReadRowByRow) {
     EXPECT_EQ(read_list.rows[0].result, "True");
 }
 
-namespace {
-// The window's polled-page half, as the PosFlow window will forward it to its model.
-struct PolledTable : PolledWindow {
-    PosTable& t;
-    explicit PolledTable(PosTable& table) : t(table) {}
-    bool Visible() const override { return true; }
-    QString Tag() const override { return QString::fromUtf8("位置表模式/Position Table Mode\\\\"); }
-    QString Name() const override { return "PosFlow"; }
-    int get_ODS_Num() override { return t.get_ODS_Num(); }
-    std::int32_t get_ods(int ix) override { return t.get_ods(ix); }
-    std::uint8_t get_odtype(int ix) override { return t.get_odtype(ix); }
-    void set_ods(double DATA, int ix) override { t.set_ods(DATA, ix); }
-};
-}  // namespace
-
 TEST_F(BulkE2e, PolledPageShowsTheCurrentSegmentAndRemainingLoopsAndPausesForATransfer) {
-    std::vector<std::int32_t> keys;
-    ASSERT_TRUE(load_ini_keys(keys, TAVRO_SYS_DIR "/PosFlow.ini"));
-    table.set_ods_list(keys);
-    ASSERT_EQ(table.get_ODS_Num(), 33);
     // The position table's poll slot in the workspace, polled as the program polls its pages.
     constexpr int posflow_slot = 21;
     PagesModule pages{link, st, [this] { return form.is_open(); }};
-    PolledTable window{table};
-    pages.grid_forms.set(posflow_slot, &window);
+    // The window's polled page over the table, reading the shipped key file as its window does.
+    PosFlowPage page{table, pages.writer};
+    ASSERT_TRUE(page.load_keys(TAVRO_SYS_DIR "/PosFlow.ini"));
+    ASSERT_EQ(page.get_ODS_Num(), 33);
+    page.visible_query = [] { return true; };
+    pages.grid_forms.set(posflow_slot, &page);
     sched.set_page(&pages.polling);
     ASSERT_TRUE(drive.set_value(0x241002, 5));
     ASSERT_TRUE(drive.set_value(0x240801, 3));

@@ -261,9 +261,10 @@ TEST_F(PosTableModel, CopyAndPasteRowsAndClearTable) {
     EXPECT_EQ(t.seg(4, PosTable::col_idx), "3");
     EXPECT_EQ(t.seg(4, PosTable::col_rest), "17");
     EXPECT_EQ(t.field(0), "20");  // the selected row's bit fields follow the pasted word
+    t.set_seg(4, PosTable::col_speed, "1");
     t.press_segment(0, PosTable::col_pos, false);  // a press on the headings notes no row
-    EXPECT_EQ(t.copy_temprow(), 4);
-    t.paste_row();
+    t.paste_row();  // so the paste goes to segment 3 again
+    EXPECT_EQ(t.seg(4, PosTable::col_speed), "-2147483648.25");
     for (int c = 0; c < PosTable::seg_cols; ++c) EXPECT_EQ(t.seg(0, c), "") << c;
 
     t.set_pair(3, PosTable::pair_dec, "5");
