@@ -41,8 +41,9 @@ class ParamPage : public PolledWindow {
     QString tag;
     QString design_caption;
     std::uint8_t meindex = 0;
-    std::uint8_t click_just_happend = 0;  // 0 none, 1 textbox1, 2 Combobox1
-    int current_tab = 0;                  // the tab in view (tabbed pages)
+    // The editor the last click opened: 0 none, 1 the text editor, 2 the list editor.
+    std::uint8_t click_just_happend = 0;
+    int current_tab = 0;  // the tab in view (tabbed pages)
     // Whether the window is shown: asked of the window when set, else the flag.
     std::function<bool()> visible_query;
     bool visible = false;

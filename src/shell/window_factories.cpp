@@ -59,7 +59,7 @@ WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow&) {
     // A right press on the value grid: Help only, Add and Delete refused there.
     QObject::connect(w, &ObjectDictionaryWindow::popup_requested, w,
                      [&program, w](int, int r, QPoint pos, bool) {
-                         ask_grid_popup(program, w->MSHFlexGrid1->page().grid(0),
+                         ask_grid_popup(program, w->browser().value_page.grid(0),
                                         PopupSource::value_grid, r, pos);
                      });
     // The windows go before the Program does; nobody may ask a browser that is gone.
