@@ -91,7 +91,7 @@ struct LinkState {
 
     // Tick halves and guard.
     TickHalf sendmod = TickHalf::send;
-    std::int16_t timer1_in = 0;  // -1 while a tick runs
+    std::int16_t timer1_in = 0;  // -1 while a tick runs: a nested tick returns at once
     std::int32_t poll_state = poll_identity;
     std::uint8_t poll_page = 0;
     std::uint8_t page_rounds = 0;
