@@ -1,8 +1,8 @@
 #pragma once
 // Form1, the communication settings window, without its widgets: the port list, baud list and
-// node id, the Open/Close button whose caption shows whether the port is open, and
-// Form1.Communication, which the link button and the link loss use. The Qt window shows these
-// fields and forwards clicks.
+// node id, the Open/Close button whose caption shows whether the port is open, and the window's
+// Communication, which the link button and the link loss use. The Qt window shows these fields
+// and forwards clicks.
 #include <QObject>
 #include <QStringList>
 #include <functional>

@@ -45,14 +45,14 @@ class DriveLink {
     std::int32_t get_rx_od() const { return sdo_object_key(rx_data); }
     double get_rx_data(std::uint8_t type_code) const { return sdo_value(rx_data, type_code); }
 
-    // Node id of the drive (Form1.COMM_ID).
+    // Node id of the drive, as the communication settings window (Form1) sets it: its COMM_ID.
     std::uint8_t COMM_ID = 127;
     // Bytes 1..8 of the frame read last, whatever its status.
     SdoBytes rx_data{};
     // ObjectAddress of the last write request.
     std::int32_t last_write_index = 0;
     // The segmented text upload, the one record of whether an upload runs. Page polling's text
-    // rows use it today, the oscilloscope's capture later; one upload at a time.
+    // rows and the oscilloscope's capture use it; one upload at a time.
     UploadStep str_read_step = UploadStep::idle;
     int seg_pace_count = 0;
     std::uint8_t is_access_str = 0;  // 1 once the drive said segments follow

@@ -10,9 +10,11 @@ namespace tavro {
 class LinkHost {
   public:
     virtual ~LinkHost() = default;
-    // Form1.Communication: the link button's and the link loss's way to open or close.
+    // Communication of the communication settings window (Form1): the link button's and the
+    // link loss's way to open or close the port.
     virtual void Communication() {}
-    // Whether Form1 is visible; bring it to the front (showing it when `show`).
+    // Whether the communication settings window is shown; bring it to the front (showing it
+    // when `show`).
     virtual bool form1_visible() const { return false; }
     virtual void show_form1(bool /*show*/) {}
     // The oscilloscope's Start/Stop caption says a capture runs; stop_capture_ui sets the caption

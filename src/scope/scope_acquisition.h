@@ -61,7 +61,7 @@ class ScopeAcquisition : public Activity {
     ScopeAcquisition(DriveLink& link, LinkState& state, ScopeCaptureState& capture,
                      ScopeSetup& setup);
 
-    // Whether the port is closed (Form1's button offers OPEN).
+    // Whether the port is closed (the communication settings window's button offers OPEN).
     std::function<bool()> port_closed;
     // Movingdata and DrawPicture after an upload.
     std::function<void()> on_capture;
@@ -73,7 +73,7 @@ class ScopeAcquisition : public Activity {
     std::function<void()> progressed;
 
     bool single = true;  // the "Single" box
-    // Set by the start-up when the Chinese font is missing: the button always reads English.
+    // Set when the window is made without the Chinese font: the button always reads English.
     bool english_caption_only = false;
 
     // The Start/Stop button; Reread starts a capture that only reads the buffer back again.
