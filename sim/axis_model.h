@@ -3,8 +3,8 @@
 // position mode a proportional position loop towards the target position) drives the actual
 // velocity through a first-order lag; the position integrates the velocity; the current follows
 // the acceleration; a little deterministic noise rides on velocity and current while the axis
-// moves (at rest it reads exactly, and until it first moves the store keeps its values). Shared by
-// the drive's capture and, later, its sweep.
+// moves (at rest it reads exactly, and until it first moves the store keeps its values). Drives
+// the simulated drive's capture.
 //
 // step() uses the lag's exact solution, so any step length gives the same curve. Plain value
 // type, no locks (the engines own theirs under PtyDrive's lock).

@@ -1,8 +1,8 @@
 #pragma once
 // grid_forms: the poll slots in slot order; poll_page indexes it. Each slot points at the polled
 // contract of the window that fills it (or nothing yet: an empty slot counts as a hidden window).
-// The list is as long as the highest slot filled; the start-up fills it once from the workspace
-// table, whose polled windows take the slots from 0 up, and never changes it afterwards.
+// The list is as long as the highest slot of the workspace table, whose polled windows take the
+// slots from 0 up: the start-up sizes it, and each window fills its own slot when it is made.
 // UI-free; user-interface thread.
 #include <cstdint>
 #include <vector>

@@ -12,9 +12,9 @@
 namespace tavro {
 namespace {
 
-// One iconv descriptor per direction and thread, opened at the first conversion and kept: the
-// start-up converts every field of every dictionary record, and loading the converter each time
-// cost more than the conversions. A descriptor is not shared between threads.
+// One iconv descriptor per direction and thread, opened at the first conversion and kept: a
+// search of the dictionary browser converts the names of every record, and loading the
+// converter each time cost more than the conversions. A descriptor is not shared between threads.
 class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}

@@ -30,7 +30,7 @@ class WorkspaceWindow {
     // The window's own widget (inside its frame).
     virtual QWidget* widget() = 0;
 
-    // Its position in all_forms, told once by the start-up.
+    // Its position in all_forms, told once, when the window is made.
     virtual std::uint8_t meindex() const = 0;
     virtual void set_meindex(std::uint8_t i) = 0;
     // Read-once values are read again on the next pass.

@@ -1,5 +1,5 @@
 #pragma once
-// The model half of a PolledPage window (RS485, Homing2, later PosFlow): the tables ods_list,
+// The model half of a PolledPage window (RS485, Homing2, PosFlow): the tables ods_list,
 // od_controls, od_types, od_units and last_pick, the four members page polling calls, the
 // general rule by which a polled value reaches its control, and the writes of the window's own
 // handlers.

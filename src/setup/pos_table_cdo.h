@@ -1,7 +1,8 @@
 #pragma once
 // The transfer list sys/PosFlow.cdo: one address text per transfer item of the position table
 // (index, subindex and bit length "08", "10" or "20" as eight hexadecimal digits), 208 lines.
-// Blanks anywhere in a line are ignored; a final line end is allowed. Read once at start-up.
+// Blanks anywhere in a line are ignored; a final line end is allowed. Read once, when the
+// position-table window is made.
 #include <QString>
 #include <QStringList>
 

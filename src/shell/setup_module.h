@@ -22,7 +22,8 @@ struct SetupModule {
     // here, since a run of the program's bulk transfer moves its rows.
     std::unique_ptr<PosFlowModel> pos_flow;
 
-    // The digital I/O function list, loaded by the start-up after the windows are made.
+    // The digital I/O function list, loaded by the start-up before any window that uses it is
+    // made.
     DioFunctionSlot dio_functions;
     // Keeps the list, hands it to the monitor list for naming the rows and tells the window.
     void set_dio_functions(DioFunctionList list, LinkScheduler& scheduler) {

@@ -33,7 +33,7 @@ enum class FontClass : std::uint8_t { main, compact };
 enum class Placement : std::uint8_t { keep, restore, origin, centred, top_right };
 
 // Makes the window, hidden, from the program's modules. Null means the window cannot be made:
-// the start-up then stops with a message.
+// "Missing window" says so when it is first asked for (the start-up stops for its own windows).
 using WindowFactory = WorkspaceWindow* (*)(Program& program, const WindowRow& row);
 
 // What a menu entry or toolbar button does with its window's polling.

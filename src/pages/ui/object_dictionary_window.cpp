@@ -179,8 +179,8 @@ void ObjectDictionaryWindow::change_my_language() {
     }
     apply_language_to_grid(browser_.value_page.grid(0), cur_lang);
     // The database is loaded before the first language step. The window's load lays the list
-    // out and searches once, then the language step does so again: the start-up shows the second
-    // hit.
+    // out and searches once, then the language step does so again: the browser first shows the
+    // second hit.
     if (!filled_ && browser_.Rows() > 1) {
         fill_list();
         Init_OD_Grid();

@@ -6,8 +6,9 @@
 // or maps it to an oscilloscope channel, as `show_reason` says, and always hides the browser.
 // Layout and event forwarding only; the logic is ObjectBrowser's.
 //
-// Made hidden at start-up, before the database is loaded: the list fills at the first language
-// step, which follows the loading. The list reads its records only as it shows them.
+// Made hidden when first asked for (its menu entry, the object picker), after the database is
+// loaded: the list fills at the window's first language step. The list reads its records only as
+// it shows them.
 // User-interface thread only.
 #include <QWidget>
 #include <array>

@@ -6,7 +6,7 @@
 // drive, and only for a user's action.
 //
 // The model is loaded (default objects, first positions) at the window's first language step,
-// which the start-up runs once the dictionary is loaded.
+// which it takes when it is made, the dictionary loaded by then.
 // User-interface thread only.
 #include <QStringList>
 #include <QVariant>

@@ -5,8 +5,8 @@
 // composes and writes function words, DioSwitches the switch words, and the background cycle
 // keeps the rows in LiveStatus, whether the window is shown or not.
 //
-// The picker's boxes are built when the start-up hands over the function list
-// (DioFunctionSlot::loaded). The switches stay disabled until their word has been read
+// The picker's boxes are built from the function list the start-up loaded (DioFunctionSlot)
+// when the window is made. The switches stay disabled until their word has been read
 // after each connection. The partner edition hides DIN8 and OUT6..OUT8 and reserves some
 // functions. User-interface thread only.
 #include <QTimer>

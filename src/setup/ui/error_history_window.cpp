@@ -55,7 +55,7 @@ ErrorHistoryWindow::ErrorHistoryWindow(ParamPage& page, QWidget* parent)
     set_column_widths();
 
     page_.visible_query = [this] { return isVisible(); };
-    // The timer runs from the start-up to the end, whether the window is shown or not.
+    // The timer runs from the window's making to the end, whether the window is shown or not.
     Timer1.setInterval(history_timer_ms);
     connect(&Timer1, &QTimer::timeout, this, &ErrorHistoryWindow::Timer1_Timer);
     Timer1.start();

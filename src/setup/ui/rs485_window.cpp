@@ -37,7 +37,7 @@ Rs485Window::Rs485Window(PageWriter& writer, QWidget* parent)
     connect(Combo4, &QComboBox::activated, this, [this](int i) { model_->stop_bits_chosen(i); });
     connect(Combo5, &QComboBox::activated, this, [this](int i) { model_->protocol_chosen(i); });
     setFixedSize(tw(3315), tw(2775));
-    // Loaded at start-up like every window; a close discards it and its next show loads it again.
+    // Loaded when made, like every window; a close discards it and its next show loads it again.
     loaded_ = true;
     setEnabled(model_->load());
 }
