@@ -1,8 +1,8 @@
 #pragma once
 // The program's subsystems without their frame: the drive link (link/program_link.h: port,
 // request API, shared link state, live status, scheduler, communication settings) and one module
-// per subsystem (today the parameter pages, the setup and service windows, the oscilloscope and
-// the tuner), each owning its models and its scheduler activity. The main window holds a Program
+// per subsystem (the parameter pages, the setup and service windows, the oscilloscope and the
+// tuner), each owning its models and its scheduler activity. The main window holds a Program
 // and keeps only the frame, menus, toolbar, background, activation and shutdown.
 //
 // The Program is the link's LinkHost and forwards each question to the small interface that
