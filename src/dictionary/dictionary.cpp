@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gbk_codec.h"
+#include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "platform/program_file.h"
@@ -203,14 +204,15 @@ bool open_dat(Dictionary& dict, const QString& folder) {
             return true;
         }
         case ProgramFile::Status::missing:
-        case ProgramFile::Status::refused:  // a device, a FIFO or no database at all
             msg_box(database_missing_text, QStringLiteral("Notice"));
             return false;
+        case ProgramFile::Status::refused:  // a device, a FIFO, a directory or no database at all
         case ProgramFile::Status::failed:
             break;
     }
-    msg_box(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(path) +
-                QStringLiteral(",Program is about to quit"),
+    msg_box(lang_text(QString::fromUtf8("文件 %1 %2，程序即将退出。"),
+                      QStringLiteral("The file %1 %2. The program is about to quit."))
+                .arg(QDir::toNativeSeparators(path), why_not_read(file)),
             QStringLiteral("Notice"));
     return false;
 }

@@ -66,13 +66,13 @@ class Dictionary {
 // The program's dictionary.
 Dictionary& od_dictionary();
 
-// Start-up: loads "Servo.dat" of `folder` when it exists, else "tavro.dat". With neither, or with
-// one that is no regular file or beyond max_database_bytes, shows "File Missing,Program is about
-// to quit" titled "Notice" and returns false; with a file that cannot be read, says so and returns
-// false. A database that holds no record, is not a whole number of records, or has a record whose
-// index or subindex is not hexadecimal text or whose type word is no text is refused the same
-// way, the message naming the file and the record; nothing is loaded. The caller then ends the
-// program.
+// Start-up: loads "Servo.dat" of `folder` when it exists, else "tavro.dat". With neither, shows
+// "File Missing,Program is about to quit" titled "Notice" and returns false; with one that is no
+// regular file, beyond max_database_bytes or cannot be read, names it and says why in the current
+// language, and returns false. A database that holds no record, is not a whole number of records,
+// or has a record whose index or subindex is not hexadecimal text or whose type word is no text is
+// refused the same way, the message naming the file and the record; nothing is loaded. The caller
+// then ends the program.
 bool open_dat(Dictionary& dict, const QString& folder);
 bool open_dat();  // od_dictionary() from the program folder
 

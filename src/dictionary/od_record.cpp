@@ -1,10 +1,10 @@
 #include "dictionary/od_record.h"
 
-#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/gbk_codec.h"
+#include "platform/save_file.h"
 
 namespace tavro {
 
@@ -75,9 +75,9 @@ bool write_od_database(const std::vector<OdSourceObject>& objects, const std::st
         if (!encode_od_record(o, r, error)) return false;
         all.append(r.data(), od_record_size);
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(all) != all.size() || !file.commit()) {
-        error = path + ": cannot be written";
+    const SaveResult saved = save_file(QString::fromStdString(path), all);
+    if (!saved) {
+        error = path + ": cannot be written: " + saved.error.toStdString();
         return false;
     }
     return true;

@@ -12,9 +12,23 @@
 
 namespace tavro {
 
-std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path) {
+namespace {
+
+QString not_read_text(const QString& path, const ProgramFile& file) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (file.status == ProgramFile::Status::missing) return missing_file_text + shown;
+    return lang_text(QString::fromUtf8("文件 %1 %2。"), QStringLiteral("The file %1 %2."))
+        .arg(shown, why_not_read(file));
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path, QString* why) {
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
-    if (!file.ok()) return std::nullopt;
+    if (!file.ok()) {
+        if (why) *why = not_read_text(path, file);
+        return std::nullopt;
+    }
     const QByteArray& data = file.data;
 
     std::vector<std::int32_t> keys;
@@ -36,8 +50,8 @@ std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path) {
     return keys;
 }
 
-bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path) {
-    auto read = read_page_keys(path);
+bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path, QString* why) {
+    auto read = read_page_keys(path, why);
     if (!read) return false;
     if (read->empty()) return true;
     keys = std::move(*read);
@@ -46,9 +60,10 @@ bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path) {
 }
 
 bool load_page_grid(const QString& path, PageGrid& grid, const Dictionary& dict) {
-    const auto keys = read_page_keys(path);
+    QString why;
+    const auto keys = read_page_keys(path, &why);
     if (!keys) {
-        msg_box(missing_file_text + QDir::toNativeSeparators(path), QStringLiteral("Notice"));
+        msg_box(why, QStringLiteral("Notice"));
         return false;
     }
     for (std::int32_t key : *keys) append_page_row(grid, dict.get_od_entry(key), key, cur_lang);

@@ -1,6 +1,5 @@
 #include "platform/ini_file.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_file.h"
+#include "platform/save_file.h"
 
 namespace tavro {
 namespace {
@@ -57,18 +57,53 @@ std::optional<QByteArray> encode(const QString& text, bool utf8) {
     return gbk_encode_exact(text);
 }
 
-// Told once per file and run: every read and write of the settings meets the same file.
-void tell_foreign_once(const QString& path) {
+// Told once per file, kind of fault and run: every read and write of the settings meets the same
+// file, and a language switched back and forth would otherwise say it at every switch.
+enum class IniFault { foreign, unreadable, not_saved };
+
+void tell_once(IniFault fault, const QString& path, const QString& text) {
     static QSet<QString> told;
-    if (told.contains(path)) return;
-    told.insert(path);
-    msg_box(lang_text(QString::fromUtf8("设置文件 %1 不是系统代码页的文本（可能保存成了 Unicode），"
-                                        "程序不读取其中的设置，也不修改它。"),
-                      QStringLiteral("The settings file %1 is not text in the system's code page "
-                                     "(it may have been saved as Unicode). The program does not "
-                                     "read its settings and does not change it."))
-                .arg(path),
-            notice_title());
+    const QString key = QString::number(static_cast<int>(fault)) + u'|' + path;
+    if (told.contains(key)) return;
+    told.insert(key);
+    msg_box(text, notice_title());
+}
+
+void tell_foreign_once(const QString& path) {
+    tell_once(
+        IniFault::foreign, path,
+        lang_text(QString::fromUtf8("设置文件 %1 不是系统代码页的文本（可能保存成了 Unicode），"
+                                    "程序不读取其中的设置，也不修改它。"),
+                  QStringLiteral("The settings file %1 is not text in the system's code page "
+                                 "(it may have been saved as Unicode). The program does not "
+                                 "read its settings and does not change it."))
+            .arg(path));
+}
+
+// A FIFO, a device, a directory, a huge file or one that cannot be read.
+void tell_unreadable_once(const QString& path, const ProgramFile& file) {
+    tell_once(IniFault::unreadable, path,
+              lang_text(QString::fromUtf8("设置文件 %1 %2，程序不读取其中的设置，也不修改它。"),
+                        QStringLiteral("The settings file %1 %2. The program does not read its "
+                                       "settings and does not change it."))
+                  .arg(path, why_not_read(file)));
+}
+
+void tell_not_saved_once(const QString& path, const QString& error) {
+    tell_once(IniFault::not_saved, path,
+              lang_text(QString::fromUtf8("设置文件 %1 无法保存（%2），文件保持原样。"),
+                        QStringLiteral("The settings file %1 could not be saved (%2); it was left "
+                                       "as it was."))
+                  .arg(path, error));
+}
+
+// Whether the file may be read and written: a missing one may (it is started afresh), one that
+// is there but no sane settings file may not, and the user is told.
+bool usable(const QString& path, const ProgramFile& file) {
+    if (file.status == ProgramFile::Status::ok || file.status == ProgramFile::Status::missing)
+        return true;
+    tell_unreadable_once(path, file);
+    return false;
 }
 
 std::vector<IniLine> split_lines(const QByteArray& data, bool utf8) {
@@ -129,8 +164,9 @@ QString get_private_profile_string(const QString& section, const QString& key,
                                    const QString& fallback, int size, const QString& path) {
     if (size <= 0) return {};
     QString result = fallback;
-    // A file that cannot be read, or is no sane settings file, reads as a missing one.
+    // A file that cannot be read, or is no sane settings file, gives the defaults.
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
+    if (!usable(path, file)) return fallback.left(size - 1);
     const IniText text = ini_text(file.data);
     if (text.foreign) {
         tell_foreign_once(path);
@@ -157,8 +193,7 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
     // Only a missing file is started afresh; one that exists but cannot be read is left alone
     // rather than replaced by a file holding this one key.
-    if (file.status != ProgramFile::Status::ok && file.status != ProgramFile::Status::missing)
-        return false;
+    if (!usable(path, file)) return false;
     const IniText text = ini_text(file.data);
     if (text.foreign) {
         tell_foreign_once(path);
@@ -211,13 +246,9 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     out.reserve(file.data.size() + new_line->size() + 16);
     for (const IniLine& l : lines) out += l.content + l.end;
     if (file.ok() && out == file.data) return true;  // nothing to change
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    const SaveResult saved = save_file(path, out);
+    if (!saved) tell_not_saved_once(path, saved.error);
+    return saved.ok;
 }
 
 }  // namespace tavro

@@ -10,15 +10,24 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/language.h"
+
 namespace tavro {
 namespace {
 
 using Status = ProgramFile::Status;
 
-ProgramFile result(Status s) {
+ProgramFile result(Status s, qint64 max_bytes, bool too_large = false) {
     ProgramFile f;
     f.status = s;
+    f.max_bytes = max_bytes;
+    f.too_large = too_large;
     return f;
+}
+
+// A refusal of what stat tells about the path or the open file.
+ProgramFile refusal(const struct stat& st, qint64 max_bytes) {
+    return result(Status::refused, max_bytes, S_ISREG(st.st_mode));
 }
 
 // Asks for huge pages under a large buffer not yet touched: the database runs to tens of
@@ -39,21 +48,21 @@ ProgramFile read_program_file(const QString& path, qint64 max_bytes) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return result(errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::failed);
-    if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) return result(Status::refused);
+        return result(errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::failed,
+                      max_bytes);
+    if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) return refusal(st, max_bytes);
 
     // Checked again on the open file: the path may have been replaced in between. O_NONBLOCK
     // keeps a FIFO swapped in from blocking the open.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return result(errno == ENOENT ? Status::missing : Status::failed);
-    ProgramFile out;
+    if (fd < 0) return result(errno == ENOENT ? Status::missing : Status::failed, max_bytes);
+    ProgramFile out = result(Status::ok, max_bytes);
     if (::fstat(fd, &st) != 0) {
         out.status = Status::failed;
     } else if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) {
-        out.status = Status::refused;
+        out = refusal(st, max_bytes);
     } else {
         // Read straight into the result: the database runs to tens of megabytes.
-        out.status = Status::ok;
         out.data.resize(static_cast<qsizetype>(st.st_size));
         advise_huge_pages(out.data.data(), out.data.size());
         qsizetype got = 0;
@@ -61,6 +70,7 @@ ProgramFile read_program_file(const QString& path, qint64 max_bytes) {
             if (got == out.data.size()) {  // full: the file may have grown since fstat
                 if (got > max_bytes) {
                     out.status = Status::refused;
+                    out.too_large = true;
                     break;
                 }
                 out.data.resize(
@@ -81,6 +91,25 @@ ProgramFile read_program_file(const QString& path, qint64 max_bytes) {
     ::close(fd);
     if (!out.ok()) out.data.clear();
     return out;
+}
+
+QString why_not_read(const ProgramFile& file) {
+    switch (file.status) {
+        case Status::ok:
+            break;
+        case Status::missing:
+            return lang_text(QString::fromUtf8("不存在"), QStringLiteral("is missing"));
+        case Status::refused:
+            if (file.too_large)
+                return lang_text(QString::fromUtf8("大于 %1 字节"),
+                                 QStringLiteral("is larger than %1 bytes"))
+                    .arg(file.max_bytes);
+            return lang_text(QString::fromUtf8("不是普通文件"),
+                             QStringLiteral("is not a regular file"));
+        case Status::failed:
+            return lang_text(QString::fromUtf8("无法读取"), QStringLiteral("cannot be read"));
+    }
+    return {};
 }
 
 }  // namespace tavro

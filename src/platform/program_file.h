@@ -21,11 +21,17 @@ struct ProgramFile {
         failed,   // exists but cannot be opened or read
     };
     Status status = Status::missing;
+    bool too_large = false;  // refused: a regular file beyond the limit, not one of another kind
+    qint64 max_bytes = 0;    // the limit it was read with
     QByteArray data;
 
     bool ok() const { return status == Status::ok; }
 };
 
 ProgramFile read_program_file(const QString& path, qint64 max_bytes);
+
+// Why the file was not read, as words that follow its name in a message, in the current language:
+// "is missing", "is not a regular file", "is larger than N bytes", "cannot be read".
+QString why_not_read(const ProgramFile& file);
 
 }  // namespace tavro

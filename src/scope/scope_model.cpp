@@ -1,7 +1,5 @@
 #include "scope/scope_model.h"
 
-#include <QSaveFile>
-
 #include "dictionary/dictionary.h"
 #include "link/link_state.h"
 #include "platform/text_helpers.h"
@@ -9,6 +7,7 @@
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "platform/program_file.h"
+#include "platform/save_file.h"
 #include "scope/scope_notice.h"
 #include "scope/scope_scaling.h"
 
@@ -78,9 +77,7 @@ bool ScopeModel::export_to(QString path) {
         scope_notice(no_xls_cn, no_xls_en);
         return false;
     }
-    QSaveFile out(path);
-    const QByteArray text = scope_file_text(file_of_window());
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+    if (!save_file(path, scope_file_text(file_of_window()))) {
         scope_notice(export_failed_cn, export_failed_en, path);
         return false;
     }

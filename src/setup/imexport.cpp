@@ -1,11 +1,10 @@
 #include "setup/imexport.h"
 
-#include <QSaveFile>
-
 #include "link/bulk_transfer.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_file.h"
+#include "platform/save_file.h"
 #include "setup/init_save.h"
 
 namespace tavro {
@@ -64,8 +63,7 @@ void Imexport::open_list_file(const QString& path) {
 
 void Imexport::save_to_file(const QString& path) {
     if (path.isEmpty() || !buttons_enabled()) return;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(write_cdi(read_list.rows)) < 0 || !f.commit())
+    if (!save_file(path, write_cdi(read_list.rows)))
         msg_box(lang_text(QString::fromUtf8("文件保存失败: ") + path,
                           "The file could not be saved: " + path),
                 spaced_notice_title());

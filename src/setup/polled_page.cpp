@@ -41,8 +41,9 @@ bool PolledPage::load_keys(const QString& path) {
     enabled_ = false;
     ods_list_.clear();
     std::vector<std::int32_t> keys;
-    if (!load_ini_keys(keys, path)) {
-        msg_box(missing_file_text + path, notice_title());
+    QString why;
+    if (!load_ini_keys(keys, path, &why)) {
+        msg_box(why, notice_title());
         return false;
     }
     const int found = keys.empty() ? 0 : static_cast<int>(keys.size()) - 1;

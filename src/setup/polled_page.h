@@ -4,9 +4,10 @@
 // general rule by which a polled value reaches its control, and the writes of the window's own
 // handlers.
 //
-// Keys: the window's load reads its key file with load_ini_keys (load_keys). A missing file, or one listing
-// fewer objects than the window has entries, gives a message; the window then stays disabled
-// (nothing is polled, nothing written) and the program goes on.
+// Keys: the window's load reads its key file with load_ini_keys (load_keys). A file that cannot be
+// read ("Missing file" when it is not there, else the file and why), or one listing fewer objects
+// than the window has entries, gives a message; the window then stays disabled (nothing is
+// polled, nothing written) and the program goes on.
 //
 // Showing a value (set_ods): page polling hands over read answers only. With the focus rule a
 // focused control is left alone, except a focused combo box whose value differs from its

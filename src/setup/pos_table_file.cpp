@@ -1,12 +1,12 @@
 #include "setup/pos_table_file.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include "link/bulk_transfer.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_file.h"
+#include "platform/save_file.h"
 #include "setup/pos_table.h"
 #include "setup/pos_table_editors.h"
 
@@ -132,8 +132,7 @@ void apply_pft(PosTable& t, const PftContent& content) {
 }
 
 bool export_pft(const PosTable& table, const QString& path) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pft_text(table)) < 0 || !f.commit()) {
+    if (!save_file(path, pft_text(table))) {
         msg_box(
             lang_text(QString::fromUtf8("无法保存文件 %1!"), "Cannot save the file %1!").arg(path),
             spaced_notice_title());

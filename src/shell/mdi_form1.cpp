@@ -178,6 +178,8 @@ bool MDIForm1::start_up() {
     const StartupPlan plan = plan_startup(
         gather_startup_facts(program_folder(), locale_is_2052(), chinese_font_installed()));
     Tavro_Brenla_Other_mode = plan.partner ? 1 : 0;
+    // The start-up's own messages speak the language the interface will start in.
+    cur_lang = plan.lang;
     if (!open_dat()) return false;
     // The grids are filled before their windows exist: each window then takes its rows at once
     // rather than laying out its columns again for every row as it came.
@@ -196,7 +198,6 @@ bool MDIForm1::start_up() {
     if (!dio_functions) return false;
     program_->setup.set_dio_functions(std::move(*dio_functions), scheduler);
 
-    cur_lang = plan.lang;
     menu("chinese")->setEnabled(plan.chinese_entry_enabled);
 
     comm.load();

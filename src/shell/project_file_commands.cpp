@@ -1,11 +1,10 @@
 // File/New, File/Open and File/Save: the workspace kept in a page-layout project file.
-#include <QSaveFile>
-
 #include "dictionary/dictionary.h"
 #include "pages/page_layout_file.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_file.h"
+#include "platform/save_file.h"
 #include "shell/mdi_form1.h"
 
 namespace tavro {
@@ -84,9 +83,7 @@ void MDIForm1::open_project() {
 void MDIForm1::save_project() {
     const QString path = choose_project_file(true);
     if (path.isEmpty()) return;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(write_page_layout(layout_windows())) < 0 ||
-        !out.commit())
+    if (!save_file(path, write_page_layout(layout_windows())))
         msg_box(cannot_write_text(path), notice_title());
 }
 

@@ -1,12 +1,11 @@
 #include "tuner/tuner_model.h"
 
-#include <QSaveFile>
-
 #include "link/link_state.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/number_rules.h"
 #include "platform/program_file.h"
+#include "platform/save_file.h"
 #include "tuner/bode_file.h"
 
 namespace tavro {
@@ -110,12 +109,11 @@ void TunerModel::port_closed() {
 
 bool TunerModel::save_bode(const QString& path) {
     if (path.isEmpty() || activity_.running()) return false;
-    QSaveFile file(path);
-    const QByteArray text = write_bode(data_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    const SaveResult saved = save_file(path, write_bode(data_));
+    if (!saved) {
         msg_box(lang_text(QString::fromUtf8("bode文件保存失败: %1"),
                           "The bode file could not be saved: %1")
-                    .arg(file.errorString()),
+                    .arg(saved.error),
                 notice_title());
         return false;
     }

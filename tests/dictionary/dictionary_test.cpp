@@ -65,18 +65,33 @@ TEST_F(OpenDat, NeitherFileShowsTheMessageAndFails) {
 }
 
 // A database that is no regular file, or far beyond 32767 records, is not read: the start-up
-// neither hangs nor exhausts memory, and ends with the missing-database message.
-TEST_F(OpenDat, ADatabaseThatIsNoSaneFileCountsAsMissing) {
-    for (testing::BadFile kind : testing::all_bad_files) {
-        QTemporaryDir folder;
-        const QString path = folder.filePath("tavro.dat");
-        ASSERT_TRUE(testing::make_bad_file(path, kind, 32768LL * od_record_size + 1));
-        sink.messages.clear();
-        EXPECT_FALSE(open_dat(dict, folder.path())) << testing::bad_file_name(kind);
-        ASSERT_EQ(sink.messages.size(), 1u) << testing::bad_file_name(kind);
-        EXPECT_EQ(sink.messages[0].text, "File Missing,Program is about to quit");
-        EXPECT_EQ(dict.od_count(), 0);
+// neither hangs nor exhausts memory, and ends with a message that names the file and says why
+// in the current language; "missing" is for a database that is not there.
+TEST_F(OpenDat, ADatabaseThatIsNoSaneFileIsNamedWithTheReason) {
+    const QString largest = QString::number(32768LL * od_record_size);
+    for (std::uint8_t lang : {1, 0}) {
+        cur_lang = lang;
+        for (testing::BadFile kind : testing::all_bad_files) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath("tavro.dat");
+            ASSERT_TRUE(testing::make_bad_file(path, kind, 32768LL * od_record_size + 1));
+            sink.messages.clear();
+            EXPECT_FALSE(open_dat(dict, folder.path())) << testing::bad_file_name(kind);
+            ASSERT_EQ(sink.messages.size(), 1u) << testing::bad_file_name(kind);
+            const QString& text = sink.messages[0].text;
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+            EXPECT_FALSE(text.contains("Missing", Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_EQ(sink.messages[0].title, "Notice");
+            if (lang == 1) {
+                EXPECT_TRUE(text.contains(kind == testing::BadFile::oversized
+                                              ? "is larger than " + largest + " bytes"
+                                              : QString("is not a regular file")))
+                    << text.toStdString();
+            }
+            EXPECT_EQ(dict.od_count(), 0);
+        }
     }
+    cur_lang = 1;
 }
 
 // A database that is cut short, holds no record, or has a record whose index, subindex or type

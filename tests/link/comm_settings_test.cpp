@@ -268,7 +268,14 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
 }
 
 TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
-    // sys.ini is a folder here, so it cannot be written.
+    // sys.ini is a folder here, so it cannot be written. The settings file says so once itself
+    // (titled without the port notice's leading blank); the port's own notice is counted apart.
+    auto port_notices = [&] {
+        std::vector<RecordedMessage> out;
+        for (const RecordedMessage& m : sink.messages)
+            if (m.title.startsWith(' ')) out.push_back(m);
+        return out;
+    };
     ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));
     form.load();
     for (std::uint8_t lang : {1, 0}) {
@@ -278,9 +285,10 @@ TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
         EXPECT_TRUE(sched.timer_enabled());
         form.toggle_port();  // close
     }
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].title, " Notice");
-    EXPECT_TRUE(sink.messages[0].text.contains(CommSettings::sys_ini_path()));
+    ASSERT_EQ(port_notices().size(), 1u);
+    EXPECT_EQ(port_notices()[0].title, " Notice");
+    EXPECT_TRUE(port_notices()[0].text.contains(CommSettings::sys_ini_path()));
+    EXPECT_EQ(sink.messages.size(), 2u);
     // Once a save works again, a later failure is told again.
     const QString ini = CommSettings::sys_ini_path();
     ASSERT_TRUE(QDir().rmdir(ini));
@@ -290,9 +298,10 @@ TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
     ASSERT_TRUE(QDir().mkpath(ini));
     cur_lang = 0;
     form.toggle_port();
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[1].title, QString::fromUtf8(" 提示"));
-    EXPECT_TRUE(sink.messages[1].text.contains(CommSettings::sys_ini_path()));
+    ASSERT_EQ(port_notices().size(), 2u);
+    EXPECT_EQ(port_notices()[1].title, QString::fromUtf8(" 提示"));
+    EXPECT_TRUE(port_notices()[1].text.contains(CommSettings::sys_ini_path()));
+    EXPECT_EQ(sink.messages.size(), 3u);
 }
 
 // The notice about sys.ini speaks of an open link: the window (which redraws on changed) and the

@@ -148,9 +148,11 @@ TEST_F(KeyFiles, AMissingFileSaysSoInEnglishAndFails) {
     cur_lang = 1;
 }
 
-// A key file that is no regular file, or far beyond any sane size, gets the missing-file message
-// at once: no hang on a FIFO, no endless read of /dev/zero.
-TEST_F(KeyFiles, AFileThatIsNoSaneKeyFileCountsAsMissing) {
+// A key file that is no regular file, or far beyond any sane size, is refused at once (no hang on
+// a FIFO, no endless read of /dev/zero) with a message that names it and says why; "Missing
+// file" is for a file that is not there.
+TEST_F(KeyFiles, AFileThatIsNoSaneKeyFileIsNamedWithTheReason) {
+    const QString largest = QString::number(16LL * 1024 * 1024);
     for (BadFile kind : all_bad_files) {
         const QString path = dir.filePath(bad_file_name(kind));
         ASSERT_TRUE(make_bad_file(path, kind, 1LL << 30)) << bad_file_name(kind);
@@ -158,7 +160,11 @@ TEST_F(KeyFiles, AFileThatIsNoSaneKeyFileCountsAsMissing) {
         PageGrid grid;
         EXPECT_FALSE(load_page_grid(path, grid, dict)) << bad_file_name(kind);
         ASSERT_EQ(sink.messages.size(), 1u) << bad_file_name(kind);
-        EXPECT_EQ(sink.messages[0].text, "Missing file " + QDir::toNativeSeparators(path));
+        EXPECT_EQ(sink.messages[0].text,
+                  "The file " + QDir::toNativeSeparators(path) +
+                      (kind == BadFile::oversized ? " is larger than " + largest + " bytes."
+                                                  : QString(" is not a regular file.")));
+        EXPECT_EQ(sink.messages[0].title, "Notice");
         EXPECT_EQ(grid.Rows(), 1);
         std::vector<std::int32_t> keys{7};
         EXPECT_FALSE(load_ini_keys(keys, path)) << bad_file_name(kind);

@@ -101,18 +101,38 @@ TEST(IniFile, WriteKeepsTheBytesOfEveryLineItDoesNotChange) {
     EXPECT_EQ(read_file(path), expected);
 }
 
-// A settings file that is no sane file reads as a missing one and is never replaced.
+// A settings file that is no sane file reads as a missing one and is never replaced; the user is
+// told once, in the current language, naming the file and why.
 TEST(IniFile, AFileThatIsNoSaneSettingsFileIsNeitherReadNorReplaced) {
-    QTemporaryDir dir;
-    for (BadFile kind : all_bad_files) {
-        const QString path = dir.filePath(bad_file_name(kind));
-        ASSERT_TRUE(make_bad_file(path, kind, 64 * 1024 * 1024)) << bad_file_name(kind);
-        EXPECT_EQ(get_private_profile_string("sys", "lang", "dflt", 5, path), "dflt")
-            << bad_file_name(kind);
-        EXPECT_FALSE(write_private_profile_string("sys", "lang", "1", path)) << bad_file_name(kind);
-        EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() < 1024)
-            << bad_file_name(kind) << " was replaced";
+    for (std::uint8_t lang : {1, 0}) {
+        cur_lang = lang;
+        QTemporaryDir dir;
+        for (BadFile kind : all_bad_files) {
+            RecordingMessageSink sink;
+            ScopedMessageSink scoped(sink);
+            const QString path = dir.filePath(bad_file_name(kind));
+            ASSERT_TRUE(make_bad_file(path, kind, 64 * 1024 * 1024)) << bad_file_name(kind);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(get_private_profile_string("sys", "lang", "dflt", 5, path), "dflt")
+                    << bad_file_name(kind);
+                EXPECT_FALSE(write_private_profile_string("sys", "lang", "1", path))
+                    << bad_file_name(kind);
+            }
+            EXPECT_FALSE(QFileInfo(path).isFile() && QFileInfo(path).size() < 1024)
+                << bad_file_name(kind) << " was replaced";
+            ASSERT_EQ(sink.messages.size(), 1u) << bad_file_name(kind);
+            const RecordedMessage& m = sink.messages[0];
+            EXPECT_TRUE(m.text.contains(path)) << m.text.toStdString();
+            EXPECT_EQ(m.title, lang == 0 ? QString::fromUtf8("提示") : "Notice");
+            if (lang == 1) {
+                EXPECT_TRUE(m.text.contains(kind == BadFile::oversized
+                                                ? "is larger than 16777216 bytes"
+                                                : "is not a regular file"))
+                    << m.text.toStdString();
+            }
+        }
     }
+    cur_lang = 1;
 }
 
 // Notepad puts a byte-order mark before the first section: it is read past, and kept when the

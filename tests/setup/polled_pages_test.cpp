@@ -170,6 +170,15 @@ TEST_F(PolledPages, AMissingOrShortKeyFileLeavesTheWindowDisabled) {
     EXPECT_EQ(homing.param_enter(0, "5"), ParamEntry::not_sent);
     EXPECT_FALSE(homing.write_down("1").sent);
     EXPECT_TRUE(sent().empty());
+
+    // A key file that is there but no regular file is named with the reason, not as missing.
+    QFile::remove(dir.filePath("sys/RS485.ini"));
+    ASSERT_TRUE(make_bad_file(dir.filePath("sys/RS485.ini"), BadFile::fifo, 0));
+    EXPECT_FALSE(rs485.load());
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_EQ(sink.messages[2].text,
+              "The file " + dir.filePath("sys/RS485.ini") + " is not a regular file.");
+    EXPECT_EQ(rs485.get_ODS_Num(), 0);
 }
 
 TEST_F(PolledPages, HomingMethodCoversEveryRowOfTheTriggerTables) {

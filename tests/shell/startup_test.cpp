@@ -148,17 +148,22 @@ TEST_F(Startup, TheIoAndErrorWindowsTakeTheListAndTheEdition) {
 }
 
 // A FIFO in place of a file the start-up reads neither blocks it nor counts as a file: the files
-// the program cannot do without end it with their message, sys.ini gives its defaults.
+// the program cannot do without end it with a message that names the file and says why, in the
+// language the interface starts in; sys.ini gives its defaults and is named once, as soon as it
+// is read, before the language is settled.
 TEST_F(Startup, AFifoInPlaceOfAProgramFileIsNotWaitedFor) {
+    const QString chinese_reason = QString::fromUtf8("不是普通文件");
+    const QString english_reason = "is not a regular file";
     struct Case {
         const char* file;
         bool starts;
-        QString message;
+        QString reason;   // what the message says of the file beside its path
+        QString message;  // else the whole message
     } cases[] = {
-        {"tavro.dat", false, "File Missing,Program is about to quit"},
-        {"sys/VelocityLoop.ini", false, "Missing file " + dir.filePath("sys/VelocityLoop.ini")},
-        {"sys/DigitIOSettings.ini", false, "DigitIOSettings.ini is not right"},
-        {"sys/sys.ini", true, {}},
+        {"tavro.dat", false, chinese_reason, {}},
+        {"sys/VelocityLoop.ini", false, chinese_reason, {}},
+        {"sys/DigitIOSettings.ini", false, {}, "DigitIOSettings.ini is not right"},
+        {"sys/sys.ini", true, english_reason, {}},
     };
     locale_2052 = true;
     for (const Case& c : cases) {
@@ -168,13 +173,18 @@ TEST_F(Startup, AFifoInPlaceOfAProgramFileIsNotWaitedFor) {
         ASSERT_TRUE(tavro::testing::make_bad_file(path, tavro::testing::BadFile::fifo, 0))
             << c.file;
         sink.messages.clear();
+        cur_lang = 1;  // as a program starts
         EXPECT_EQ(start(), c.starts) << c.file;
         if (c.starts) {
-            EXPECT_TRUE(sink.messages.empty()) << c.file;
             EXPECT_EQ(cur_lang, 0);
+        }
+        ASSERT_EQ(sink.messages.size(), 1u) << c.file;
+        const QString& text = sink.messages[0].text;
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(text.contains(path) && text.contains(c.reason)) << text.toStdString();
+            EXPECT_FALSE(text.contains("Missing", Qt::CaseInsensitive)) << text.toStdString();
         } else {
-            ASSERT_EQ(sink.messages.size(), 1u) << c.file;
-            EXPECT_EQ(sink.messages[0].text, c.message);
+            EXPECT_EQ(text, c.message);
         }
         w.reset();
         QFile::remove(path);

@@ -2,8 +2,8 @@
 // HomingPics): <method>.png and <method>_EN.png, <group>.txt and <group>_EN.txt in UTF-8.
 // The drawings carry no words, only signal names (NL, PL, HS, Z), so both languages get the same
 // picture under their own names. Usage: homing_pics OUTPUT_DIR
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +12,7 @@
 
 #include "homing_diagrams.h"
 #include "homing_texts.h"
+#include "platform/save_file.h"
 
 using namespace homing_pics;
 
@@ -169,11 +170,10 @@ QImage draw(const Diagram& d) {
     return img;
 }
 
-bool write_text(const QString& path, const char* utf8) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes(utf8);
-    return f.write(bytes) == bytes.size() && f.flush();
+bool write_picture(const QString& path, const QImage& img) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    return img.save(&buffer, "PNG") && tavro::save_file(path, png);
 }
 
 }  // namespace
@@ -193,15 +193,15 @@ int main(int argc, char** argv) {
         const QImage img = draw(d);
         const QString n = QString::number(d.method);
         for (const QString& name : {n + ".png", n + "_EN.png"})
-            if (!img.save(out.filePath(name), "PNG")) {
+            if (!write_picture(out.filePath(name), img)) {
                 std::fprintf(stderr, "homing_pics: cannot write %s\n", qPrintable(name));
                 return 1;
             }
     }
     for (const Description& t : descriptions) {
         const QString base = QString::fromLatin1(t.base);
-        if (!write_text(out.filePath(base + ".txt"), t.zh) ||
-            !write_text(out.filePath(base + "_EN.txt"), t.en)) {
+        if (!tavro::save_file(out.filePath(base + ".txt"), t.zh) ||
+            !tavro::save_file(out.filePath(base + "_EN.txt"), t.en)) {
             std::fprintf(stderr, "homing_pics: cannot write %s\n", t.base);
             return 1;
         }
