@@ -5,16 +5,19 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <map>
 
@@ -23,6 +26,7 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "scope/ui/scope_window.h"
 #include "setup/ui/digital_io_window.h"
 #include "shell_fixture.h"
 #include "text_fit.h"
@@ -244,6 +248,96 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
             // The window grew within the workspace.
             EXPECT_LE(f.frame()->width(), p.w->mdi->viewport()->width());
             f.frame()->hide();
+        }
+    }
+}
+
+// The scope's cursor read-outs, X1, X2, dX and their unit, then Y1, Y2, dY and theirs, each
+// under its heading. A time is sample x period x 62.5 us; a capture holds 8192 bytes, a sample
+// one byte at least, and the period box takes up to 65535 ticks, so the last sample of the
+// longest capture lies 8191 x 65535 x 62.5 us = 33549824062.5 us after the first: eleven digits
+// and a half. Times of up to eight digits keep the window's text size; longer ones may shrink.
+struct ReadOuts {
+    double period;                 // ticks of 62.5 us
+    int x1, x2;                    // the samples under X1 and X2
+    std::array<const char*, 4> y;  // Y1, Y2, dY, unit
+    bool roomy;                    // the read-outs keep the window's own text size
+};
+
+QString time_text(double us) {
+    QString t = QString::number(us, 'f', 1);
+    return t.endsWith(".0") ? t.chopped(2) : t;
+}
+
+TEST(TextsFit, TheScopeReadOutsShowTheLongestTimesWholeUnderTheirHeadings) {
+    const ReadOuts cases[] = {
+        {16, 2490, 7490, {"1500", "-1500", "3000.000", "rpm"}, true},            // 7-digit times
+        {65535, 23, 24, {"12345.678", "-12345.678", "24691.356", "rpm"}, true},  // 8 digits
+        {65535, 8191, 8190, {"-2147483648", "2147483647", "-4294967295.000", "inc"}, false},
+        {65535, 8191, 0, {"0.000", "0.000", "0.000", "inc"}, false},
+        {65535, 1, 8190, {"0.000", "0.000", "0.000", "inc"}, false},
+        {65535, 8191, 2443, {"0.000", "0.000", "0.000", "inc"}, false},
+        {65535, 8189, 2444, {"0.000", "0.000", "0.000", "inc"}, false},
+    };
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        const FormRef& f = *p.w->all_forms.find("Scope");
+        p.w->show_window(f, f.row->placement);
+        auto* scope = qobject_cast<ScopeWindow*>(f.window);
+        ASSERT_TRUE(scope);
+        ScopeCursors& cursors = p.w->program().scope.model.cursors;
+        for (const ReadOuts& c : cases) {
+            const double tick_us = 62.5;
+            cursors.x1_text = time_text(c.x1 * c.period * tick_us);
+            cursors.x2_text = time_text(c.x2 * c.period * tick_us);
+            cursors.dx_text = time_text((c.x2 - c.x1) * c.period * tick_us);
+            cursors.y1_text = c.y[0];
+            cursors.y2_text = c.y[1];
+            cursors.dy_text = c.y[2];
+            cursors.y_unit_text = c.y[3];
+            cursors.changed();
+            QApplication::processEvents();
+            const std::string where = (lang == 0 ? "Chinese: " : "English: ") +
+                                      cursors.x1_text.toStdString() + " " +
+                                      cursors.x2_text.toStdString();
+            for (const auto& m : tavro::testing::misfits(scope))
+                if (m.control.startsWith("Frame1"))
+                    ADD_FAILURE() << where << ": " << m.control.toStdString() << ": "
+                                  << m.what.toStdString();
+            const ScopeWindow& s = *scope;
+            const std::pair<std::array<QLabel*, 4>, std::array<QLabel*, 4>> rows[] = {
+                {{s.Label24, s.Label26, s.Label28, s.Label30},
+                 {s.Label25, s.Label27, s.Label29, s.Label31}},
+                {{s.Label39, s.Label38, s.Label37, s.Label36},
+                 {s.Label35, s.Label34, s.Label33, s.Label32}}};
+            for (const auto& [headings, values] : rows) {
+                const auto ink = [](const QLabel* l) {
+                    const int w = l->fontMetrics().horizontalAdvance(l->text());
+                    return QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                               QSize(w, l->height()), l->geometry());
+                };
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const QLabel* v = values[i];
+                    const std::string what = where + ": \"" + v->text().toStdString() + "\"";
+                    const QRect at = ink(v);
+                    // Under its own heading and no other.
+                    for (std::size_t h = 0; h < 4; ++h) {
+                        const QRect head = ink(headings[h]);
+                        const bool under = head.left() <= at.right() && at.left() <= head.right();
+                        EXPECT_EQ(under, h == i)
+                            << what << " and heading " << headings[h]->text().toStdString();
+                    }
+                    // A space at least from the next, or the two read as one number.
+                    if (i + 1 < 4) {
+                        const int gap = ink(values[i + 1]).left() - at.right() - 1;
+                        EXPECT_GE(gap, v->fontMetrics().horizontalAdvance(QLatin1Char(' ')))
+                            << what << " and \"" << values[i + 1]->text().toStdString() << "\"";
+                    }
+                    if (c.roomy)
+                        EXPECT_GE(v->font().pointSizeF(), scope->font().pointSizeF()) << what;
+                }
+            }
         }
     }
 }
