@@ -71,10 +71,7 @@ bool cannot_fit_there(const QString& window, const tavro::testing::Misfit& m) {
 
 // Offenders still being mended, by window or window/control. Each entry goes as soon as its
 // window fits; an entry that no longer offends fails the test so that the list only shrinks.
-const QSet<QString> known_offenders = {
-    "Download/Label19", "EASY1",        "Errors/Frame1/Label18", "Errors/Frame1/Label7",
-    "InitSave/caption", "Form1/Combo1",
-};
+const QSet<QString> known_offenders = {"EASY1", "InitSave/caption", "Form1/Combo1"};
 
 // A serial port by the name the system gives a USB adapter for good.
 const QString long_port_name =
@@ -334,8 +331,9 @@ TEST(TextsFit, TheScopeReadOutsShowTheLongestTimesWholeUnderTheirHeadings) {
                         EXPECT_GE(gap, v->fontMetrics().horizontalAdvance(QLatin1Char(' ')))
                             << what << " and \"" << values[i + 1]->text().toStdString() << "\"";
                     }
-                    if (c.roomy)
+                    if (c.roomy) {
                         EXPECT_GE(v->font().pointSizeF(), scope->font().pointSizeF()) << what;
+                    }
                 }
             }
         }

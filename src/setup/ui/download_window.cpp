@@ -8,9 +8,10 @@
 
 #include "link/live_status.h"
 #include "pages/param_page.h"
+#include "platform/language.h"
+#include "platform/lines_apart.h"
 #include "setup/firmware_download.h"
 #include "setup/firmware_file.h"
-#include "platform/language.h"
 
 namespace tavro {
 namespace {
@@ -60,7 +61,6 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
     tagged(Label4, "软件版本:/Software Version");
     tagged(Command1, "加载文件/Load File");
     tagged(Command4, "下载/Download");
-    tagged(Label19, note_tag);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0, 1, 4);
@@ -125,6 +125,7 @@ void DownloadWindow::refresh_view() {
 
 void DownloadWindow::change_my_language() {
     apply_lang_tags();
+    show_lines_apart(Label19, lang_tag_text(QString::fromUtf8(note_tag)));
     // The hidden page grid of the version texts follows the language like any page's.
     if (page_) page_->apply_language(cur_lang);
     refresh_view();
