@@ -71,7 +71,7 @@ bool cannot_fit_there(const QString& window, const tavro::testing::Misfit& m) {
 
 // Offenders still being mended, by window or window/control. Each entry goes as soon as its
 // window fits; an entry that no longer offends fails the test so that the list only shrinks.
-const QSet<QString> known_offenders = {"EASY1", "InitSave/caption", "Form1/Combo1"};
+const QSet<QString> known_offenders = {"InitSave/caption", "Form1/Combo1"};
 
 // A serial port by the name the system gives a USB adapter for good.
 const QString long_port_name =
