@@ -61,10 +61,11 @@ QRect placed(const QWidget* w, Qt::Alignment align, QSize size, const QRect& roo
     return QStyle::alignedRect(w->layoutDirection(), align, size, room);
 }
 
-// The room a title bar leaves its caption: the frame's width less its edges and icon and a button's
-// room for each of its buttons, as wide as a window manager's title bar draws them (wider than
-// Qt's own title bars in the workspace), so that a caption fits whatever draws the frame.
-constexpr int title_bar_edges = 24;
+// The room a title bar leaves its caption: the frame's width less its edges, its icon and a
+// button's room for each of its buttons, as wide as a window manager's title bar draws them, so
+// that a caption fits whatever draws the frame (Qt's own title bars in the workspace leave a
+// close-only frame its width less 54 px, and 16 px less for each further button).
+constexpr int title_bar_edges = 32;
 constexpr int title_bar_button = 28;
 
 // The font a title bar draws its caption in: the desktop's title font, bold as most window

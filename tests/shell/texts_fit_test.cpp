@@ -71,7 +71,7 @@ bool cannot_fit_there(const QString& window, const tavro::testing::Misfit& m) {
 
 // Offenders still being mended, by window or window/control. Each entry goes as soon as its
 // window fits; an entry that no longer offends fails the test so that the list only shrinks.
-const QSet<QString> known_offenders = {"InitSave/caption", "Form1/Combo1"};
+const QSet<QString> known_offenders = {};
 
 // A serial port by the name the system gives a USB adapter for good.
 const QString long_port_name =
@@ -245,6 +245,37 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
             // The window grew within the workspace.
             EXPECT_LE(f.frame()->width(), p.w->mdi->viewport()->width());
             f.frame()->hide();
+        }
+    }
+}
+
+// Windows laid out by their texts (communication settings, firmware download, init/save/reboot)
+// take the size the texts of the language shown need in its font: after a switch the size they
+// open with when started in that language, and the same again after a switch back.
+TEST(TextsFit, WindowsLaidOutByTheirTextsTakeTheSizeOfTheLanguageShown) {
+    const char* const names[] = {"Form1", "Download", "InitSave"};
+    std::map<std::pair<QString, int>, std::string> opened;  // by window and start language
+    const auto show = [](MDIForm1& w, const char* name) {
+        const FormRef& f = *w.all_forms.find(name);
+        w.show_window(f, f.row->placement);
+        QApplication::processEvents();
+        return std::to_string(f.frame()->width()) + " x " + std::to_string(f.frame()->height());
+    };
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        for (const char* name : names) opened[{name, lang}] = show(*p.w, name);
+    }
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        for (const char* name : names) show(*p.w, name);
+        for (int there_and_back = 0; there_and_back < 2; ++there_and_back) {
+            cur_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
+            for (const char* name : names)
+                EXPECT_EQ(show(*p.w, name), (opened[{name, cur_lang}]))
+                    << name << " in " << (cur_lang == 0 ? "Chinese" : "English") << ", started in "
+                    << (lang == 0 ? "Chinese" : "English");
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "link/live_status.h"
 #include "pages/param_page.h"
+#include "platform/fit_to_texts.h"
 #include "platform/language.h"
 #include "platform/lines_apart.h"
 #include "setup/firmware_download.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int version_row = 1;
 constexpr int value_col = 4;
 constexpr int timer1_ms = 1000;
+const QSize designed_size(tw(8625), tw(3810));
 // The download is refused with the port closed, so after a break the user connects first; the
 // boot loader does not answer the link's polling, so Download must follow at once.
 const char* const note_tag =
@@ -73,7 +75,7 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
     grid->addWidget(Command4, 3, 0);
     grid->addWidget(ProgressBar1, 3, 1, 1, 3);
     grid->addWidget(Label19, 4, 0, 1, 4);
-    resize(575, 254);  // 8625 × 3810 twips
+    resize(designed_size);
 
     connect(Command1, &QPushButton::clicked, this, &DownloadWindow::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &DownloadWindow::Command4_Click);
@@ -129,7 +131,7 @@ void DownloadWindow::change_my_language() {
     // The hidden page grid of the version texts follows the language like any page's.
     if (page_) page_->apply_language(cur_lang);
     refresh_view();
-    grow_to_fit_texts();
+    fit_to_texts(this, designed_size);
 }
 
 void DownloadWindow::apply_edition(bool partner) {
