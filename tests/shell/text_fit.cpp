@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
@@ -136,6 +137,12 @@ QRect label_room(const QLabel* l) {
 bool shows_rich_text(const QLabel* l) {
     return l->textFormat() == Qt::RichText ||
            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+// The text a label shows, without its markup.
+QString label_text(const QLabel* l) {
+    return shows_rich_text(l) ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                              : l->text();
 }
 
 // The lines of a plain-text label as QPainter draws them: one after another at the font's line
@@ -323,14 +330,14 @@ struct Walk {
             const int need = l->heightForWidth(l->width());
             if (need > l->height())
                 add(l,
-                    "text " + quoted(l->text()) + " " + QString::number(need - l->height()) +
+                    "text " + quoted(label_text(l)) + " " + QString::number(need - l->height()) +
                         " px too high",
                     need - l->height());
             return;
         }
         if (shows_rich_text(l)) {
             if (l->sizeHint().width() > l->width())
-                add(l, "text " + quoted(l->text()) + " too wide",
+                add(l, "text " + quoted(label_text(l)) + " too wide",
                     l->sizeHint().width() - l->width());
             return;
         }
