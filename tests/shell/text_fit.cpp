@@ -3,14 +3,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -18,7 +23,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -53,13 +62,156 @@ QRect placed(const QWidget* w, Qt::Alignment align, QSize size, const QRect& roo
     return QStyle::alignedRect(w->layoutDirection(), align, size, room);
 }
 
+// The room a title bar leaves its caption: the frame's width less its edges, its icon and a
+// button's room for each of its buttons, as wide as a window manager's title bar draws them, so
+// that a caption fits whatever draws the frame (Qt's own title bars in the workspace leave a
+// close-only frame its width less 54 px, and 16 px less for each further button).
+constexpr int title_bar_edges = 32;
+constexpr int title_bar_button = 28;
+
+// The font a title bar draws its caption in: the desktop's title font, bold as most window
+// managers draw it.
+QFont title_font() {
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    return f;
+}
+
+// The frame buttons a window's title bar shows: the ones its flags ask for, or a window
+// manager's three when it asks for none.
+int title_bar_buttons(const QWidget* frame) {
+    const Qt::WindowFlags f = frame->windowFlags();
+    int n = 0;
+    for (Qt::WindowType b :
+         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        if (f.testFlag(b)) ++n;
+    return n == 0 && !f.testFlag(Qt::CustomizeWindowHint) ? 3 : n;
+}
+
+// One line of a text as it is drawn: the rows its glyphs ink (both included, in the control's
+// coordinates), its width and its text.
+struct DrawnLine {
+    int top = 0, bottom = -1;
+    qreal width = 0;
+    QString text;
+    bool inked() const { return bottom >= top; }
+};
+
+// Where the glyphs of a laid-out line fall, its layout placed at `at` in the control.
+DrawnLine drawn_line(const QTextLine& line, const QString& text, QPointF at) {
+    QRectF ink;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= font.boundingRect(glyphs[i]).translated(places[i]);
+    }
+    DrawnLine d;
+    d.text = text.mid(line.textStart(), line.textLength()).trimmed();
+    d.width = line.naturalTextWidth();
+    if (!ink.isNull()) {
+        d.top = static_cast<int>(std::floor(ink.top() + at.y()));
+        d.bottom = static_cast<int>(std::ceil(ink.bottom() + at.y())) - 1;
+    }
+    return d;
+}
+
+// The rectangle a label lays its text out in: inside its frame and margin, less its indent.
+QRect label_room(const QLabel* l) {
+    const int m = l->margin();
+    QRect r = l->contentsRect().adjusted(m, m, -m, -m);
+    int indent = l->indent();
+    if (indent < 0 && l->frameWidth())
+        indent = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m;
+    if (indent > 0) {
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & Qt::AlignLeft) r.setLeft(r.left() + indent);
+        if (a & Qt::AlignRight) r.setRight(r.right() - indent);
+        if (a & Qt::AlignTop) r.setTop(r.top() + indent);
+        if (a & Qt::AlignBottom) r.setBottom(r.bottom() - indent);
+    }
+    return r;
+}
+
+bool shows_rich_text(const QLabel* l) {
+    return l->textFormat() == Qt::RichText ||
+           (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+// The text a label shows, without its markup.
+QString label_text(const QLabel* l) {
+    return shows_rich_text(l) ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                              : l->text();
+}
+
+// The lines of a plain-text label as QPainter draws them: one after another at the font's line
+// spacing (its height plus its leading, which some faces make negative), the block aligned in
+// the room.
+std::vector<DrawnLine> plain_lines(const QLabel* l, const QRect& room) {
+    QString text = l->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, l->font());
+    QTextOption option(l->alignment());
+    option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(l->font()).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+    }
+    layout.endLayout();
+    qreal top = room.top();
+    if (l->alignment() & Qt::AlignBottom)
+        top += room.height() - height;
+    else if (l->alignment() & Qt::AlignVCenter)
+        top += (room.height() - height) / 2;
+    std::vector<DrawnLine> lines;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        lines.push_back(drawn_line(layout.lineAt(i), text, QPointF(room.left(), top)));
+    return lines;
+}
+
+// The lines of a rich-text label as its text document lays them out in the room.
+std::vector<DrawnLine> rich_lines(const QLabel* l, const QRect& room) {
+    QTextDocument doc;
+    doc.setDefaultFont(l->font());
+    QTextOption option = doc.defaultTextOption();
+    option.setAlignment(l->alignment());
+    option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(l->text());
+    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    frame.setMargin(0);
+    doc.rootFrame()->setFrameFormat(frame);
+    doc.setTextWidth(room.width());
+    const qreal height = doc.documentLayout()->documentSize().height();
+    qreal top = room.top();
+    if (l->alignment() & Qt::AlignBottom)
+        top += std::max(room.height() - height, 0.0);
+    else if (l->alignment() & Qt::AlignVCenter)
+        top += std::max((room.height() - height) / 2, 0.0);
+    std::vector<DrawnLine> lines;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        const QPointF at = QPointF(room.left(), top) + layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines.push_back(drawn_line(layout->lineAt(i), b.text(), at));
+    }
+    return lines;
+}
+
 struct Walk {
     QWidget* window;
     const MustShowRows& must_show_rows;
     std::vector<Misfit> found;
 
-    void add(const QWidget* w, QString what, int by = 0) {
-        found.push_back({control_path(window, w), std::move(what), by});
+    void add(const QWidget* w, QString what, int by = 0, int column = -1) {
+        found.push_back({control_path(window, w), std::move(what), by, column});
     }
     static QString quoted(const QString& text) {
         return QLatin1Char('"') + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
@@ -76,7 +228,8 @@ struct Walk {
         const auto [top, bottom] = ink_rows(fm, lines, block_top);
         const int over = std::max(-top, bottom - (w->height() - 1));
         if (over > 0)
-            add(w, "text " + quoted(text) + " cut " + QString::number(over) + " px in height", over);
+            add(w, "text " + quoted(text) + " cut " + QString::number(over) + " px in height",
+                over);
     }
 
     // The rectangle, in the widget's coordinates, in which it draws its text (and indicator).
@@ -84,12 +237,12 @@ struct Walk {
     QRect text_rect(QWidget* w) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty()) return {};
-            const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(),
-                                                          -l->margin());
+            const QRect room =
+                l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
             const QSize extra = l->size() - room.size();
-            const QSize need = l->wordWrap() ? QSize(room.width(), l->heightForWidth(l->width()) -
-                                                                       extra.height())
-                                             : l->sizeHint() - extra;
+            const QSize need =
+                l->wordWrap() ? QSize(room.width(), l->heightForWidth(l->width()) - extra.height())
+                              : l->sizeHint() - extra;
             return placed(l, l->alignment(), need, room) & l->rect();
         }
         if (auto* b = qobject_cast<QPushButton*>(w)) return b->rect();
@@ -130,32 +283,66 @@ struct Walk {
     }
     static QRect title_rect(const QGroupBox* g) {
         const QStyleOptionGroupBox opt = group_option(g);
-        QRect r = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        QRect r =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
         if (g->isCheckable())
             r |= g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox,
                                             g);
         return g->title().isEmpty() && !g->isCheckable() ? QRect() : r;
     }
 
+    // A text of several lines, line by line as the label draws it: each line within the room
+    // and apart from the next, with at least one row between their glyphs.
+    void check_lines(QLabel* l) {
+        const QRect room = label_room(l);
+        const std::vector<DrawnLine> lines =
+            shows_rich_text(l) ? rich_lines(l, room) : plain_lines(l, room);
+        const DrawnLine* above = nullptr;
+        for (const DrawnLine& line : lines) {
+            if (line.width > room.width() + 0.5) {
+                const int by = static_cast<int>(std::ceil(line.width)) - room.width();
+                add(l, "line " + quoted(line.text) + " " + QString::number(by) + " px too wide",
+                    by);
+            }
+            if (!line.inked()) continue;
+            if (above && line.top - above->bottom < 2) {
+                const int by = above->bottom - line.top + 2;
+                add(l,
+                    "lines " + quoted(above->text) + " and " + quoted(line.text) +
+                        " run into each other by " + QString::number(by) + " px",
+                    by);
+            }
+            const int over = std::max(room.top() - line.top, line.bottom - room.bottom());
+            if (over > 0)
+                add(l,
+                    "line " + quoted(line.text) + " cut " + QString::number(over) + " px in height",
+                    over);
+            above = &line;
+        }
+    }
+
     void check_label(QLabel* l) {
         if (l->text().isEmpty() || l->textFormat() == Qt::MarkdownText) return;
         const QFontMetrics fm(l->font());
+        if (l->wordWrap() || shows_rich_text(l) || l->text().contains(QLatin1Char('\n')))
+            check_lines(l);
         if (l->wordWrap()) {
             const int need = l->heightForWidth(l->width());
             if (need > l->height())
-                add(l, "text " + quoted(l->text()) + " " + QString::number(need - l->height()) +
-                           " px too high",
+                add(l,
+                    "text " + quoted(label_text(l)) + " " + QString::number(need - l->height()) +
+                        " px too high",
                     need - l->height());
             return;
         }
-        if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText) {
+        if (shows_rich_text(l)) {
             if (l->sizeHint().width() > l->width())
-                add(l, "text " + quoted(l->text()) + " too wide",
+                add(l, "text " + quoted(label_text(l)) + " too wide",
                     l->sizeHint().width() - l->width());
             return;
         }
-        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(),
-                                                      -l->margin());
+        const QRect room =
+            l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const QStringList lines = shown_lines(l->text());
         const QSize need(widest_line(fm, lines),
                          fm.height() + static_cast<int>(lines.size() - 1) * fm.lineSpacing());
@@ -186,8 +373,7 @@ struct Walk {
         if (room_of == QStyle::SE_PushButtonContents && !b->icon().isNull())
             need += b->iconSize().width() + 4;
         const QRect room = b->style()->subElementRect(room_of, &opt, b);
-        const int block_h =
-            fm.height() + static_cast<int>(lines.size() - 1) * fm.lineSpacing();
+        const int block_h = fm.height() + static_cast<int>(lines.size() - 1) * fm.lineSpacing();
         fits(b, b->text(), need, room.width(), fm, room.top() + (room.height() - block_h) / 2);
     }
 
@@ -261,32 +447,96 @@ struct Walk {
                 v->verticalScrollBar()->maximum());
     }
 
-    // The cells in view show their texts whole: the text with the cell's margins within the
-    // cell's rectangle (which leaves out the grid line; a span's cells together).
+    // The cells show their texts whole: the text with the cell's margins within the cell's
+    // rectangle (which leaves out the grid line; a span's cells together). A cell the view's
+    // edge cuts, or one outside the view, is whole only where a scroll bar brings it into view.
     void check_cells(QTableView* t) {
         const QAbstractItemModel* m = t->model();
         const int margins =
             2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
         const QRect view = t->viewport()->rect();
+        const auto scrolls = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy) {
+            return policy != Qt::ScrollBarAlwaysOff && bar->maximum() > 0;
+        };
+        const bool across = scrolls(t->horizontalScrollBar(), t->horizontalScrollBarPolicy());
+        const bool down = scrolls(t->verticalScrollBar(), t->verticalScrollBarPolicy());
         for (int r = 0; r < m->rowCount(); ++r) {
             if (t->isRowHidden(r)) continue;
             for (int c = 0; c < m->columnCount(); ++c) {
                 if (t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
                 const QModelIndex i = m->index(r, c);
                 const QRect cell = t->visualRect(i);
-                if (!view.intersects(cell)) continue;
+                QRect seen = cell;
+                if (!across)
+                    seen.setCoords(std::max(cell.left(), view.left()), seen.top(),
+                                   std::min(cell.right(), view.right()), seen.bottom());
+                if (!down)
+                    seen.setCoords(seen.left(), std::max(cell.top(), view.top()), seen.right(),
+                                   std::min(cell.bottom(), view.bottom()));
+                // Out of view, and a scroll bar brings it in: whole as it will be shown.
+                if (!view.intersects(cell) && !seen.isEmpty()) continue;
                 const QString text = i.data(Qt::DisplayRole).toString();
                 if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+                if (seen.isEmpty()) {
+                    add(t, "cell " + quoted(text) + " lies outside the view, which does not scroll",
+                        0, c);
+                    continue;
+                }
                 const QVariant f = i.data(Qt::FontRole);
                 const QFontMetricsF fm(f.isValid() ? f.value<QFont>() : t->font());
                 const int need = static_cast<int>(std::ceil(fm.horizontalAdvance(text))) + margins;
-                if (need > cell.width())
+                if (need > seen.width())
                     add(t,
-                        "cell " + quoted(text) + " " + QString::number(need - cell.width()) +
-                            " px too narrow",
-                        need - cell.width());
+                        "cell " + quoted(text) + " " + QString::number(need - seen.width()) +
+                            " px too narrow" + (seen.width() < cell.width() ? " in view" : ""),
+                        need - seen.width(), c);
+                // The text stands in the middle of its cell; the view's edge may cut it.
+                const int text_h = static_cast<int>(std::ceil(fm.height()));
+                const int text_top = cell.top() + (cell.height() - text_h) / 2;
+                const int cut =
+                    std::max(seen.top() - text_top, text_top + text_h - 1 - seen.bottom());
+                if (seen.height() < cell.height() && cut > 0)
+                    add(t,
+                        "cell " + quoted(text) + " cut " + QString::number(cut) +
+                            " px in height by the view",
+                        cut, c);
             }
         }
+    }
+
+    // The item a list box shows, in its own font, within the box's text field.
+    void check_combo(QComboBox* c) {
+        if (c->isEditable() || c->currentText().isEmpty()) return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.currentText = c->currentText();
+        opt.frame = c->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        int need = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+        if (!c->itemIcon(c->currentIndex()).isNull()) need += c->iconSize().width() + 4;
+        const int room = field.width() - 2;  // the style draws the item a pixel in on each side
+        if (need > room)
+            add(c,
+                "item " + quoted(c->currentText()) + " " + QString::number(need - room) +
+                    " px too wide",
+                need - room);
+    }
+
+    // The window's caption within its title bar.
+    void check_caption() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QWidget* frame = sub ? static_cast<QWidget*>(sub) : window->isWindow() ? window : nullptr;
+        if (!frame || frame->windowTitle().isEmpty()) return;
+        const int need = QFontMetrics(title_font()).horizontalAdvance(frame->windowTitle());
+        const int room =
+            frame->width() - title_bar_edges - title_bar_buttons(frame) * title_bar_button;
+        if (need > room)
+            found.push_back({QStringLiteral("caption"),
+                             "caption " + quoted(frame->windowTitle()) + " " +
+                                 QString::number(need - room) + " px too wide for its title bar",
+                             need - room});
     }
 
     void check_text(QWidget* w) {
@@ -294,6 +544,7 @@ struct Walk {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) check_button(b);
         if (auto* g = qobject_cast<QGroupBox*>(w)) check_group(g);
         if (auto* v = qobject_cast<QAbstractItemView*>(w)) check_view(v);
+        if (auto* c = qobject_cast<QComboBox*>(w)) check_combo(c);
     }
 
     // Controls whose insides are Qt's own: checked as a whole, not walked into.
@@ -322,10 +573,11 @@ struct Walk {
             if (!parent->rect().contains(c->geometry())) {
                 const QRect g = c->geometry();
                 const int over = std::max({-g.left(), -g.top(), g.right() - parent->width() + 1,
-                                            g.bottom() - parent->height() + 1});
-                add(c, "sticks out of " + (parent == window ? QString("the window")
-                                                            : control_path(window, parent)) +
-                           " by " + QString::number(over) + " px",
+                                           g.bottom() - parent->height() + 1});
+                add(c,
+                    "sticks out of " +
+                        (parent == window ? QString("the window") : control_path(window, parent)) +
+                        " by " + QString::number(over) + " px",
                     over);
             }
             check_text(c);
@@ -379,6 +631,7 @@ QString control_path(const QWidget* window, const QWidget* w) {
 
 std::vector<Misfit> misfits(QWidget* window, const MustShowRows& must_show_rows) {
     Walk w{window, must_show_rows, {}};
+    w.check_caption();
     w.walk(window);
     return std::move(w.found);
 }

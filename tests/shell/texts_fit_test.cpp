@@ -5,21 +5,28 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <map>
 
+#include "pages/object_browser.h"
 #include "pages/page_grid.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "scope/ui/scope_window.h"
 #include "setup/ui/digital_io_window.h"
 #include "shell_fixture.h"
 #include "text_fit.h"
@@ -28,17 +35,47 @@ using namespace tavro;
 
 namespace {
 
-// Texts that cannot fit for a reason the program's definition fixes, by window/control, with the
-// reason.
-const std::map<QString, const char*> cannot_fit = {
+// Texts that cannot fit for a reason the program's definition fixes: by window/control, what
+// does not fit (a cell of the given columns, the item a list box shows), and the reason.
+struct CannotFit {
+    const char* where;
+    const char* what;
+    std::initializer_list<int> columns;
+    const char* why;
+};
+constexpr const char* scope_object_list =
+    "the scope's object lists keep the widths of the window's fixed channel rows (1695 twips, the "
+    "trigger source's 2160), narrower than the dictionary's longest names";
+const CannotFit cannot_fit[] = {
     {"ObjectDictionay/MSHFlexGrid2",
+     "cell",
+     {od_col_name_cn, od_col_name_en},
      "the list's name column is a fixed share (5.5/10) of the list's fixed width; a longer name "
      "shows whole in the help text beside the list"},
+    {"Scope/Combo1", "item", {}, scope_object_list},
+    {"Scope/Combo2", "item", {}, scope_object_list},
+    {"Scope/Combo3", "item", {}, scope_object_list},
+    {"Scope/Combo4", "item", {}, scope_object_list},
+    {"Scope/Combo9", "item", {}, scope_object_list},
 };
+
+bool cannot_fit_there(const QString& window, const tavro::testing::Misfit& m) {
+    for (const CannotFit& c : cannot_fit)
+        if (window + "/" + m.control == QLatin1String(c.where) &&
+            m.what.startsWith(QLatin1String(c.what)) &&
+            (c.columns.size() == 0 ||
+             std::find(c.columns.begin(), c.columns.end(), m.column) != c.columns.end()))
+            return true;
+    return false;
+}
 
 // Offenders still being mended, by window or window/control. Each entry goes as soon as its
 // window fits; an entry that no longer offends fails the test so that the list only shrinks.
 const QSet<QString> known_offenders = {};
+
+// A serial port by the name the system gives a USB adapter for good.
+const QString long_port_name =
+    QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
 
 // Rows a page shows at most before it scrolls (its title row included).
 constexpr int page_rows_shown = 29;
@@ -62,7 +99,8 @@ class StartedProgram {
         w = std::make_unique<MDIForm1>(std::move(port));
         w->locale_is_2052 = [lang = start.start_lang] { return lang == 0; };
         w->chinese_font_installed = [] { return true; };
-        w->comm.enumerate_ports = [] { return QStringList{"/dev/ttyS0"}; };
+        // A USB adapter by its long stable name first, as the list offers it.
+        w->comm.enumerate_ports = [] { return QStringList{long_port_name, "/dev/ttyS0"}; };
         started = w->start_up();
         if (!started) return;
         // A common engineer's screen.
@@ -125,16 +163,16 @@ void measure(MDIForm1& w, const Start& start, const char* phase,
         }
         QSet<QString> seen;
         for (const tavro::testing::Misfit& m : misfits) {
-            if (seen.contains(m.control + m.what)) continue;
+            if (seen.contains(m.control + m.what) || cannot_fit_there(f.name, m)) continue;
             seen << m.control + m.what;
             // A grid may hide the rows past its window's limit.
             if (m.what.startsWith("hides")) {
-                const auto* grid = f.window->findChild<QAbstractScrollArea*>(
-                    m.control.section('/', -1));
+                const auto* grid =
+                    f.window->findChild<QAbstractScrollArea*>(m.control.section('/', -1));
                 if (grid && m.by <= rows_it_may_hide(w, f, grid)) continue;
             }
-            found.emplace(f.name + "/" + m.control, m.what + " [" + lang + "/" + start.edition() +
-                                                        "/" + phase + "]");
+            found.emplace(f.name + "/" + m.control,
+                          m.what + " [" + lang + "/" + start.edition() + "/" + phase + "]");
         }
         f.frame()->hide();
         QApplication::processEvents();
@@ -153,14 +191,14 @@ TEST(TextsFit, EveryWindowShowsItsTextsWholeInBothLanguagesAndEditions) {
         ASSERT_EQ(cur_lang, start.start_lang);
         measure(*p.w, start, "first show", found);
         start.start_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
-        measure(*p.w, start, start.start_lang == 0 ? "after a switch from Chinese"
-                                               : "after a switch from English",
-                found);
+        measure(
+            *p.w, start,
+            start.start_lang == 0 ? "after a switch from Chinese" : "after a switch from English",
+            found);
     }
     QSet<QString> still_offending;
     QString report;
     for (const auto& [where, what] : found) {
-        if (cannot_fit.count(where)) continue;
         if (listed(known_offenders, where)) {
             still_offending << where << where.section('/', 0, 0);
             continue;
@@ -200,13 +238,135 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
             list->setCurrentIndex(rows->index(widest_row, 0));
             QApplication::processEvents();
             for (const auto& m : tavro::testing::misfits(f.window)) {
-                if (cannot_fit.count("ObjectDictionay/" + m.control)) continue;
+                if (cannot_fit_there("ObjectDictionay", m)) continue;
                 ADD_FAILURE() << (cur_lang == 0 ? "Chinese" : "English") << "/" << phase << ": "
                               << m.control.toStdString() << ": " << m.what.toStdString();
             }
             // The window grew within the workspace.
             EXPECT_LE(f.frame()->width(), p.w->mdi->viewport()->width());
             f.frame()->hide();
+        }
+    }
+}
+
+// Windows laid out by their texts (communication settings, firmware download, init/save/reboot)
+// take the size the texts of the language shown need in its font: after a switch the size they
+// open with when started in that language, and the same again after a switch back.
+TEST(TextsFit, WindowsLaidOutByTheirTextsTakeTheSizeOfTheLanguageShown) {
+    const char* const names[] = {"Form1", "Download", "InitSave"};
+    std::map<std::pair<QString, int>, std::string> opened;  // by window and start language
+    const auto show = [](MDIForm1& w, const char* name) {
+        const FormRef& f = *w.all_forms.find(name);
+        w.show_window(f, f.row->placement);
+        QApplication::processEvents();
+        return std::to_string(f.frame()->width()) + " x " + std::to_string(f.frame()->height());
+    };
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        for (const char* name : names) opened[{name, lang}] = show(*p.w, name);
+    }
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        for (const char* name : names) show(*p.w, name);
+        for (int there_and_back = 0; there_and_back < 2; ++there_and_back) {
+            cur_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
+            for (const char* name : names)
+                EXPECT_EQ(show(*p.w, name), (opened[{name, cur_lang}]))
+                    << name << " in " << (cur_lang == 0 ? "Chinese" : "English") << ", started in "
+                    << (lang == 0 ? "Chinese" : "English");
+        }
+    }
+}
+
+// The scope's cursor read-outs, X1, X2, dX and their unit, then Y1, Y2, dY and theirs, each
+// under its heading. A time is sample x period x 62.5 us; a capture holds 8192 bytes, a sample
+// one byte at least, and the period box takes up to 65535 ticks, so the last sample of the
+// longest capture lies 8191 x 65535 x 62.5 us = 33549824062.5 us after the first: eleven digits
+// and a half. Times of up to eight digits keep the window's text size; longer ones may shrink.
+struct ReadOuts {
+    double period;                 // ticks of 62.5 us
+    int x1, x2;                    // the samples under X1 and X2
+    std::array<const char*, 4> y;  // Y1, Y2, dY, unit
+    bool roomy;                    // the read-outs keep the window's own text size
+};
+
+QString time_text(double us) {
+    QString t = QString::number(us, 'f', 1);
+    return t.endsWith(".0") ? t.chopped(2) : t;
+}
+
+TEST(TextsFit, TheScopeReadOutsShowTheLongestTimesWholeUnderTheirHeadings) {
+    const ReadOuts cases[] = {
+        {16, 2490, 7490, {"1500", "-1500", "3000.000", "rpm"}, true},            // 7-digit times
+        {65535, 23, 24, {"12345.678", "-12345.678", "24691.356", "rpm"}, true},  // 8 digits
+        {65535, 8191, 8190, {"-2147483648", "2147483647", "-4294967295.000", "inc"}, false},
+        {65535, 8191, 0, {"0.000", "0.000", "0.000", "inc"}, false},
+        {65535, 1, 8190, {"0.000", "0.000", "0.000", "inc"}, false},
+        {65535, 8191, 2443, {"0.000", "0.000", "0.000", "inc"}, false},
+        {65535, 8189, 2444, {"0.000", "0.000", "0.000", "inc"}, false},
+    };
+    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
+        StartedProgram p(Start{false, lang});
+        ASSERT_TRUE(p.started);
+        const FormRef& f = *p.w->all_forms.find("Scope");
+        p.w->show_window(f, f.row->placement);
+        auto* scope = qobject_cast<ScopeWindow*>(f.window);
+        ASSERT_TRUE(scope);
+        ScopeCursors& cursors = p.w->program().scope.model.cursors;
+        for (const ReadOuts& c : cases) {
+            const double tick_us = 62.5;
+            cursors.x1_text = time_text(c.x1 * c.period * tick_us);
+            cursors.x2_text = time_text(c.x2 * c.period * tick_us);
+            cursors.dx_text = time_text((c.x2 - c.x1) * c.period * tick_us);
+            cursors.y1_text = c.y[0];
+            cursors.y2_text = c.y[1];
+            cursors.dy_text = c.y[2];
+            cursors.y_unit_text = c.y[3];
+            cursors.changed();
+            QApplication::processEvents();
+            const std::string where = (lang == 0 ? "Chinese: " : "English: ") +
+                                      cursors.x1_text.toStdString() + " " +
+                                      cursors.x2_text.toStdString();
+            for (const auto& m : tavro::testing::misfits(scope))
+                if (m.control.startsWith("Frame1"))
+                    ADD_FAILURE() << where << ": " << m.control.toStdString() << ": "
+                                  << m.what.toStdString();
+            const ScopeWindow& s = *scope;
+            const std::pair<std::array<QLabel*, 4>, std::array<QLabel*, 4>> rows[] = {
+                {{s.Label24, s.Label26, s.Label28, s.Label30},
+                 {s.Label25, s.Label27, s.Label29, s.Label31}},
+                {{s.Label39, s.Label38, s.Label37, s.Label36},
+                 {s.Label35, s.Label34, s.Label33, s.Label32}}};
+            for (const auto& [headings, values] : rows) {
+                const auto ink = [](const QLabel* l) {
+                    const int w = l->fontMetrics().horizontalAdvance(l->text());
+                    return QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                               QSize(w, l->height()), l->geometry());
+                };
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const QLabel* v = values[i];
+                    const std::string what = where + ": \"" + v->text().toStdString() + "\"";
+                    const QRect at = ink(v);
+                    // Under its own heading and no other.
+                    for (std::size_t h = 0; h < 4; ++h) {
+                        const QRect head = ink(headings[h]);
+                        const bool under = head.left() <= at.right() && at.left() <= head.right();
+                        EXPECT_EQ(under, h == i)
+                            << what << " and heading " << headings[h]->text().toStdString();
+                    }
+                    // A space at least from the next, or the two read as one number.
+                    if (i + 1 < 4) {
+                        const int gap = ink(values[i + 1]).left() - at.right() - 1;
+                        EXPECT_GE(gap, v->fontMetrics().horizontalAdvance(QLatin1Char(' ')))
+                            << what << " and \"" << values[i + 1]->text().toStdString() << "\"";
+                    }
+                    if (c.roomy) {
+                        EXPECT_GE(v->font().pointSizeF(), scope->font().pointSizeF()) << what;
+                    }
+                }
+            }
         }
     }
 }

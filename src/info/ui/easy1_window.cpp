@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "info/info_texts.h"
+#include "platform/lang_tag.h"
+#include "platform/language.h"
+#include "platform/lines_apart.h"
 
 namespace tavro {
 namespace {
@@ -140,9 +144,19 @@ Easy1Window::Easy1Window(QWidget* parent) : InfoWindow("EASY1", parent) {
     // The definition's captions are the Chinese halves of the Tags; one without "/" ("CNC") is
     // the caption in both languages, which the English step leaves as it stands.
     apply_lang_tags(this, 0);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->wordWrap()) wrapped_.emplace_back(l, l->height());
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Easy1Window::Combo1_Click);
     connect(Check1, &QCheckBox::toggled, this, &Easy1Window::Check1_Click);
     Form_Load();
+}
+
+void Easy1Window::change_my_language() {
+    for (const auto& [l, designed_height] : wrapped_) {
+        if (const auto caption = control_caption(tag_of(l), cur_lang))
+            show_lines_apart(l, *caption);
+        l->resize(l->width(), std::max(designed_height, l->heightForWidth(l->width())));
+    }
 }
 
 void Easy1Window::Form_Load() {

@@ -6,6 +6,8 @@
 // user discards what was entered, and the next show starts from the design values again.
 // User-interface thread only.
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "info/ui/info_window.h"
 
@@ -24,6 +26,9 @@ class Easy1Window : public InfoWindow {
     Q_OBJECT
   public:
     explicit Easy1Window(QWidget* parent = nullptr);
+
+    // The wrapped labels in the new font: their lines apart, as tall as their lines need.
+    void change_my_language() override;
 
     // The design values of every input, the pin grid, the first method.
     void Form_Load();
@@ -50,6 +55,7 @@ class Easy1Window : public InfoWindow {
     std::array<QRadioButton*, 3> load_type_{};
     std::array<QRadioButton*, 3> application_{};
     std::array<QCheckBox*, 2> others_{};
+    std::vector<std::pair<QLabel*, int>> wrapped_;  // each with its designed height
     bool closed_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "link/comm_settings.h"
+#include "platform/fit_to_texts.h"
 #include "platform/language.h"
 
 namespace tavro {
@@ -33,6 +34,8 @@ Form1Window::Form1Window(CommSettings& model, QWidget* parent)
     Command2->setProperty("Tag", QString::fromUtf8("刷新/Refresh"));
     Command1->setProperty("Tag", QString::fromUtf8("打开/OPEN|关闭/CLOSE"));
     Combo1->setMinimumWidth(160);
+    // As wide as the longest port name, which a USB adapter's stable name can make long.
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Command1->setMinimumHeight(48);
     Command2->setMinimumHeight(48);
 
@@ -71,6 +74,7 @@ void Form1Window::refresh_view() {
         }()) {
         Combo1->clear();
         Combo1->addItems(model_.ports);
+        fit_to_texts(this, sizeHint());
     }
     Combo1->setCurrentIndex(model_.port_index);
     if (Combo2->count() != model_.bauds.size()) {
@@ -103,6 +107,7 @@ void Form1Window::change_my_language() {
     // The two-state button keeps its state: only the language of its caption changes.
     model_.show_port_state();
     refresh_view();
+    fit_to_texts(this, sizeHint());
 }
 
 }  // namespace tavro

@@ -17,6 +17,7 @@
 
 #include "pages/object_picker.h"
 #include "platform/language.h"
+#include "scope/readout_columns.h"
 #include "scope/scope_model.h"
 #include "scope/ui/edge_pictures.h"
 #include "scope/ui/scope_plot.h"
@@ -28,6 +29,8 @@ constexpr int window_w = 14070, window_h = 8880;
 constexpr int row_h = 300;  // one control row
 constexpr double readout_point_size = 10.5;
 constexpr double min_readout_point_size = 6;
+// Where the read-out columns stand as designed (twips in the cursor frame).
+constexpr std::array<double, 4> readout_cols{90, 915, 1740, 2565};
 const std::array<int, 4> row_top{6750, 7080, 7410, 7740};
 const std::array<QColor, 4> tag_text_colors{QColor(Qt::black), QColor(Qt::white),
                                             QColor(255, 255, 192), QColor(Qt::black)};
@@ -427,19 +430,19 @@ void ScopeWindow::build_cursor_frame() {
         place(x, l, t, 810, 240);
         return x;
     };
-    const double cols[] = {90, 915, 1740, 2565};
-    cell("Label24", "X1", nullptr, cols[0], 930);
-    cell("Label26", "X2", nullptr, cols[1], 930);
-    cell("Label28", "dX", nullptr, cols[2], 930);
-    cell("Label30", QString::fromUtf8("单位"), "单位/Unit", cols[3], 930);
+    const auto& cols = readout_cols;
+    Label24 = cell("Label24", "X1", nullptr, cols[0], 930);
+    Label26 = cell("Label26", "X2", nullptr, cols[1], 930);
+    Label28 = cell("Label28", "dX", nullptr, cols[2], 930);
+    Label30 = cell("Label30", QString::fromUtf8("单位"), "单位/Unit", cols[3], 930);
     Label25 = cell("Label25", {}, nullptr, cols[0], 1140);
     Label27 = cell("Label27", {}, nullptr, cols[1], 1140);
     Label29 = cell("Label29", {}, nullptr, cols[2], 1140);
     Label31 = cell("Label31", "us", nullptr, cols[3], 1140);
-    cell("Label39", "Y1", nullptr, cols[0], 1410);
-    cell("Label38", "Y2", nullptr, cols[1], 1410);
-    cell("Label37", "dY", nullptr, cols[2], 1410);
-    cell("Label36", QString::fromUtf8("单位"), "单位/Unit", cols[3], 1410);
+    Label39 = cell("Label39", "Y1", nullptr, cols[0], 1410);
+    Label38 = cell("Label38", "Y2", nullptr, cols[1], 1410);
+    Label37 = cell("Label37", "dY", nullptr, cols[2], 1410);
+    Label36 = cell("Label36", QString::fromUtf8("单位"), "单位/Unit", cols[3], 1410);
     Label35 = cell("Label35", {}, nullptr, cols[0], 1620);
     Label34 = cell("Label34", {}, nullptr, cols[1], 1620);
     Label33 = cell("Label33", {}, nullptr, cols[2], 1620);
@@ -609,30 +612,37 @@ void ScopeWindow::fit_cursor_buttons() {
 }
 
 void ScopeWindow::fit_readouts() {
-    static const double cols[] = {90, 915, 1740, 2565};
-    const int gap = px(60);
+    std::array<int, 4> designed{};
+    for (std::size_t i = 0; i < designed.size(); ++i) designed[i] = px(readout_cols[i]);
     const int room = Frame1->width() - px(45);
-    for (const auto& row : {std::array<QLabel*, 4>{Label25, Label27, Label29, Label31},
-                            std::array<QLabel*, 4>{Label35, Label34, Label33, Label32}}) {
-        // Each text from its column, or right of the one before it; the designed size first,
-        // smaller steps only while the row would run past the frame.
+    const std::array<QLabel*, 4> heads[] = {{Label24, Label26, Label28, Label30},
+                                            {Label39, Label38, Label37, Label36}};
+    const std::array<QLabel*, 4> rows[] = {{Label25, Label27, Label29, Label31},
+                                           {Label35, Label34, Label33, Label32}};
+    for (std::size_t r = 0; r < 2; ++r) {
+        const auto& head = heads[r];
+        const auto& row = rows[r];
+        // The designed size first, smaller steps only while the row would run past the frame;
+        // a space between columns, or two read-outs read as one number.
         QFont f = row[0]->font();
-        std::array<int, 4> left{}, width{};
+        ReadoutColumns c;
         for (double pt = readout_point_size;; pt -= 0.5) {
             f.setPointSizeF(pt);
             const QFontMetrics m(f);
-            int right = 0;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const int ink = m.horizontalAdvance(row[i]->text());
-                left[i] = std::max(px(cols[i]), i == 0 ? 0 : right + gap);
-                width[i] = std::max(px(810), ink + 2);
-                right = left[i] + ink;
-            }
-            if (right <= room || pt <= min_readout_point_size) break;
+            std::array<int, 4> text{};
+            for (std::size_t i = 0; i < row.size(); ++i)
+                text[i] = std::max(m.horizontalAdvance(row[i]->text()),
+                                   head[i]->fontMetrics().horizontalAdvance(head[i]->text()));
+            c = readout_columns(designed, text, m.horizontalAdvance(QLatin1Char(' ')));
+            if (c.right() <= room || pt <= min_readout_point_size) break;
         }
         for (std::size_t i = 0; i < row.size(); ++i) {
+            // The designed width where the next column leaves it, else the text's own.
+            const int next = i + 1 < row.size() ? c.left[i + 1] : Frame1->width();
+            const int width = std::max(c.width[i], std::min(px(810), next - c.left[i]));
             if (row[i]->font() != f) row[i]->setFont(f);
-            row[i]->setGeometry(left[i], row[i]->y(), width[i], row[i]->height());
+            row[i]->setGeometry(c.left[i], row[i]->y(), width, row[i]->height());
+            head[i]->setGeometry(c.left[i], head[i]->y(), width, head[i]->height());
         }
     }
 }

@@ -89,8 +89,9 @@ class ScopeWindow : public WorkspaceWidget {
     QToolButton* Image8;                          // pan mode
     QPushButton* Command14;                       // Copy
     QComboBox* Combo12;
-    // Read-outs: X1, X2, dX, time unit; Y1, Y2, dY, value unit.
+    // Read-outs: X1, X2, dX, time unit; Y1, Y2, dY, value unit; and their headings.
     QLabel *Label25, *Label27, *Label29, *Label31, *Label35, *Label34, *Label33, *Label32;
+    QLabel *Label24, *Label26, *Label28, *Label30, *Label39, *Label38, *Label37, *Label36;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -8,15 +8,18 @@
 
 #include "link/live_status.h"
 #include "pages/param_page.h"
+#include "platform/fit_to_texts.h"
+#include "platform/language.h"
+#include "platform/lines_apart.h"
 #include "setup/firmware_download.h"
 #include "setup/firmware_file.h"
-#include "platform/language.h"
 
 namespace tavro {
 namespace {
 constexpr int version_row = 1;
 constexpr int value_col = 4;
 constexpr int timer1_ms = 1000;
+const QSize designed_size(tw(8625), tw(3810));
 // The download is refused with the port closed, so after a break the user connects first; the
 // boot loader does not answer the link's polling, so Download must follow at once.
 const char* const note_tag =
@@ -60,7 +63,6 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
     tagged(Label4, "软件版本:/Software Version");
     tagged(Command1, "加载文件/Load File");
     tagged(Command4, "下载/Download");
-    tagged(Label19, note_tag);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0, 1, 4);
@@ -73,7 +75,7 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
     grid->addWidget(Command4, 3, 0);
     grid->addWidget(ProgressBar1, 3, 1, 1, 3);
     grid->addWidget(Label19, 4, 0, 1, 4);
-    resize(575, 254);  // 8625 × 3810 twips
+    resize(designed_size);
 
     connect(Command1, &QPushButton::clicked, this, &DownloadWindow::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &DownloadWindow::Command4_Click);
@@ -125,10 +127,11 @@ void DownloadWindow::refresh_view() {
 
 void DownloadWindow::change_my_language() {
     apply_lang_tags();
+    show_lines_apart(Label19, lang_tag_text(QString::fromUtf8(note_tag)));
     // The hidden page grid of the version texts follows the language like any page's.
     if (page_) page_->apply_language(cur_lang);
     refresh_view();
-    grow_to_fit_texts();
+    fit_to_texts(this, designed_size);
 }
 
 void DownloadWindow::apply_edition(bool partner) {

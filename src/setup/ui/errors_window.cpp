@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "link/live_status.h"
+#include "platform/lines_apart.h"
 #include "setup/ui/setup_pictures.h"
 
 namespace tavro {
@@ -131,9 +132,9 @@ Lamp ErrorsWindow::lamp_of(const QLabel* image) {
 
 void ErrorsWindow::change_my_language() {
     apply_lang_tags();
-    // A two-line text breaks where its CR LF stands.
+    // A two-line text breaks where its CR LF stands, its lines apart in the new font.
     for (int k = 0; k < error_boxes; ++k)
-        labels[k]->setText(error_caption(k, partner_).replace("\r\n", "\n"));
+        show_lines_apart(labels[k], error_caption(k, partner_).replace("\r\n", "\n"));
     arrange_error_labels();
 }
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/fit_to_texts.h"
 #include "setup/init_save.h"
 
 namespace tavro {
 namespace {
 
 const int button_width = tw(1695);
+const QSize designed_size(tw(2640), tw(3090));
 
 }  // namespace
 
@@ -38,7 +40,7 @@ InitSaveWindow::InitSaveWindow(InitSave& model, QWidget* parent)
         layout->addWidget(d.b);
         connect(d.b, &QPushButton::clicked, this, d.click);
     }
-    resize(176, 206);  // 2640 × 3090 twips
+    resize(designed_size);
     connect(&model_, &InitSave::changed, this, &InitSaveWindow::refresh_view);
     change_my_language();
     refresh_view();
@@ -49,7 +51,7 @@ void InitSaveWindow::change_my_language() {
     // At least the laid-out width, more where a caption needs it in the current font.
     for (QPushButton* b : {Command1, Command2, Command3, Command4})
         b->setMinimumWidth(std::max(button_width, b->sizeHint().width()));
-    grow_to_fit_texts();
+    fit_to_texts(this, designed_size);
 }
 
 void InitSaveWindow::refresh_view() {

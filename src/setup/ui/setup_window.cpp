@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
-#include <QMdiSubWindow>
 
 #include "platform/language.h"
 
@@ -28,17 +26,6 @@ void SetupWindow::apply_lang_tags() {
         else if (auto* l = qobject_cast<QLabel*>(w))
             l->setText(text);
     }
-}
-
-void SetupWindow::grow_to_fit_texts() {
-    if (!layout()) return;
-    layout()->invalidate();
-    layout()->activate();
-    const QSize short_by = (minimumSizeHint() - size()).expandedTo(QSize(0, 0));
-    if (short_by.isNull()) return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
-    frame->resize(frame->size() + short_by);
 }
 
 void SetupWindow::place(QWidget* w, int left, int top, int width, int height) {

@@ -1,8 +1,8 @@
 #pragma once
 // The common part of the setup and service windows: the window contract's bookkeeping
-// (WorkspaceWidget), the caption from the LangTag, the tagged controls and the twip geometry in which their layouts
-// are given. A window derives from it, places its widgets and forwards their events to its model.
-// User-interface thread only.
+// (WorkspaceWidget), the caption from the LangTag, the tagged controls and the twip geometry in
+// which their layouts are given. A window derives from it, places its widgets and forwards their
+// events to its model. User-interface thread only.
 #include <QWidget>
 #include <cstdint>
 #include <utility>
@@ -32,10 +32,6 @@ class SetupWindow : public WorkspaceWidget {
     // The caption from the window's LangTag and the captions of the tagged controls; windows call
     // it from their change_my_language.
     void apply_lang_tags();
-    // A window laid out by a layout grows, frame and all, until its controls have the room their
-    // texts need in the current font; it never shrinks. Windows call it at the end of their
-    // change_my_language, once the new texts are in.
-    void grow_to_fit_texts();
     // Places `w` at (left, top) with size (width, height), all in twips.
     static void place(QWidget* w, int left, int top, int width, int height);
 

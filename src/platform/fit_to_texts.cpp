@@ -1,0 +1,54 @@
+#include "platform/fit_to_texts.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+// Edges and icon, and each button, as wide as a window manager draws them: more than the
+// workspace's own title bars take, which leave a close-only frame its width less 54 px.
+constexpr int title_edges_px = 32;
+constexpr int title_button_px = 28;
+
+int title_buttons(const QWidget* frame) {
+    const Qt::WindowFlags flags = frame->windowFlags();
+    int n = 0;
+    for (const Qt::WindowType button :
+         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        if (flags.testFlag(button)) ++n;
+    // A window that asks for none gets the window manager's three.
+    return n == 0 && !flags.testFlag(Qt::CustomizeWindowHint) ? 3 : n;
+}
+
+}  // namespace
+
+int frame_width_for_caption(const QWidget* frame, const QString& caption) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + title_edges_px +
+           title_buttons(frame) * title_button_px;
+}
+
+void fit_to_texts(QWidget* window, QSize designed) {
+    QLayout* layout = window->layout();
+    if (!layout) return;
+    layout->invalidate();
+    layout->activate();
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : window;
+    const QMargins m = sub ? sub->contentsMargins() : QMargins();
+    const int around = m.left() + m.right();
+    const int width = std::max({designed.width(), window->minimumSizeHint().width(),
+                                frame_width_for_caption(frame, window->windowTitle()) - around});
+    const int height = std::max(designed.height(), layout->hasHeightForWidth()
+                                                       ? layout->totalHeightForWidth(width)
+                                                       : window->minimumSizeHint().height());
+    frame->resize(width + around, height + m.top() + m.bottom());
+    if (sub) window->resize(width, height);
+}
+
+}  // namespace tavro
