@@ -62,6 +62,16 @@ const QString song_family() {
 const char* const tahoma_files[] = {"/usr/share/wine/fonts/tahoma.ttf",
                                     "/usr/share/wine/fonts/tahomabd.ttf"};
 
+// The installed faces of `faces`, in their order: a face that is missing would stand in the list
+// for whatever face fontconfig prefers in its place.
+QStringList installed(std::initializer_list<const char*> faces) {
+    const QStringList all = QFontDatabase::families();
+    QStringList present;
+    for (const char* face : faces)
+        if (all.contains(QLatin1String(face), Qt::CaseInsensitive)) present << QLatin1String(face);
+    return present;
+}
+
 }  // namespace
 
 void use_interface_fonts() {
@@ -73,9 +83,13 @@ void use_interface_fonts() {
             if (QFile::exists(QLatin1String(file)))
                 QFontDatabase::addApplicationFont(QLatin1String(file));
     // Asked for in this order when the face itself is missing.
-    QFont::insertSubstitutions(song_family(), {"SimSun", "AR PL UMing CN", "Noto Sans CJK SC",
-                                               "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
-    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans", "Noto Sans"});
+    const QStringList song = installed(
+        {"SimSun", "AR PL UMing CN", "Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
+    QFont::insertSubstitutions(song_family(), song);
+    // Chinese characters among Latin ones (a name, a file's text) are drawn in the Song face of
+    // the Chinese windows, not in the first CJK face fontconfig finds (Noto's Japanese cut).
+    QFont::insertSubstitutions("Tahoma",
+                               installed({"DejaVu Sans", "Liberation Sans", "Noto Sans"}) + song);
 }
 
 bool chinese_font_present() {
