@@ -90,6 +90,10 @@ void use_interface_fonts() {
     // the Chinese windows, not in the first CJK face fontconfig finds (Noto's Japanese cut).
     QFont::insertSubstitutions("Tahoma",
                                installed({"DejaVu Sans", "Liberation Sans", "Noto Sans"}) + song);
+    // The motor list asks for the desktop's fixed-pitch face. Where that is fontconfig's
+    // "monospace" it stays DejaVu Sans Mono, installed with the program, whatever monospace face
+    // another package brings (Noto Sans Mono's lines are a sixth taller: fewer motors in view).
+    QFont::insertSubstitutions("monospace", installed({"DejaVu Sans Mono"}) + song);
 }
 
 bool chinese_font_present() {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -28,9 +29,11 @@
 #include "info/ui/modbus_window.h"
 #include "info/ui/motorcodes_window.h"
 #include "platform/twips.h"
+#include "drawn_face.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
+using tavro::testing::drawn_face;
 using tavro::testing::ShellFixture;
 
 namespace {
@@ -170,6 +173,24 @@ TEST_F(Info, TheMotorListLinesUpItsColumnsInEitherLanguage) {
         EXPECT_EQ(m.horizontalAdvance("iiii1111"), m.horizontalAdvance("MMMMWWWW")) << int(lang);
         // The list keeps the size of the language's font.
         EXPECT_EQ(list->font().pointSizeF(), lang == 0 ? 11.0 : 9.0) << int(lang);
+    }
+}
+
+// The list is drawn in DejaVu Sans Mono, installed with the program, in either language, whatever
+// other monospace face the system has: Noto Sans Mono (fonts-noto-mono) lines up as well, but its
+// lines are a sixth taller and fewer motors are in view.
+TEST_F(Info, TheMotorListIsDrawnInTheMonospaceFaceInstalledWithTheProgram) {
+    if (!QFontDatabase::families().contains("DejaVu Sans Mono"))
+        GTEST_SKIP() << "DejaVu Sans Mono is not installed";
+    ASSERT_TRUE(start());
+    w->menu_click("moremotors");
+    auto* list = window<MotorcodesWindow>("Motorcodes")->RichTextBox1;
+    const QString first_line = list->document()->firstBlock().text();
+    ASSERT_FALSE(first_line.isEmpty());
+    for (std::uint8_t lang : {1, 0}) {
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
+        EXPECT_EQ(drawn_face(first_line, list->font()).toStdString(), "dejavu sans mono")
+            << int(lang);
     }
 }
 
