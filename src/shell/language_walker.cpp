@@ -62,13 +62,18 @@ const QString song_family() {
 const char* const tahoma_files[] = {"/usr/share/wine/fonts/tahoma.ttf",
                                     "/usr/share/wine/fonts/tahomabd.ttf"};
 
+// By the face's own name: hasFamily() takes fontconfig's word, and fontconfig's rules (a
+// package's, a desktop's, a user's) may answer with another face that stands in for the name.
+bool installed(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
 // The installed faces of `faces`, in their order: a face that is missing would stand in the list
 // for whatever face fontconfig prefers in its place.
 QStringList installed(std::initializer_list<const char*> faces) {
-    const QStringList all = QFontDatabase::families();
     QStringList present;
     for (const char* face : faces)
-        if (all.contains(QLatin1String(face), Qt::CaseInsensitive)) present << QLatin1String(face);
+        if (installed(QLatin1String(face))) present << QLatin1String(face);
     return present;
 }
 
@@ -78,7 +83,7 @@ void use_interface_fonts() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (!QFontDatabase::hasFamily("Tahoma"))
+    if (!installed("Tahoma"))
         for (const char* file : tahoma_files)
             if (QFile::exists(QLatin1String(file)))
                 QFontDatabase::addApplicationFont(QLatin1String(file));
@@ -99,7 +104,7 @@ void use_interface_fonts() {
 bool chinese_font_present() {
     // By coverage, not by name: a face that is not among the substitutes still renders the
     // Chinese texts through the font fallback.
-    return QFontDatabase::hasFamily(song_family()) ||
+    return installed(song_family()) ||
            !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
 }
 
