@@ -23,13 +23,13 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/od_record.h"
+#include "drawn_face.h"
 #include "info/info_texts.h"
 #include "info/ui/about_window.h"
 #include "info/ui/easy1_window.h"
 #include "info/ui/modbus_window.h"
 #include "info/ui/motorcodes_window.h"
 #include "platform/twips.h"
-#include "drawn_face.h"
 #include "shell_fixture.h"
 
 using namespace tavro;

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <stdexcept>
 
+#include "drawn_face.h"
 #include "link/ui/form1_window.h"
 #include "pages/page_grid.h"
 #include "pages/page_window_size.h"
@@ -27,7 +28,6 @@
 #include "platform/twips.h"
 #include "shell/all_forms.h"
 #include "shell/language_walker.h"
-#include "drawn_face.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
