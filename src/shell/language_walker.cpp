@@ -62,26 +62,49 @@ const QString song_family() {
 const char* const tahoma_files[] = {"/usr/share/wine/fonts/tahoma.ttf",
                                     "/usr/share/wine/fonts/tahomabd.ttf"};
 
+// By the face's own name: hasFamily() takes fontconfig's word, and fontconfig's rules (a
+// package's, a desktop's, a user's) may answer with another face that stands in for the name.
+bool installed(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+// The installed faces of `faces`, in their order: a face that is missing would stand in the list
+// for whatever face fontconfig prefers in its place.
+QStringList installed(std::initializer_list<const char*> faces) {
+    QStringList present;
+    for (const char* face : faces)
+        if (installed(QLatin1String(face))) present << QLatin1String(face);
+    return present;
+}
+
 }  // namespace
 
 void use_interface_fonts() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (!QFontDatabase::hasFamily("Tahoma"))
+    if (!installed("Tahoma"))
         for (const char* file : tahoma_files)
             if (QFile::exists(QLatin1String(file)))
                 QFontDatabase::addApplicationFont(QLatin1String(file));
     // Asked for in this order when the face itself is missing.
-    QFont::insertSubstitutions(song_family(), {"SimSun", "AR PL UMing CN", "Noto Sans CJK SC",
-                                               "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
-    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans", "Noto Sans"});
+    const QStringList song = installed(
+        {"SimSun", "AR PL UMing CN", "Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
+    QFont::insertSubstitutions(song_family(), song);
+    // Chinese characters among Latin ones (a name, a file's text) are drawn in the Song face of
+    // the Chinese windows, not in the first CJK face fontconfig finds (Noto's Japanese cut).
+    QFont::insertSubstitutions("Tahoma",
+                               installed({"DejaVu Sans", "Liberation Sans", "Noto Sans"}) + song);
+    // The motor list asks for the desktop's fixed-pitch face. Where that is fontconfig's
+    // "monospace" it stays DejaVu Sans Mono, installed with the program, whatever monospace face
+    // another package brings (Noto Sans Mono's lines are a sixth taller: fewer motors in view).
+    QFont::insertSubstitutions("monospace", installed({"DejaVu Sans Mono"}) + song);
 }
 
 bool chinese_font_present() {
     // By coverage, not by name: a face that is not among the substitutes still renders the
     // Chinese texts through the font fallback.
-    return QFontDatabase::hasFamily(song_family()) ||
+    return installed(song_family()) ||
            !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
 }
 

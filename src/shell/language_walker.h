@@ -38,7 +38,9 @@ LanguageFonts language_fonts(std::uint8_t lang);
 // Makes "Tahoma" and "宋体" resolve to the faces nearest to the ones the layouts were drawn
 // with: Tahoma itself where the system has it or carries Wine's metric-compatible copy, AR PL
 // UMing (a Song face with the same one-em line) for "宋体"; else the wider faces of the system.
-// Idempotent; a missing face falls back, it never fails.
+// Chinese characters in Tahoma take the Song face too, and the generic "monospace" (the motor
+// list's) is DejaVu Sans Mono. Faces are found by their own names, whatever other faces the
+// system's fontconfig rules prefer. Idempotent; a missing face falls back, it never fails.
 void use_interface_fonts();
 // A face that renders the Chinese texts is installed: "宋体" itself or any face covering
 // Simplified Chinese.

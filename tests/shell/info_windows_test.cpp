@@ -2,9 +2,11 @@
 // motor list and the set-up wizard.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -14,10 +16,14 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/od_record.h"
+#include "drawn_face.h"
 #include "info/info_texts.h"
 #include "info/ui/about_window.h"
 #include "info/ui/easy1_window.h"
@@ -27,11 +33,17 @@
 #include "shell_fixture.h"
 
 using namespace tavro;
+using tavro::testing::drawn_face;
 using tavro::testing::ShellFixture;
 
 namespace {
 
 struct Info : ShellFixture {
+    void write_motor_list(const QByteArray& text) {
+        QFile f(dir.filePath("sys/motorcode.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
     template <typename W>
     W* window(const char* name) {
         return dynamic_cast<W*>(w->all_forms.find(name)->window);
@@ -127,16 +139,58 @@ TEST_F(Info, TheModbusListHoldsTheObjectsWithAnAddressAndTheNameOfTheLanguage) {
 }
 
 TEST_F(Info, TheMotorListLinesUpItsColumnsInEitherLanguage) {
+    // Columns lined up with blanks, behind letters of very different widths in a proportional
+    // face: each column starts at the same character on every line.
+    const QStringList lines = {"Code  Model         Power",  //
+                               "0101  iiiilll.11    50",     //
+                               "WWWW  MMMMWWWWmm    1000",   //
+                               "i.1   m_M           7"};
+    write_motor_list(lines.join('\n').toUtf8());
     ASSERT_TRUE(start());
+    w->menu_click("moremotors");
     auto* list = window<MotorcodesWindow>("Motorcodes")->RichTextBox1;
+    ASSERT_EQ(list->document()->blockCount(), lines.size());
+    QList<int> column_starts;
+    for (int i = 0; i < lines[0].size(); ++i)
+        if (lines[0][i] != ' ' && (i == 0 || lines[0][i - 1] == ' ')) column_starts << i;
+    ASSERT_EQ(column_starts, (QList<int>{0, 6, 20}));
+    // Where the user sees a character of the list begin.
+    auto x_of = [&](int line, int character) {
+        QTextCursor c(list->document()->findBlockByNumber(line));
+        c.setPosition(c.block().position() + character);
+        return list->cursorRect(c).x();
+    };
     for (std::uint8_t lang : {1, 0, 1}) {
         lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
-        // Columns line up when every character is as wide as every other.
+        QApplication::processEvents();
+        for (int line = 1; line < lines.size(); ++line)
+            for (int column : column_starts)
+                EXPECT_EQ(x_of(line, column), x_of(0, column))
+                    << "line " << line << " column at " << column << " lang " << int(lang) << " in "
+                    << QFontInfo(list->font()).family().toStdString();
+        EXPECT_GT(x_of(0, column_starts.last()), x_of(0, 0)) << int(lang);
         const QFontMetrics m(list->font());
-        EXPECT_TRUE(QFontInfo(list->font()).fixedPitch()) << QFontInfo(list->font()).family().toStdString();
         EXPECT_EQ(m.horizontalAdvance("iiii1111"), m.horizontalAdvance("MMMMWWWW")) << int(lang);
         // The list keeps the size of the language's font.
         EXPECT_EQ(list->font().pointSizeF(), lang == 0 ? 11.0 : 9.0) << int(lang);
+    }
+}
+
+// The list is drawn in DejaVu Sans Mono, installed with the program, in either language, whatever
+// other monospace face the system has: Noto Sans Mono (fonts-noto-mono) lines up as well, but its
+// lines are a sixth taller and fewer motors are in view.
+TEST_F(Info, TheMotorListIsDrawnInTheMonospaceFaceInstalledWithTheProgram) {
+    if (!QFontDatabase::families().contains("DejaVu Sans Mono"))
+        GTEST_SKIP() << "DejaVu Sans Mono is not installed";
+    ASSERT_TRUE(start());
+    w->menu_click("moremotors");
+    auto* list = window<MotorcodesWindow>("Motorcodes")->RichTextBox1;
+    const QString first_line = list->document()->firstBlock().text();
+    ASSERT_FALSE(first_line.isEmpty());
+    for (std::uint8_t lang : {1, 0}) {
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
+        EXPECT_EQ(drawn_face(first_line, list->font()).toStdString(), "dejavu sans mono")
+            << int(lang);
     }
 }
 

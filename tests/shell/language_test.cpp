@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <stdexcept>
 
+#include "drawn_face.h"
 #include "link/ui/form1_window.h"
 #include "pages/page_grid.h"
 #include "pages/page_window_size.h"
@@ -30,6 +31,7 @@
 #include "shell_fixture.h"
 
 using namespace tavro;
+using tavro::testing::drawn_face;
 using tavro::testing::ShellFixture;
 
 namespace {
@@ -220,6 +222,23 @@ TEST_F(Switch, WindowsTakeTheFacesTheirLayoutsWereDrawnWith) {
         }
     }
     EXPECT_TRUE(chinese_font_present());
+}
+
+// Chinese characters in an English window (a name, a file's text) look as they do in the Chinese
+// windows: the Latin face hands them to the same Song face, not to whichever CJK face the system
+// lists first (with fonts-noto-cjk that is Noto's Japanese cut, whose forms differ).
+TEST_F(Switch, ChineseCharactersInEnglishWindowsAreDrawnInTheChineseWindowsFace) {
+    ASSERT_TRUE(start());
+    const QString chinese = QString::fromUtf8("通信设置示波器");
+    auto face_in = [&](const char* window) {
+        return drawn_face(chinese, w->all_forms.find(window)->window->font());
+    };
+    w->switch_to_chinese();
+    const QString song = face_in("Form1");
+    EXPECT_EQ(face_in("Scope"), song);
+    w->switch_to_english();
+    for (const char* window : {"Form1", "Scope"})
+        EXPECT_EQ(face_in(window).toStdString(), song.toStdString()) << window;
 }
 
 // In Chinese the standard buttons speak Qt's own Chinese; back in English they read English again.
