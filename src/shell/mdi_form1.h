@@ -44,7 +44,6 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     // Menus and toolbar.
     void menu_click(const QString& entry);
     void toolbar_click(const QString& key);
-    void open_comm_settings() { menu_click("Communication_Settings"); }
     void switch_to_chinese();
     void switch_to_english();
     // The page-layout project file (page_layout_file.h).

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -83,17 +85,23 @@ TEST(Workspace, TheTableHoldsTheFortyWindowsAndTheTwentyNineSlots) {
         EXPECT_EQ(table[i].meindex, static_cast<int>(i));
         EXPECT_NE(table[i].factory, nullptr) << table[i].name;
     }
+    // The window of each slot, as the start-up fills grid_forms from the rows.
+    std::map<int, const WindowRow*> in_slot;
     int filled = 0;
-    for (const WindowRow& r : table) filled += r.poll_slot >= 0;
+    for (const WindowRow& r : table) {
+        if (r.poll_slot < 0) continue;
+        ++filled;
+        EXPECT_TRUE(in_slot.emplace(r.poll_slot, &r).second) << r.name << " shares a slot";
+    }
     ASSERT_GE(filled, 29);
     for (int slot = 0; slot < filled; ++slot) {
-        const WindowRow* r = workspace_slot(slot);
-        ASSERT_NE(r, nullptr) << slot;
-        if (slot < 29) EXPECT_STREQ(r->name, grid_forms_names[slot]);
+        const auto r = in_slot.find(slot);
+        ASSERT_NE(r, in_slot.end()) << slot;
+        if (slot < 29) EXPECT_STREQ(r->second->name, grid_forms_names[slot]);
     }
     for (std::size_t i = 0; i < std::size(all_forms_names); ++i)
         if (table[i].poll_slot >= 29) ADD_FAILURE() << table[i].name << " took a later slot";
-    EXPECT_EQ(workspace_slot(filled), nullptr);
+    EXPECT_EQ(in_slot.count(filled), 0u);
     // Windows that are no pollable page.
     for (const char* n : {"DigitalIO", "Errors", "Form1", "InitSave", "Scope", "imexport", "About",
                           "ADVtunner", "EASY1", "Motorcodes", "modbus"})
@@ -219,30 +227,36 @@ struct CountingWindow : WorkspaceWindow {
 
 TEST(Workspace, AMissingWindowIsAStartUpErrorAndShiftsNoMeindex) {
     std::vector<std::unique_ptr<CountingWindow>> windows;
-    std::vector<FormRef> made;
-    for (const WindowRow& r : workspace_table()) {
+    for (std::size_t i = 0; i < workspace_table().size(); ++i)
         windows.push_back(std::make_unique<CountingWindow>());
-        FormRef f;
-        // The oscilloscope's factory could not make it.
-        if (std::string(r.name) != "Scope") {
-            f.contract = windows.back().get();
-            f.window = &windows.back()->w;
-        }
-        made.push_back(f);
-    }
+    // The oscilloscope's factory cannot make it, until it can.
+    bool scope_made = false;
+    QStringList missing;
     AllForms forms;
-    const auto missing = forms.build(workspace_table(), made);
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(*missing, "Scope");
-    EXPECT_EQ(forms.size(), 0);
+    forms.plan(
+        workspace_table(),
+        [&](const WindowRow& r) -> FormRef {
+            if (std::string(r.name) == "Scope" && !scope_made) {
+                missing << r.name;
+                return {};
+            }
+            CountingWindow* w = windows[static_cast<std::size_t>(r.meindex)].get();
+            return {{}, nullptr, w, &w->w, nullptr};
+        },
+        nullptr);
+    EXPECT_EQ(forms.find("Scope"), nullptr);
+    EXPECT_EQ(missing, QStringList{"Scope"});
+    EXPECT_FALSE(forms[26].made());  // its entry holds no window
+    EXPECT_EQ(windows[26]->index, -1);
     EXPECT_EQ(windows[27]->index, -1);  // imexport was told no meindex of another window
 
-    made[26].contract = windows[26].get();
-    made[26].window = &windows[26]->w;
-    EXPECT_FALSE(forms.build(workspace_table(), made));
+    scope_made = true;
     ASSERT_EQ(forms.size(), static_cast<int>(workspace_table().size()));
+    ASSERT_NE(forms.find("imexport"), nullptr);
     EXPECT_EQ(windows[27]->index, 27);
     EXPECT_EQ(forms.find("PLoop")->contract->meindex(), 22);
+    ASSERT_NE(forms.find("Scope"), nullptr);
+    EXPECT_EQ(windows[26]->index, 26);
 }
 
 TEST(StartupPlan, LanguageTickEditionAndFiles) {
