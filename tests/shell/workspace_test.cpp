@@ -1,6 +1,6 @@
 // The workspace table against the window lists written out here on their own, the routes of the
-// menu entries, the start-up error of a missing window and the start-up plan, all without a
-// display.
+// menu entries, where a shown window is placed, the start-up error of a missing window and the
+// start-up plan, all without a display.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,9 +17,14 @@
 #include "shell/all_forms.h"
 #include "shell/menu_table.h"
 #include "shell/startup_plan.h"
+#include "shell/window_placement.h"
 #include "shell/workspace_table.h"
 
 using namespace tavro;
+
+static void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
 
 namespace {
 
@@ -163,6 +168,46 @@ TEST(Workspace, EachEntryRoutesToItsWindowPlacementAndPolling) {
     }
     for (const char* other : {"new1", "quit1", "errorcode", "F000x", "chinese", "icoarrange", ""})
         EXPECT_FALSE(route(other)) << other;
+}
+
+// The placements of the table where they fall inside the workspace; where they would cut the
+// window it goes left, then up, as far as needed and no further. A window the user placed keeps
+// its place.
+TEST(Workspace, AWindowIsPlacedWholeInsideTheWorkspaceWhereItFits) {
+    const QSize area(1920, 1022);
+    struct Case {
+        Placement placement;
+        QRect window;
+        bool first_show;
+        QPoint at;
+    } cases[] = {
+        // Where the workspace first put them, before they took their own size.
+        {Placement::restore, {1184, 0, 864, 532}, true, {1056, 0}},
+        {Placement::keep, {0, 600, 809, 480}, true, {0, 542}},
+        {Placement::keep, {1800, 900, 300, 200}, true, {1620, 822}},
+        {Placement::keep, {300, 200, 400, 300}, true, {300, 200}},
+        // Taller than the workspace: only moved along the width.
+        {Placement::restore, {1700, 100, 300, 1100}, true, {1620, 100}},
+        // The user's own place.
+        {Placement::keep, {1184, 0, 864, 532}, false, {1184, 0}},
+        {Placement::restore, {1800, 900, 300, 200}, false, {1800, 900}},
+        {Placement::origin, {500, 500, 320, 150}, false, {0, 0}},
+        {Placement::centred, {0, 0, 200, 100}, false, {860, 461}},
+        {Placement::centred, {700, 700, 3000, 3000}, false, {0, 0}},
+        {Placement::centred, {700, 700, 1000, 3000}, true, {460, 0}},
+        {Placement::top_right, {0, 300, 187, 208}, false, {1713, 0}},
+        // The gap at the right would cut it at the left.
+        {Placement::top_right, {0, 0, 1910, 208}, false, {0, 0}},
+        // Wider than the workspace: as the placement puts it.
+        {Placement::top_right, {0, 0, 2000, 208}, true, {-100, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window_place(c.placement, c.window, area, c.first_show), c.at)
+            << static_cast<int>(c.placement) << " " << c.window.x() << "," << c.window.y() << " "
+            << c.window.width() << "x" << c.window.height() << (c.first_show ? " first" : "");
+    // Init Save Reboot at the top right, grown by its English captions.
+    EXPECT_EQ(moved_inside({1757, 0, 165, 208}, area), QPoint(1755, 0));
+    EXPECT_EQ(moved_inside({-30, -5, 100, 100}, area), QPoint(0, 0));
 }
 
 TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExists) {
