@@ -186,4 +186,23 @@ TEST_F(FirstShow, EveryOtherWayOfShowingAWindowFirstGivesItsMenuLookInsideTheWor
     }
 }
 
+// The other language's texts make some windows larger where they stand (Init Save Reboot at the top
+// right grows with its English captions): each stays whole in the workspace.
+TEST_F(FirstShow, AWindowTheLanguageSwitchMakesLargerStaysWhole) {
+    for (const bool chinese : {true, false}) {
+        start_in(chinese);
+        std::vector<const char*> whole_before;
+        for (const WindowRow& r : workspace_table()) {
+            if (!r.entries[0].entry) continue;
+            w->menu_click(r.entries[0].entry);
+            QApplication::processEvents();
+            if (whole(r.name)) whole_before.push_back(r.name);
+        }
+        chinese ? w->switch_to_english() : w->switch_to_chinese();
+        QApplication::processEvents();
+        for (const char* name : whole_before)
+            EXPECT_TRUE(whole(name)) << name << (chinese ? " in English" : " in Chinese");
+    }
+}
+
 }  // namespace
