@@ -191,6 +191,7 @@ TEST(Workspace, AWindowIsPlacedWholeInsideTheWorkspaceWhereItFits) {
         // The user's own place.
         {Placement::keep, {1184, 0, 864, 532}, false, {1184, 0}},
         {Placement::restore, {1800, 900, 300, 200}, false, {1800, 900}},
+        // The places the table's placements compute.
         {Placement::origin, {500, 500, 320, 150}, false, {0, 0}},
         {Placement::centred, {0, 0, 200, 100}, false, {860, 461}},
         {Placement::centred, {700, 700, 3000, 3000}, false, {0, 0}},
