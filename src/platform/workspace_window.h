@@ -56,8 +56,9 @@ class WorkspaceWindow {
 
     // Another child window became the active one.
     virtual void Form_Deactivate() {}
-    // The first time a menu entry shows it the window may size itself for a workspace of size
-    // `main`; by default it keeps its own size.
+    // The first time it is shown, whichever way (a menu entry, a project file, the link, the
+    // object picker), the window may size itself for a workspace of size `main`; by default it
+    // keeps its own size.
     virtual void size_for_first_show(QSize /*main*/) {}
 
     // What a menu entry prepares before the window is shown; windows without such a step ignore it.

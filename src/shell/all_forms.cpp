@@ -2,25 +2,6 @@
 
 namespace tavro {
 
-std::optional<QString> AllForms::build(std::span<const WindowRow> table,
-                                       std::vector<FormRef> made) {
-    forms_.clear();
-    make_ = nullptr;
-    settle_ = nullptr;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const bool present = i < made.size() && made[i].contract && made[i].window;
-        if (!present || table[i].meindex != static_cast<int>(i))
-            return QString::fromUtf8(table[i].name);
-    }
-    forms_ = std::move(made);
-    for (std::size_t i = 0; i < forms_.size(); ++i) {
-        forms_[i].row = &table[i];
-        forms_[i].name = QString::fromUtf8(table[i].name);
-        take(i);
-    }
-    return std::nullopt;
-}
-
 void AllForms::plan(std::span<const WindowRow> table, Maker make, Settle settle) {
     forms_.assign(table.size(), FormRef{});
     for (std::size_t i = 0; i < table.size(); ++i) {

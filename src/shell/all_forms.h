@@ -1,12 +1,12 @@
 #pragma once
 // all_forms: the windows of the workspace in meindex order, one per row of the workspace table.
 // A window's position is its meindex; every one has must_fresh. The program's windows are made
-// when they are first asked for (a menu entry, a project file, the link): a window the user has
-// not opened costs the start-up nothing.
+// when they are first asked for (a menu entry, a project file, the link, the object picker): a
+// window the user has not opened costs the start-up nothing.
 #include <QMdiSubWindow>
 #include <QString>
 #include <functional>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/workspace_window.h"
@@ -35,10 +35,6 @@ class AllForms {
     // puts it in its place.
     using Settle = std::function<void(FormRef&)>;
 
-    // Takes the windows made for `table`, one per row in row order (null where a factory could
-    // not make one), tells each its meindex and must_fresh. A missing window leaves the list
-    // empty and gives the name of the first one missing: the start-up cannot go on.
-    std::optional<QString> build(std::span<const WindowRow> table, std::vector<FormRef> made);
     // One entry per row of `table`, each window made by `make` when it is first asked for, told
     // its meindex and must_fresh, then handed to `settle`.
     void plan(std::span<const WindowRow> table, Maker make, Settle settle);

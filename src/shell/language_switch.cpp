@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLibraryInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTranslator>
+#include <vector>
 
 #include "platform/ini_file.h"
 #include "platform/language.h"
@@ -15,6 +17,7 @@
 #include "shell/language_walker.h"
 #include "shell/mdi_form1.h"
 #include "shell/menu_table.h"
+#include "shell/window_placement.h"
 
 namespace tavro {
 namespace {
@@ -51,11 +54,20 @@ void MDIForm1::switch_language(std::uint8_t lang) {
                                      sys_folder() + "/sys.ini");
     cur_lang = lang;
     use_qt_translations(lang);
+    // A window the new texts make larger (or the workspace smaller) stays whole where it was.
+    std::vector<QMdiSubWindow*> whole;
+    const QRect workspace(QPoint(0, 0), mdi->viewport()->size());
+    all_forms.for_each_made([&](const FormRef& f) {
+        if (f.sub && f.sub->isVisible() && !f.sub->isMinimized() && !f.sub->isMaximized() &&
+            workspace.contains(f.sub->geometry()))
+            whole.push_back(f.sub);
+    });
     apply_menu_captions();
     // The menu bar's new captions may change its height: the workspace takes its new size now,
     // before the windows fit themselves into it.
     if (layout()) layout()->activate();
     change_all_language();
+    for (QMdiSubWindow* s : whole) s->move(moved_inside(s->geometry(), mdi->viewport()->size()));
 }
 
 void MDIForm1::apply_menu_captions() {

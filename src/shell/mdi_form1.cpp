@@ -317,13 +317,14 @@ bool MDIForm1::window_shown(const WindowRow& row) const {
 }
 
 void MDIForm1::bring_to_front(const WindowRow& row, bool show) {
-    const FormRef* f = show ? all_forms.at(row) : all_forms.made(row);
-    if (!f) return;
-    if (show) f->frame()->show();
-    if (f->frame()->isVisible()) {
-        f->frame()->raise();
-        if (f->sub) mdi->setActiveSubWindow(f->sub);
+    if (show) {
+        if (const FormRef* f = all_forms.at(row)) show_window(*f, Placement::keep);
+        return;
     }
+    const FormRef* f = all_forms.made(row);
+    if (!f || !f->frame()->isVisible()) return;
+    f->frame()->raise();
+    if (f->sub) mdi->setActiveSubWindow(f->sub);
 }
 
 void MDIForm1::mark_all_must_fresh() {

@@ -44,7 +44,6 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     // Menus and toolbar.
     void menu_click(const QString& entry);
     void toolbar_click(const QString& key);
-    void open_comm_settings() { menu_click("Communication_Settings"); }
     void switch_to_chinese();
     void switch_to_english();
     // The page-layout project file (page_layout_file.h).
@@ -72,8 +71,10 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     // The language pass over every window of the table.
     void change_all_language();
 
-    // Shows a window with its placement; false when the placement only restored a minimised or
-    // maximised window and the entry ends there.
+    // The one way a window comes into view, whoever asks (a menu entry or button, File/Open, the
+    // link, the object picker): at its first show its own first size, then its placement, moved
+    // in where that would cut it (window_placement.h), shown, brought to the front. False when
+    // the placement only restored a minimised or maximised window and the entry ends there.
     bool show_window(const FormRef& f, Placement placement);
     // The arrange-icons operation: lines up the minimised child windows that are shown.
     void arrange_icons();
@@ -132,7 +133,6 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     void focus_window_changed(QWindow* win);
     void carry_out(const Route& r);
     std::vector<LayoutWindow> layout_windows() const;
-    void show_form(const FormRef& f);
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QMenu*> submenus_;

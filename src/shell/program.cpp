@@ -79,6 +79,10 @@ void Program::show_form1(bool show) {
         windows_->bring_to_front(*row, show);
 }
 
+void Program::show_window(const WindowRow& row) {
+    if (windows_) windows_->bring_to_front(row, true);
+}
+
 bool Program::capture_running() const {
     return capture_ && capture_->capture_running();
 }

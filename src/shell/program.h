@@ -48,7 +48,8 @@ class WindowServices {
   public:
     virtual ~WindowServices() = default;
     virtual bool window_shown(const WindowRow& row) const = 0;
-    // Brings the window to the front, showing it first when `show`.
+    // Brings the window to the front, showing it first when `show` (made when it is not yet, at
+    // its first show given its first size, inside the workspace).
     virtual void bring_to_front(const WindowRow& row, bool show) = 0;
     // must_fresh on every window of all_forms.
     virtual void mark_all_must_fresh() = 0;
@@ -111,6 +112,8 @@ class Program : public ProgramLink, public LinkHost {
     Program& operator=(const Program&) = delete;
 
     void set_window_services(WindowServices* w) { windows_ = w; }
+    // Shows the window of `row` and brings it to the front, as the frame shows any window.
+    void show_window(const WindowRow& row);
     void set_capture_module(CaptureModule* m) { capture_ = m; }
     void add_port_close_listener(PortCloseListener* l) { port_close_.push_back(l); }
     // The dictionary browser registers itself when it is made. Asked for before, it is made

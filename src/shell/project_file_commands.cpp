@@ -47,12 +47,6 @@ std::vector<LayoutWindow> MDIForm1::layout_windows() const {
     return out;
 }
 
-void MDIForm1::show_form(const FormRef& f) {
-    if (!f.made()) return;
-    f.frame()->show();
-    f.frame()->raise();
-}
-
 void MDIForm1::new_project() {
     all_forms.for_each_made([](const FormRef& f) { f.frame()->hide(); });
 }
@@ -76,7 +70,8 @@ void MDIForm1::open_project() {
         if (step.rebuild)
             rebuild_page_grid(*windows[static_cast<std::size_t>(step.window)].grid, step.keys,
                               od_dictionary(), cur_lang);
-        show_form(f);
+        // Shown as its menu would first show it, where it stands.
+        if (f.made()) show_window(f, Placement::keep);
     }
 }
 

@@ -14,13 +14,9 @@
 #include "shell/mdi_form1.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_icons.h"
+#include "shell/window_placement.h"
 
 namespace tavro {
-namespace {
-
-constexpr int twips_300_px = 20;  // 300 twips at 96 dots per inch
-
-}  // namespace
 
 void MDIForm1::build_menus() {
     for (const MenuEntry& e : menu_entries()) {
@@ -130,38 +126,26 @@ void MDIForm1::arrange_icons() {
 }
 
 bool MDIForm1::show_window(const FormRef& f, Placement placement) {
-    // The first time it is shown a window may take a size of its own.
-    if (f.sub && !f.sub->property("sized").toBool()) {
+    QWidget* frame = f.frame();
+    // Whichever way a window first comes into view, it takes its own first size then.
+    const bool first_show = f.sub && !f.sub->property("sized").toBool();
+    if (first_show) {
         f.contract->size_for_first_show(mdi->size());
         f.sub->setProperty("sized", true);
     }
-    QWidget* frame = f.frame();
-    switch (placement) {
-        case Placement::keep:
-            break;
-        case Placement::restore:
-            if (frame->isMinimized() || frame->isMaximized()) frame->showNormal();
-            break;
-        case Placement::origin:
-            frame->move(0, 0);
-            break;
-        case Placement::centred: {
-            // A minimised or maximised window is only restored and shown.
-            if (frame->isMinimized() || frame->isMaximized()) {
-                frame->showNormal();
-                frame->show();
-                return false;
-            }
-            const QSize area = mdi->viewport()->size();
-            frame->move(std::max(0, (area.width() - frame->width()) / 2),
-                        std::max(0, (area.height() - frame->height()) / 2));
-            break;
+    if (frame->isMinimized() || frame->isMaximized()) {
+        // Centred only restores such a window and shows it; restore goes on to show it.
+        if (placement == Placement::centred) {
+            frame->showNormal();
+            frame->show();
+            return false;
         }
-        case Placement::top_right:
-            frame->move(mdi->viewport()->width() - frame->width() - twips_300_px, 0);
-            break;
+        if (placement == Placement::restore) frame->showNormal();
     }
     frame->show();
+    // Placed once shown: the frame has then taken the size of what it holds.
+    if (f.sub)
+        frame->move(window_place(placement, frame->geometry(), mdi->viewport()->size(), first_show));
     frame->raise();
     if (f.sub)
         mdi->setActiveSubWindow(f.sub);

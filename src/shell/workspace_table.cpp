@@ -136,13 +136,6 @@ const WindowRow* workspace_row(const QString& name) {
     return nullptr;
 }
 
-const WindowRow* workspace_slot(int slot) {
-    if (slot < 0) return nullptr;
-    for (const WindowRow& r : rows)
-        if (r.poll_slot == slot) return &r;
-    return nullptr;
-}
-
 std::optional<Route> route(const QString& entry) {
     for (const WindowRow& w : rows)
         for (const EntryOfWindow& e : w.entries) {

@@ -69,8 +69,6 @@ struct WindowRow {
 std::span<const WindowRow> workspace_table();
 // The row of a window name; null for a name that is no window of the workspace.
 const WindowRow* workspace_row(const QString& name);
-// The row of poll slot `slot`; null for a slot no window fills.
-const WindowRow* workspace_slot(int slot);
 
 struct Route {
     const WindowRow* window;

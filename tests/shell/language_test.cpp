@@ -82,9 +82,15 @@ struct Walker : ::testing::Test {
         b.tag = QString::fromUtf8("乙窗/Window B");
         c.tag = "EASY Setup Wizard";
         c.setWindowTitle("EASY Setup Wizard");
-        std::vector<FormRef> made;
-        for (TaggedWindow* w : {&a, &b, &c}) made.push_back({{}, nullptr, w, w, nullptr});
-        ASSERT_FALSE(forms.build(table, std::move(made)).has_value());
+        TaggedWindow* windows[] = {&a, &b, &c};
+        forms.plan(
+            table,
+            [windows](const WindowRow& r) -> FormRef {
+                TaggedWindow* w = windows[r.meindex];
+                return {{}, nullptr, w, w, nullptr};
+            },
+            nullptr);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(forms[i].made()) << i;
     }
 };
 

@@ -75,7 +75,7 @@ TEST_F(ShellFixture, TheLinkButtonOpensNoPortButTheSavedOne) {
     write_ini("[com]\r\ncomid=/dev/ttyUSB0\r\n");
     ASSERT_TRUE(start());
     const QString ini = dir.filePath("sys/sys.ini");
-    w->open_comm_settings();
+    w->menu_click("Communication_Settings");
     ASSERT_TRUE(w->form1_visible());
     EXPECT_EQ(w->Form1->Combo1->currentText(), "/dev/ttyS0");
     w->commx->trigger();
@@ -91,11 +91,11 @@ TEST_F(ShellFixture, TheLinkButtonOpensNoPortButTheSavedOne) {
 }
 
 TEST_F(Shell, ClosingForm1OnlyHidesIt) {
-    w->open_comm_settings();
+    w->menu_click("Communication_Settings");
     ASSERT_TRUE(w->form1_visible());
     w->form1_sub->close();
     EXPECT_FALSE(w->form1_visible());
-    w->open_comm_settings();
+    w->menu_click("Communication_Settings");
     EXPECT_TRUE(w->form1_visible());
     EXPECT_EQ(w->form1_sub->pos(), QPoint(0, 0));
 }
@@ -138,7 +138,7 @@ TEST_F(Shell, TheOscilloscopeIsHiddenOnlyOnReturnFromTheTwoListWindows) {
 TEST_F(ShellFixture, TheUnsavedPortNoticeComesWithTheLinkShownOpen) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));  // a folder: it cannot be written
     ASSERT_TRUE(start());
-    w->open_comm_settings();
+    w->menu_click("Communication_Settings");
     int told = 0;
     sink.while_shown = [&](const RecordedMessage& m) {
         ++told;

@@ -1,13 +1,15 @@
 // The workspace table against the window lists written out here on their own, the routes of the
-// menu entries, the start-up error of a missing window and the start-up plan, all without a
-// display.
+// menu entries, where a shown window is placed, the start-up error of a missing window and the
+// start-up plan, all without a display.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -15,9 +17,14 @@
 #include "shell/all_forms.h"
 #include "shell/menu_table.h"
 #include "shell/startup_plan.h"
+#include "shell/window_placement.h"
 #include "shell/workspace_table.h"
 
 using namespace tavro;
+
+static void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
 
 namespace {
 
@@ -83,17 +90,23 @@ TEST(Workspace, TheTableHoldsTheFortyWindowsAndTheTwentyNineSlots) {
         EXPECT_EQ(table[i].meindex, static_cast<int>(i));
         EXPECT_NE(table[i].factory, nullptr) << table[i].name;
     }
+    // The window of each slot, as the start-up fills grid_forms from the rows.
+    std::map<int, const WindowRow*> in_slot;
     int filled = 0;
-    for (const WindowRow& r : table) filled += r.poll_slot >= 0;
+    for (const WindowRow& r : table) {
+        if (r.poll_slot < 0) continue;
+        ++filled;
+        EXPECT_TRUE(in_slot.emplace(r.poll_slot, &r).second) << r.name << " shares a slot";
+    }
     ASSERT_GE(filled, 29);
     for (int slot = 0; slot < filled; ++slot) {
-        const WindowRow* r = workspace_slot(slot);
-        ASSERT_NE(r, nullptr) << slot;
-        if (slot < 29) EXPECT_STREQ(r->name, grid_forms_names[slot]);
+        const auto r = in_slot.find(slot);
+        ASSERT_NE(r, in_slot.end()) << slot;
+        if (slot < 29) EXPECT_STREQ(r->second->name, grid_forms_names[slot]);
     }
     for (std::size_t i = 0; i < std::size(all_forms_names); ++i)
         if (table[i].poll_slot >= 29) ADD_FAILURE() << table[i].name << " took a later slot";
-    EXPECT_EQ(workspace_slot(filled), nullptr);
+    EXPECT_EQ(in_slot.count(filled), 0u);
     // Windows that are no pollable page.
     for (const char* n : {"DigitalIO", "Errors", "Form1", "InitSave", "Scope", "imexport", "About",
                           "ADVtunner", "EASY1", "Motorcodes", "modbus"})
@@ -155,6 +168,47 @@ TEST(Workspace, EachEntryRoutesToItsWindowPlacementAndPolling) {
     }
     for (const char* other : {"new1", "quit1", "errorcode", "F000x", "chinese", "icoarrange", ""})
         EXPECT_FALSE(route(other)) << other;
+}
+
+// The placements of the table where they fall inside the workspace; where they would cut the
+// window it goes left, then up, as far as needed and no further. A window the user placed keeps
+// its place.
+TEST(Workspace, AWindowIsPlacedWholeInsideTheWorkspaceWhereItFits) {
+    const QSize area(1920, 1022);
+    struct Case {
+        Placement placement;
+        QRect window;
+        bool first_show;
+        QPoint at;
+    } cases[] = {
+        // Where the workspace first put them, before they took their own size.
+        {Placement::restore, {1184, 0, 864, 532}, true, {1056, 0}},
+        {Placement::keep, {0, 600, 809, 480}, true, {0, 542}},
+        {Placement::keep, {1800, 900, 300, 200}, true, {1620, 822}},
+        {Placement::keep, {300, 200, 400, 300}, true, {300, 200}},
+        // Taller than the workspace: only moved along the width.
+        {Placement::restore, {1700, 100, 300, 1100}, true, {1620, 100}},
+        // The user's own place.
+        {Placement::keep, {1184, 0, 864, 532}, false, {1184, 0}},
+        {Placement::restore, {1800, 900, 300, 200}, false, {1800, 900}},
+        // The places the table's placements compute.
+        {Placement::origin, {500, 500, 320, 150}, false, {0, 0}},
+        {Placement::centred, {0, 0, 200, 100}, false, {860, 461}},
+        {Placement::centred, {700, 700, 3000, 3000}, false, {0, 0}},
+        {Placement::centred, {700, 700, 1000, 3000}, true, {460, 0}},
+        {Placement::top_right, {0, 300, 187, 208}, false, {1713, 0}},
+        // The gap at the right would cut it at the left.
+        {Placement::top_right, {0, 0, 1910, 208}, false, {0, 0}},
+        // Wider than the workspace: as the placement puts it.
+        {Placement::top_right, {0, 0, 2000, 208}, true, {-100, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window_place(c.placement, c.window, area, c.first_show), c.at)
+            << static_cast<int>(c.placement) << " " << c.window.x() << "," << c.window.y() << " "
+            << c.window.width() << "x" << c.window.height() << (c.first_show ? " first" : "");
+    // Init Save Reboot at the top right, grown by its English captions.
+    EXPECT_EQ(moved_inside({1757, 0, 165, 208}, area), QPoint(1755, 0));
+    EXPECT_EQ(moved_inside({-30, -5, 100, 100}, area), QPoint(0, 0));
 }
 
 TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExists) {
@@ -219,30 +273,36 @@ struct CountingWindow : WorkspaceWindow {
 
 TEST(Workspace, AMissingWindowIsAStartUpErrorAndShiftsNoMeindex) {
     std::vector<std::unique_ptr<CountingWindow>> windows;
-    std::vector<FormRef> made;
-    for (const WindowRow& r : workspace_table()) {
+    for (std::size_t i = 0; i < workspace_table().size(); ++i)
         windows.push_back(std::make_unique<CountingWindow>());
-        FormRef f;
-        // The oscilloscope's factory could not make it.
-        if (std::string(r.name) != "Scope") {
-            f.contract = windows.back().get();
-            f.window = &windows.back()->w;
-        }
-        made.push_back(f);
-    }
+    // The oscilloscope's factory cannot make it, until it can.
+    bool scope_made = false;
+    QStringList missing;
     AllForms forms;
-    const auto missing = forms.build(workspace_table(), made);
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(*missing, "Scope");
-    EXPECT_EQ(forms.size(), 0);
+    forms.plan(
+        workspace_table(),
+        [&](const WindowRow& r) -> FormRef {
+            if (std::string(r.name) == "Scope" && !scope_made) {
+                missing << r.name;
+                return {};
+            }
+            CountingWindow* w = windows[static_cast<std::size_t>(r.meindex)].get();
+            return {{}, nullptr, w, &w->w, nullptr};
+        },
+        nullptr);
+    EXPECT_EQ(forms.find("Scope"), nullptr);
+    EXPECT_EQ(missing, QStringList{"Scope"});
+    EXPECT_FALSE(forms[26].made());  // its entry holds no window
+    EXPECT_EQ(windows[26]->index, -1);
     EXPECT_EQ(windows[27]->index, -1);  // imexport was told no meindex of another window
 
-    made[26].contract = windows[26].get();
-    made[26].window = &windows[26]->w;
-    EXPECT_FALSE(forms.build(workspace_table(), made));
+    scope_made = true;
     ASSERT_EQ(forms.size(), static_cast<int>(workspace_table().size()));
+    ASSERT_NE(forms.find("imexport"), nullptr);
     EXPECT_EQ(windows[27]->index, 27);
     EXPECT_EQ(forms.find("PLoop")->contract->meindex(), 22);
+    ASSERT_NE(forms.find("Scope"), nullptr);
+    EXPECT_EQ(windows[26]->index, 26);
 }
 
 TEST(StartupPlan, LanguageTickEditionAndFiles) {

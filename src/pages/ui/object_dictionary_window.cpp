@@ -315,6 +315,10 @@ void ObjectDictionaryWindow::Form_Deactivate() {
 
 void ObjectDictionaryWindow::show_picker(std::uint8_t reason) {
     browser_.show_reason = reason;
+    if (show_in_workspace) {
+        show_in_workspace();
+        return;
+    }
     QWidget* c = container();
     c->show();
     c->raise();

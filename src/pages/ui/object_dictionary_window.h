@@ -64,6 +64,10 @@ class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public Ob
     // The pick on the list's current row; the browser hides.
     void MSHFlexGrid2_DblClick();
 
+    // How the picker comes into view: the main window's own way of showing a window (its first
+    // size, its place inside the workspace). Without one the browser shows its frame itself.
+    std::function<void()> show_in_workspace;
+
     ObjectBrowser& browser() { return browser_; }
     std::uint8_t show_reason() const { return browser_.show_reason; }
 
