@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <exception>
 
@@ -39,6 +40,10 @@ void run_captions(QStringList& failed, const FormRef& f, std::uint8_t lang) {
 void run_fonts(QStringList& failed, const FormRef& f, const LanguageFonts& fonts) {
     run_step(failed, f, "fonts", [&] {
         f.window->setFont(f.row->font == FontClass::compact ? fonts.compact : fonts.main);
+        // A heading has a class font of the desktop's, which a window's font does not always
+        // reach (a window made after a switch kept it): the headings take their grid's face.
+        for (QHeaderView* heading : f.window->findChildren<QHeaderView*>())
+            heading->setFont(heading->parentWidget()->font());
     });
 }
 

@@ -73,8 +73,9 @@ TEST(GbkCodec, PaddedFieldsDecodeAsAWhole) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gbk_decode(c.gbk), c.text) << c.gbk.left(8).toHex().constData();
-        if (!c.text.contains(bad))
+        if (!c.text.contains(bad)) {
             EXPECT_EQ(gbk_encode(c.text), c.gbk) << c.gbk.left(8).toHex().constData();
+        }
     }
     EXPECT_EQ(gbk_encode(QString::fromUtf8("\xF0\x9F\x98\x80") + QString(700, u' ')),
               "?" + QByteArray(700, ' '));

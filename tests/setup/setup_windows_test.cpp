@@ -118,7 +118,9 @@ TEST_F(SetupWindows, Homing2ParameterLabelsAreWholeAndClearOfTheirBoxes) {
         w.change_my_language();
         int labels = 0;
         for (const QLabel* l : w.findChildren<QLabel*>()) {
-            if (!l->styleSheet().contains("224, 228, 227")) continue;
+            if (!l->autoFillBackground() ||
+                l->palette().color(QPalette::Window) != QColor(224, 228, 227))
+                continue;
             ++labels;
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
                 << l->text().toStdString();

@@ -280,3 +280,39 @@ TEST(InterfaceFonts, AMissingFaceFallsBackToASubstitute) {
 }
 
 }  // namespace
+
+// Column headings are drawn in their grid's face and a label with a style of its own (a framed
+// or coloured box) in its window's, whether the window was made before or after a switch: the
+// toolkit gives these controls a class font of the desktop's that does not follow the window's.
+TEST_F(Switch, HeadingsAndStyledLabelsTakeTheFaceOfTheirWindow) {
+    ASSERT_TRUE(start());
+    const auto face = [](const QWidget* w) {
+        const QFontInfo info(w->font());
+        return info.family() + " " + QString::number(info.pixelSize()) + " px";
+    };
+    QString report;
+    const auto check = [&](const char* phase) {
+        for (const FormRef& f : w->all_forms) {
+            w->show_window(f, f.row->placement);
+            QApplication::processEvents();
+            for (const QWidget* c : f.window->findChildren<QWidget*>()) {
+                const auto* heading = qobject_cast<const QHeaderView*>(c);
+                const bool styled = c->testAttribute(Qt::WA_StyleSheet);
+                if ((!heading && !styled) || !c->isVisibleTo(f.window)) continue;
+                const QWidget* owner = c->parentWidget();
+                if (face(c) != face(owner))
+                    report += QString("\n  %1/%2 (%3) %4: %5, its %6 %7")
+                                  .arg(f.name, c->objectName(), c->metaObject()->className(), phase,
+                                       face(c), owner->metaObject()->className(), face(owner));
+            }
+            f.frame()->hide();
+        }
+    };
+    w->switch_to_chinese();
+    check("made after a switch to Chinese");
+    w->switch_to_english();
+    check("after a switch to English");
+    w->switch_to_chinese();
+    check("after a switch back to Chinese");
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}

@@ -86,7 +86,9 @@ TEST(Workspace, TheTableHoldsTheFortyWindowsAndTheTwentyNineSlots) {
     const auto& table = workspace_table();
     ASSERT_GE(table.size(), std::size(all_forms_names));
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (i < std::size(all_forms_names)) EXPECT_STREQ(table[i].name, all_forms_names[i]);
+        if (i < std::size(all_forms_names)) {
+            EXPECT_STREQ(table[i].name, all_forms_names[i]);
+        }
         EXPECT_EQ(table[i].meindex, static_cast<int>(i));
         EXPECT_NE(table[i].factory, nullptr) << table[i].name;
     }
@@ -102,7 +104,9 @@ TEST(Workspace, TheTableHoldsTheFortyWindowsAndTheTwentyNineSlots) {
     for (int slot = 0; slot < filled; ++slot) {
         const auto r = in_slot.find(slot);
         ASSERT_NE(r, in_slot.end()) << slot;
-        if (slot < 29) EXPECT_STREQ(r->second->name, grid_forms_names[slot]);
+        if (slot < 29) {
+            EXPECT_STREQ(r->second->name, grid_forms_names[slot]);
+        }
     }
     for (std::size_t i = 0; i < std::size(all_forms_names); ++i)
         if (table[i].poll_slot >= 29) ADD_FAILURE() << table[i].name << " took a later slot";

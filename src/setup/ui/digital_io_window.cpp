@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/back_color.h"
 #include "platform/language.h"
 #include "setup/dio_function_list.h"
 #include "setup/dio_function_slot.h"
@@ -60,12 +61,6 @@ constexpr int internal_heading = 5;  // hidden over the outputs
 
 const char* clear_all_tag = "清除全部/Clear all";
 const char* clear_tag = "清除/Clear";
-
-void set_back(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-}
 
 bool inside(const QWidget* w, const QWidget* parent) {
     return w && (w == parent || parent->isAncestorOf(w));
@@ -190,8 +185,7 @@ void DigitalIOWindow::build_pickers() {
     auto panel = [this](const char* name, int height) {
         auto* p = new QWidget(this);
         p->setObjectName(name);
-        p->setAutoFillBackground(true);
-        set_back(p, panel_grey);
+        set_back_color(p, panel_grey);
         p->resize(tw(3640), tw(height));
         p->setFocusPolicy(Qt::ClickFocus);
         p->hide();
@@ -234,8 +228,7 @@ void DigitalIOWindow::functions_loaded() {
             b->setProperty("Tag", list.lang_tag(output, j));
             const QPoint at = DioFunctionList::box_position(output, j);
             place(b, at.x(), at.y(), box_width, box_height);
-            b->setAutoFillBackground(true);
-            set_back(b, panel_grey);
+            set_back_color(b, panel_grey);
             connect(b, &QCheckBox::clicked, this, [this, output, j](bool on) {
                 if (assignment_ && assignment_->picker_open() &&
                     assignment_->picker_is_output() == output)
@@ -409,8 +402,8 @@ void DigitalIOWindow::place_picker(int r) {
 
 void DigitalIOWindow::flash_tick() {
     const QColor c = flash_step_ % 2 == 0 ? panel_grey : panel_blue;
-    set_back(Picture1, c);
-    set_back(Picture2, c);
+    set_back_color(Picture1, c);
+    set_back_color(Picture2, c);
     if (++flash_step_ > flash_last_step) {
         flash_step_ = 0;
         Timer1.stop();

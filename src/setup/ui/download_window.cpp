@@ -8,6 +8,7 @@
 
 #include "link/live_status.h"
 #include "pages/param_page.h"
+#include "platform/back_color.h"
 #include "platform/fit_to_texts.h"
 #include "platform/language.h"
 #include "platform/lines_apart.h"
@@ -35,8 +36,7 @@ DownloadWindow::DownloadWindow(FirmwareDownload& model, const LiveStatus& live, 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setFrameShape(QFrame::Box);
-    Label1->setAutoFillBackground(true);
-    Label1->setStyleSheet("background: white");
+    set_back_color(Label1, Qt::white);
     Label1->setMinimumHeight(48);
     auto* Label16 = new QLabel(this);
     Label17 = new QLabel(QStringLiteral("-----------------"), this);

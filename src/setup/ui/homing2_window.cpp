@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/back_color.h"
 #include "setup/ui/widget_controls.h"
 
 namespace tavro {
@@ -39,8 +40,8 @@ const char* const positive_dir_tag = "正方向/Positive Dir.";
 const char* const negative_dir_tag = "负方向/Negative Dir.";
 const char* const search_dir_tag = "搜索方向/Search Direction";
 
-const QString param_label_style = QStringLiteral("background-color: rgb(224, 228, 227);");
-const QString method_label_style = QStringLiteral("background-color: rgb(236, 223, 236);");
+const QColor param_label_color(224, 228, 227);
+const QColor method_label_color(236, 223, 236);
 
 Side side(const QRadioButton* positive, const QRadioButton* negative) {
     if (positive->isChecked()) return Side::positive;
@@ -223,7 +224,7 @@ void Homing2Window::build_composer() {
 
 void Homing2Window::build_parameters() {
     Label6 = tagged(new QLabel(this), "预设原点模式/Pre-Set Home Method");
-    Label6->setStyleSheet(method_label_style);
+    set_back_color(Label6, method_label_color);
     place(Label6, 6150, 2310, 2000, row_height);
     Text1 = new QLineEdit(this);
     place(Text1, 8250, 2310, 550, row_height);
@@ -248,7 +249,7 @@ void Homing2Window::build_parameters() {
                         {&Text6, 6, 4350, "找原点电流/Home Current"}};
     for (const Row& r : rows) {
         auto* label = tagged(new QLabel(this), r.tag);
-        label->setStyleSheet(param_label_style);
+        set_back_color(label, param_label_color);
         place(label, 6630, r.top, 1590, row_height);
         *r.box = new QLineEdit(this);
         place(*r.box, 8250, r.top, 750, row_height);
@@ -265,14 +266,14 @@ void Homing2Window::build_parameters() {
     connect(Check4, &QAbstractButton::clicked, this,
             [this](bool checked) { model_->power_on_homing_toggled(checked); });
     auto* label10 = tagged(new QLabel(this), "原点偏移模式/Home offset Method");
-    label10->setStyleSheet(param_label_style);
+    set_back_color(label10, param_label_color);
     place(label10, 6630, 5055, 2800, row_height);
     Combo1 = new QComboBox(this);
     place(Combo1, 6600, 5400, 2820, row_height + 60);
     connect(Combo1, &QComboBox::activated, this,
             [this](int i) { model_->offset_method_chosen(i); });
     auto* label11 = tagged(new QLabel(this), "原点屏蔽区域/Home Blind");
-    label11->setStyleSheet(param_label_style);
+    set_back_color(label11, param_label_color);
     place(label11, 6630, 5820, 1590, row_height);
     Combo2 = new QComboBox(this);
     place(Combo2, 8250, 5790, 1170, row_height + 60);
