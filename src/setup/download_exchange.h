@@ -68,9 +68,6 @@ class DownloadExchange : public QObject, public DownloadActivity {
     void download_next_request() override;
     void download_take_answer() override;
 
-    // Steps 3 and 4 share one pair; index by step.
-    const StepReply& reply(int step) const { return replies_[slot(step)]; }
-
     // Receive ticks after "go" in which the drive must answer a read again, and the ticks
     // between repeated reads.
     static constexpr int answer_after_go_limit = 1500;
@@ -83,6 +80,7 @@ class DownloadExchange : public QObject, public DownloadActivity {
     void ended(DownloadEnd how);
 
   private:
+    // Steps 3 and 4 share one reply; index by step.
     static int slot(int step) { return step <= 4 ? 0 : step - 4; }
     StepReply& step_reply() { return replies_[slot(st_step())]; }
     int st_step() const;
