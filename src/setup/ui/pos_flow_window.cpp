@@ -279,8 +279,6 @@ void PosFlowWindow::lay_out() {
         g->verticalHeader()->setMinimumSectionSize(row_height);
         g->verticalHeader()->setDefaultSectionSize(row_height);
         g->horizontalHeader()->setFixedHeight(row_height);
-        // The headings in the grid's font: at start-up the header does not always follow it.
-        g->horizontalHeader()->setFont(g->font());
     }
     const QRect designed = twips(0, 0, 10965, 9345);
     MSHFlexGrid3->setGeometry(twips(0, 30, 10955, 810));
