@@ -4,7 +4,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGlyphRun>
@@ -31,6 +30,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/fit_to_texts.h"
 
 namespace tavro::testing {
 namespace {
@@ -60,32 +61,6 @@ std::pair<int, int> ink_rows(const QFontMetrics& fm, const QStringList& lines, i
 // The room a text block of `size` takes when aligned in `room`.
 QRect placed(const QWidget* w, Qt::Alignment align, QSize size, const QRect& room) {
     return QStyle::alignedRect(w->layoutDirection(), align, size, room);
-}
-
-// The room a title bar leaves its caption: the frame's width less its edges, its icon and a
-// button's room for each of its buttons, as wide as a window manager's title bar draws them, so
-// that a caption fits whatever draws the frame (Qt's own title bars in the workspace leave a
-// close-only frame its width less 54 px, and 16 px less for each further button).
-constexpr int title_bar_edges = 32;
-constexpr int title_bar_button = 28;
-
-// The font a title bar draws its caption in: the desktop's title font, bold as most window
-// managers draw it.
-QFont title_font() {
-    QFont f = QApplication::font("QMdiSubWindowTitleBar");
-    f.setBold(true);
-    return f;
-}
-
-// The frame buttons a window's title bar shows: the ones its flags ask for, or a window
-// manager's three when it asks for none.
-int title_bar_buttons(const QWidget* frame) {
-    const Qt::WindowFlags f = frame->windowFlags();
-    int n = 0;
-    for (Qt::WindowType b :
-         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
-        if (f.testFlag(b)) ++n;
-    return n == 0 && !f.testFlag(Qt::CustomizeWindowHint) ? 3 : n;
 }
 
 // One line of a text as it is drawn: the rows its glyphs ink (both included, in the control's
@@ -529,9 +504,10 @@ struct Walk {
         auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         QWidget* frame = sub ? static_cast<QWidget*>(sub) : window->isWindow() ? window : nullptr;
         if (!frame || frame->windowTitle().isEmpty()) return;
-        const int need = QFontMetrics(title_font()).horizontalAdvance(frame->windowTitle());
-        const int room =
-            frame->width() - title_bar_edges - title_bar_buttons(frame) * title_bar_button;
+        // The title bar's room as the windows that fit their captions reckon it, so that a
+        // caption fits whatever window manager draws the frame.
+        const int need = frame_width_for_caption(frame, frame->windowTitle());
+        const int room = frame->width();
         if (need > room)
             found.push_back({QStringLiteral("caption"),
                              "caption " + quoted(frame->windowTitle()) + " " +
