@@ -74,10 +74,12 @@ int main(int argc, char** argv) {
         int done = 0;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (st.pages_have_link()) {  // no pages here: straight back to the cycle
+            if (st.send_half_owner() ==
+                SendHalf::page_polling) {  // no pages here: straight back to the cycle
                 st.hand_to_background(poll_identity);
             }
-            if (st.scope_phase == ScopePhase::segments_arriving && !upload.isValid()) upload.start();
+            if (st.scope_phase == ScopePhase::segments_arriving && !upload.isValid())
+                upload.start();
             if (upload.isValid() && st.scope_phase == ScopePhase::idle &&
                 scope.capture.scope_raw_count[1] == capture_bytes) {
                 upload_ms += upload.nsecsElapsed() / 1e6;

@@ -124,7 +124,6 @@ struct LinkState {
     std::uint32_t background_epoch = 0;
 
     SendHalf send_half_owner() const { return Com_Change; }
-    bool pages_have_link() const { return Com_Change == SendHalf::page_polling; }
     // The entry of the list being polled: grid row, PolledPage entry, or the index into the
     // identity, monitor or oscilloscope list.
     std::int16_t entry() const { return sub_Pointer; }

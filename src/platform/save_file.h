@@ -1,7 +1,8 @@
 #pragma once
 // The one way the program writes a file: every document the user saves (.qmrx, .scope, .bode,
-// .pft, .cdi), sys.ini and the files the build tools make go through save_file. Any thread;
-// keeps no state. The caller tells the user when it fails, with its own message.
+// .pft, .cdi), sys.ini, the files the build tools make and the documentation's pictures
+// (save_picture) go through save_file. Any thread; keeps no state. The caller tells the user when
+// it fails, with its own message.
 //
 // What it guarantees: the new bytes are written to a temporary file beside the target, flushed,
 // synced and checked, and only then put in the target's place. On any failure (a full file

@@ -89,7 +89,6 @@ class DownloadExchange : public QObject, public DownloadActivity {
     void block_done();
     void after_go();
     void await_answer();
-    bool drive_answers();
     void succeed();
     void fail(const QString& chinese, const char* english, int period_ms = 0);
     void break_off(const QString& chinese, const char* english);

@@ -54,7 +54,6 @@ class FirmwareDownload : public QObject {
     bool download_enabled = false;
     int progress = 0;
     const std::optional<FirmwareImage>& loaded() const { return image_; }
-    QString fw_file_path() const { return fw_file_path_; }
     // The loaded file's checksum is the one the drive reports now (the same firmware).
     bool same_as_drive() const;
 

@@ -55,11 +55,9 @@ class PolledPage : public PolledWindow {
     bool load_keys(const QString& path);
     bool enabled() const { return enabled_; }
 
-    void set_visible(bool v) { visible_ = v; }
-    // The window's own answer when it gives one (a minimised window counts as shown), else the
-    // flag of set_visible.
+    // The window's own answer (a minimised window counts as shown); hidden until it gives one.
     std::function<bool()> visible_query;
-    bool Visible() const override { return visible_query ? visible_query() : visible_; }
+    bool Visible() const override { return visible_query && visible_query(); }
     QString Tag() const override { return lang_tag_ + QStringLiteral("\\\\"); }
     QString Name() const override { return name_; }
     QString key_file() const { return key_file_; }
@@ -99,7 +97,6 @@ class PolledPage : public PolledWindow {
     QString key_file_;
     PageWriter& writer_;
     bool focus_rule_;
-    bool visible_ = false;
     bool enabled_ = false;
     std::vector<std::int32_t> ods_list_;  // keys and the spare 0
     std::vector<PolledEntry> entries_;

@@ -49,15 +49,16 @@ WorkspaceWindow* make_page_window(Program& program, const WindowRow& row) {
 
 WorkspaceWindow* make_object_dictionary(Program& program, const WindowRow& row) {
     const PageSet& pages = program.pages.pages;
-    auto* w = new ObjectDictionaryWindow(od_dictionary(), program.link, program.pages.writer,
-                                         [&pages](std::uint8_t meindex) -> ParamPage* {
-                                             for (const auto& p : pages.pages())
-                                                 if (p->meindex == meindex) return p.get();
-                                             return nullptr;
-                                         });
+    auto* w = new ObjectDictionaryWindow(
+        od_dictionary(), program.link, program.pages.writer,
+        [&pages](std::uint8_t meindex) -> ParamPage* {
+            for (const auto& p : pages.pages())
+                if (p->meindex == meindex) return p.get();
+            return nullptr;
+        },
+        // As a picker it comes into view as from its menu: first size, inside the workspace.
+        [&program, &row] { program.show_window(row); });
     program.set_object_picker(w);
-    // As a picker it comes into view as from its menu: first size, inside the workspace.
-    w->show_in_workspace = [&program, &row] { program.show_window(row); };
     // A right press on the value grid: Help only, Add and Delete refused there.
     QObject::connect(w, &ObjectDictionaryWindow::popup_requested, w,
                      [&program, w](int, int r, QPoint pos, bool) {

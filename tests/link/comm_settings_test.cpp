@@ -104,7 +104,7 @@ TEST_F(Form1Rig, OpenConfiguresThePortAndSavesIt) {
     EXPECT_FALSE(form.selection_enabled);
     EXPECT_EQ(live.link_picture(), LinkPicture::CommOKpic);
     EXPECT_TRUE(sched.timer_enabled());
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
     EXPECT_EQ(st.no_response_cnts, 0);
     EXPECT_EQ(link.COMM_ID, 127);
     EXPECT_EQ(get_private_profile_string("com", "comid", "", 256, CommSettings::sys_ini_path()),

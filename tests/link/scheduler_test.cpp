@@ -109,11 +109,11 @@ TEST_F(Rig, MonitorPassEndsFourIdleTicksAfterItsLastRequestAndHandsOverToPages) 
     st.poll_state = poll_monitor;
     ticks(2 * 26);
     EXPECT_EQ(drive.requests.size(), 26u);
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
     ticks(2 * 3);
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
     ticks(2);  // fourth idle send tick
-    EXPECT_TRUE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::page_polling);
     EXPECT_EQ(st.entry(), 1);
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_EQ(st.no_response_cnts, 0);  // idle ticks are not silence
@@ -129,7 +129,7 @@ TEST_F(Rig, MonitorPassGoesToTheScopeWhileItsWindowIsOpenAndRepeatsOnRequest) {
     host.scope_open = true;
     ticks(2 * 30);
     EXPECT_EQ(st.poll_state, poll_scope);
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
 }
 
 TEST_F(Rig, AChecksumTheDriveNeverGivesIsGivenUpAfterTwoPasses) {
@@ -380,7 +380,7 @@ TEST_F(Rig, ReReadResetStartsTheIdentityListAgain) {
     st.no_response_cnts = 9;
     sched.re_read_reset();
     EXPECT_EQ(host.fresh_marks, 1);
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_FALSE(st.fw_crc_known);
     EXPECT_FALSE(st.ref_values.is_known(RefToken::ref_64100320));

@@ -98,7 +98,7 @@ struct LinkE2e : WiredLink, ::testing::Test {
 }  // namespace
 
 TEST_F(LinkE2e, AfterOpeningTheIdentityListRunsThenTheMonitorList) {
-    ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
+    ASSERT_TRUE(run_until([&] { return st.send_half_owner() == SendHalf::page_polling; }));
     const auto keys = requested_keys();
     ASSERT_GE(keys.size(), 16u + 26u);
     EXPECT_EQ(keys[0], 0x260100);

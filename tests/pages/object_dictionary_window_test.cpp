@@ -42,6 +42,8 @@ struct BrowserWindow : ::testing::Test {
     QMdiArea area;
     HidingSubWindow* sub = nullptr;
     ObjectDictionaryWindow* w = nullptr;
+    // The main window's part: the picker asks it to bring the browser's frame into view.
+    int asked_to_show = 0;
 
     void SetUp() override {
         cur_lang = 1;
@@ -53,7 +55,12 @@ struct BrowserWindow : ::testing::Test {
                               }));
         basic.meindex = 4;
         w = new ObjectDictionaryWindow(
-            dict, link, writer, [this](std::uint8_t m) { return m == 4 ? &basic : nullptr; });
+            dict, link, writer, [this](std::uint8_t m) { return m == 4 ? &basic : nullptr; },
+            [this] {
+                ++asked_to_show;
+                sub->show();
+                area.setActiveSubWindow(sub);
+            });
         w->set_lang_tag(QString::fromUtf8("对象字典/Object Dictionary"));
         sub = new HidingSubWindow;
         sub->setWidget(w);
@@ -106,6 +113,7 @@ TEST_F(BrowserWindow, ASearchShowsItsHitAndTheValueGridIsPolledOnlyWhileShown) {
     EXPECT_EQ(w->MSHFlexGrid2->model()->headerData(0, Qt::Horizontal).toString(), "Index");
     EXPECT_FALSE(w->polled()->Visible());
     w->show_picker(show_reason::browse);
+    EXPECT_EQ(asked_to_show, 1);
     EXPECT_TRUE(sub->isVisible());
     EXPECT_TRUE(w->polled()->Visible());
 

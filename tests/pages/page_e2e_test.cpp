@@ -89,7 +89,7 @@ struct PagesE2e : WiredLink, ::testing::Test {
         sched.set_page(&polling);
         open_on_pty(drive, form);
         // The identity list first, so that every unit can be shown.
-        ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
+        ASSERT_TRUE(run_until([&] { return st.send_half_owner() == SendHalf::page_polling; }));
         st.hand_to_background();
     }
     void TearDown() override {
@@ -168,8 +168,8 @@ TEST_F(PagesE2e, TwoVisiblePagesAlternateAndEveryThirdPassTheBackgroundCycleRuns
     open_only("Basic");
     windows.at("CLoop")->show();
     drive.clear_log();
-    ASSERT_TRUE(run_until([&] { return !st.pages_have_link(); }));
-    ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
+    ASSERT_TRUE(run_until([&] { return st.send_half_owner() == SendHalf::background_cycle; }));
+    ASSERT_TRUE(run_until([&] { return st.send_half_owner() == SendHalf::page_polling; }));
     // Basic from its first row, CLoop from its first row, Basic again, then the identity list
     // (marked by its reference object 0x6510:03, on neither page).
     std::vector<std::int32_t> firsts;
@@ -235,7 +235,8 @@ TEST_F(PagesE2e, WithARatedCurrentOf0AMaxCurrentTypedInApIsRefusedAndNamesTheRef
     drive.set_value(0x651003, 0);
     st.restart_background();
     ASSERT_TRUE(run_until([&] {
-        return st.pages_have_link() && ref_values().is_known(RefToken::ref_65100310) &&
+        return st.send_half_owner() == SendHalf::page_polling &&
+               ref_values().is_known(RefToken::ref_65100310) &&
                ref_values().get(RefToken::ref_65100310) == 0;
     }));
     PageGrid& g = pages.page("CLoop")->grid(0);
@@ -277,7 +278,7 @@ TEST_F(PagesE2e, AReadOncePageOf120RowsRunsManyPassesWithoutAFalseLinkLoss) {
     int last = 1;
     ASSERT_TRUE(run_until(
         [&] {
-            const int owner = st.pages_have_link() ? 1 : 0;
+            const int owner = st.send_half_owner() == SendHalf::page_polling ? 1 : 0;
             if (owner != last && owner == 0) ++hand_backs;
             last = owner;
             return hand_backs == 3;

@@ -132,15 +132,15 @@ TEST_F(Polling, AfterThreePassesTheBackgroundCycleRunsAndHandsBack) {
     EXPECT_FALSE(basic.must_fresh());
     ticks(2 * 9 * 2);
     EXPECT_EQ(drive.reads().size(), 6u);
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
     EXPECT_EQ(st.poll_state, poll_identity);
     EXPECT_EQ(st.page_rounds, 0);
     EXPECT_EQ(st.poll_page, 5);
     ticks(2);
     EXPECT_EQ(drive.reads().back(), 0x260100);  // the identity list
     // The background cycle gives the link back; the only visible page is polled again from row 1.
-    for (int i = 0; i < 2000 && !st.pages_have_link(); ++i) ticks(1);
-    ASSERT_TRUE(st.pages_have_link());
+    for (int i = 0; i < 2000 && st.send_half_owner() == SendHalf::background_cycle; ++i) ticks(1);
+    ASSERT_EQ(st.send_half_owner(), SendHalf::page_polling);
     const auto before = drive.reads().size();
     ticks(2);
     EXPECT_EQ(drive.reads().size(), before + 1);

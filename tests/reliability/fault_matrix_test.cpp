@@ -62,7 +62,7 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<std::size_t, std:
     }
 };
 
-TEST_P(FaultMatrix, NoCrashNoHangTheSpecifiedOutcomeAndNoUnaskedWrite) {
+TEST_P(FaultMatrix, NoCrashNoHangTheExpectedOutcomeAndNoUnaskedWrite) {
     const UserActivity& a = activities[std::get<0>(GetParam())];
     const Fault& f = faults[std::get<1>(GetParam())];
     rig.drive.clear_log();

@@ -226,7 +226,7 @@ TEST_F(ScopeCaptureTest, SettingsPassesThenStatePollsInBurstsHandTheLinkOver) {
     EXPECT_EQ(reads[0].key, 0x230001);
     EXPECT_EQ(reads[14].key, 0x23000F);
     EXPECT_EQ(reads[15].key, 0x230001);
-    EXPECT_TRUE(st.pages_have_link());  // pages next
+    EXPECT_EQ(st.send_half_owner(), SendHalf::page_polling);  // pages next
     EXPECT_EQ(st.poll_state, poll_identity);
 
     // Import mode reads no settings.
@@ -234,14 +234,14 @@ TEST_F(ScopeCaptureTest, SettingsPassesThenStatePollsInBurstsHandTheLinkOver) {
     st.hand_to_background(poll_scope);
     scope.acquisition.next_request();
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::page_polling);
     scope.capture.scope_mode = 0;
 
     st.scope_phase = ScopePhase::drive_waiting;
     st.hand_to_background(poll_scope);
     for (int i = 0; i < 13; ++i) scope.acquisition.next_request();
     EXPECT_EQ(sent().size(), 12u);
-    EXPECT_TRUE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::page_polling);
     EXPECT_EQ(scope.capture.scope_waiting_times, 0);
 }
 

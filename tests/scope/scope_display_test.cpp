@@ -440,7 +440,7 @@ TEST_F(ScopeView, ImportKeepsTheFilesReferenceValuesForTheScopeAlone) {
     EXPECT_EQ(disp().refs, &refs);
     // The identity list reads every reference value again.
     EXPECT_EQ(st.poll_state, poll_identity);
-    EXPECT_FALSE(st.pages_have_link());
+    EXPECT_EQ(st.send_half_owner(), SendHalf::background_cycle);
     EXPECT_FALSE(refs.is_known(RefToken::ref_30400710));
     EXPECT_FALSE(st.fw_crc_known);
     EXPECT_EQ(refs.get(RefToken::ref_30400710), 55);

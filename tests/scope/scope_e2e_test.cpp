@@ -236,8 +236,10 @@ TEST_F(ScopeE2e, AStateThatNeverCompletesIsStoppedByTheUserAndClosingThePortEnds
     scope.acquisition.start_or_stop();
     ASSERT_TRUE(run_until([&] { return st.scope_phase == ScopePhase::drive_waiting; }));
     // The state polls come in bursts; pages and the lists run between them.
-    ASSERT_TRUE(run_until([&] { return st.pages_have_link(); }));
-    ASSERT_TRUE(run_until([&] { return st.poll_state == poll_scope && !st.pages_have_link(); }));
+    ASSERT_TRUE(run_until([&] { return st.send_half_owner() == SendHalf::page_polling; }));
+    ASSERT_TRUE(run_until([&] {
+        return st.poll_state == poll_scope && st.send_half_owner() == SendHalf::background_cycle;
+    }));
     EXPECT_EQ(st.scope_phase, ScopePhase::drive_waiting);
     form.toggle_port();  // the user closes the port
     EXPECT_FALSE(form.is_open());

@@ -23,6 +23,7 @@
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
+#include "shown_dio_picture.h"
 
 namespace tavro::testing {
 namespace {
@@ -240,10 +241,10 @@ TEST_F(DigitalIOWindowTest, SwitchesWaitForTheDriveThenWriteFromThePictures) {
     live.dinData = 0x0301;
     read_all_switch_words();
     ASSERT_TRUE(w.rows[2].Image1->isEnabled());
-    EXPECT_EQ(DigitalIOWindow::picture_of(w.rows[0].Image1), DioPicture::switch_on);
+    EXPECT_EQ(shown_dio_picture(w.rows[0].Image1), DioPicture::switch_on);
     click(w.rows[2].Image1);  // DIN3 simulate
     EXPECT_EQ(writes(), (std::vector<Write>{{0x201002, 0x0305}}));
-    EXPECT_EQ(DigitalIOWindow::picture_of(w.rows[2].Image1), DioPicture::switch_on);
+    EXPECT_EQ(shown_dio_picture(w.rows[2].Image1), DioPicture::switch_on);
 
     port.tx.clear();
     live.doutPolarity = 0x0080;  // OUT8's bit as last read stays
@@ -259,9 +260,9 @@ TEST_F(DigitalIOWindowTest, RowsShowTheMonitorAnswers) {
     live.io_rows[1].text = "Enable+Reset Errors";
     live.notify_io();
     EXPECT_EQ(w.rows[1].Text1->text(), "Enable+Reset Errors");
-    EXPECT_EQ(DigitalIOWindow::picture_of(w.rows[1].Image2), DioPicture::state_on);
-    EXPECT_EQ(DigitalIOWindow::picture_of(w.rows[1].Image4), DioPicture::state_off);
-    EXPECT_EQ(DigitalIOWindow::picture_of(w.rows[10].Image4), DioPicture::state_on);
+    EXPECT_EQ(shown_dio_picture(w.rows[1].Image2), DioPicture::state_on);
+    EXPECT_EQ(shown_dio_picture(w.rows[1].Image4), DioPicture::state_off);
+    EXPECT_EQ(shown_dio_picture(w.rows[10].Image4), DioPicture::state_on);
     EXPECT_FALSE(w.rows[10].Image2->isVisible());  // an output's internal state is not shown
 }
 
@@ -296,7 +297,7 @@ TEST_F(DigitalIOWindowTest, EachStateLampStandsUnderTheHeadingOfWhatItShows) {
                         live.io_rows[r].internal = !real;
                         live.notify_io();
                         const bool lit = real_column ? real : !real;
-                        EXPECT_EQ(DigitalIOWindow::picture_of(lamp),
+                        EXPECT_EQ(shown_dio_picture(lamp),
                                   lit ? DioPicture::state_on : DioPicture::state_off)
                             << over->text().toStdString();
                     }

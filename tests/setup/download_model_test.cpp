@@ -94,7 +94,7 @@ TEST_F(DownloadModel, ABadFileOrACancelledDialogChangesNothing) {
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].text, "Wrong File Format!");
         EXPECT_EQ(sink.messages[0].title, "Notice");
-        EXPECT_EQ(model.fw_file_path(), good);
+        EXPECT_EQ(model.file_path_text, good);
         EXPECT_EQ(model.image_label, "This is AB12 firmware_V1\r\nCRC:0123ABCD");
         EXPECT_EQ(model.loaded()->fw_blocks.size(), 1u);
         EXPECT_TRUE(model.download_enabled);

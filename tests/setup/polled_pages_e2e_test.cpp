@@ -60,7 +60,7 @@ TEST_F(PolledPagesE2e, Rs485IsPolledAndAPickWritesOneFrame) {
     FakeControl Combo1{Kind::combo_box, 4}, Combo4{Kind::combo_box, 2}, Combo5{Kind::combo_box, 2};
     Rs485Page rs485{writer, Combo1, Combo4, Combo5};
     ASSERT_TRUE(rs485.load());
-    rs485.set_visible(true);
+    rs485.visible_query = [] { return true; };  // as the shown window answers
     forms.set(rs485_slot, &rs485);
     ASSERT_TRUE(drive.set_value(0x2FE200, 90));
     ASSERT_TRUE(drive.set_value(0x65100E, 9));
@@ -92,7 +92,7 @@ TEST_F(PolledPagesE2e, HomingParametersArePolledAndWriteDownSendsTheMethod) {
                       {offset, actual_method, back_speed, speed, power_on_homing, acceleration,
                        current, offset_method, blind_zone}};
     ASSERT_TRUE(homing.load());
-    homing.set_visible(true);
+    homing.visible_query = [] { return true; };
     forms.set(homing2_slot, &homing);
     ref_values().store(RefToken::ref_64100320, 1);
     ASSERT_TRUE(drive.set_value(0x609902, 512));

@@ -15,10 +15,12 @@
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
+#include "shown_dio_picture.h"
 #include "sim/control_commands.h"
 #include "sim/dio_errors_engine.h"
 
 using namespace tavro;
+using tavro::testing::shown_dio_picture;
 
 namespace {
 
@@ -64,18 +66,18 @@ TEST_F(DioErrorsWindowsE2e, DigitalIoFollowsTheDriveAndASimulateClickTurnsAnInpu
     ASSERT_TRUE(dio && dio->isVisible());
     control("dio in 0x05");
     control("set 2010:03 0x0003");
-    const auto pic = [](QLabel* l) { return DigitalIOWindow::picture_of(l); };
     ASSERT_TRUE(run_until([&] {
-        return pic(dio->rows[0].Image2) == DioPicture::state_on &&
-               pic(dio->rows[2].Image2) == DioPicture::state_on &&
+        return shown_dio_picture(dio->rows[0].Image2) == DioPicture::state_on &&
+               shown_dio_picture(dio->rows[2].Image2) == DioPicture::state_on &&
                dio->rows[0].Text1->text() == "Enable+Reset Errors" &&
                dio->rows[1].Image1->isEnabled();
     }));
-    EXPECT_EQ(pic(dio->rows[1].Image2), DioPicture::state_off);
+    EXPECT_EQ(shown_dio_picture(dio->rows[1].Image2), DioPicture::state_off);
 
     drive.clear_log();
     QTest::mouseClick(dio->rows[1].Image1, Qt::LeftButton);
-    EXPECT_TRUE(run_until([&] { return pic(dio->rows[1].Image2) == DioPicture::state_on; }));
+    EXPECT_TRUE(
+        run_until([&] { return shown_dio_picture(dio->rows[1].Image2) == DioPicture::state_on; }));
     EXPECT_EQ(drive.value(0x201002), 0x0002);
     ASSERT_FALSE(writes().empty());
     EXPECT_EQ(writes().front(), std::make_pair(0x201002u, 0x0002u));
@@ -147,8 +149,8 @@ TEST_F(DioErrorsPartnerChineseE2e, ReservedRowsStayDisabledAndTheRestFollowsTheD
     drive.clear_log();
     QTest::mouseClick(dio->rows[0].Image3, Qt::LeftButton);  // DIN1 polarity
     EXPECT_TRUE(run_until([&] { return drive.value(0x201001) == 0x0001; }));
-    EXPECT_TRUE(run_until(
-        [&] { return DigitalIOWindow::picture_of(dio->rows[0].Image4) == DioPicture::state_on; }));
+    EXPECT_TRUE(
+        run_until([&] { return shown_dio_picture(dio->rows[0].Image4) == DioPicture::state_on; }));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include "pages/ui/param_page_window.h"
+#include "platform/save_picture.h"
 #include "run_path_fixture.h"
 #include "sim/default_engines.h"
 #include "tuner/tuner_model.h"
@@ -36,7 +37,7 @@ struct DocsPictures : RunPath {
             chinese ? w->switch_to_chinese() : w->switch_to_english();
             QApplication::processEvents();
             const QString path = QDir(out).filePath(name + (chinese ? "-zh.png" : ".png"));
-            EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+            EXPECT_TRUE(save_picture(path, widget->grab().toImage())) << path.toStdString();
         }
         w->switch_to_english();
     }

@@ -66,7 +66,7 @@ TEST_F(Routing, PageEntriesShowTheirPageAndPollIt) {
         w->menu(c.entry)->trigger();
         EXPECT_TRUE(shown(c.window)) << c.entry;
         EXPECT_EQ(w->state.poll_page, c.slot) << c.entry;
-        EXPECT_TRUE(w->state.pages_have_link()) << c.entry;
+        EXPECT_EQ(w->state.send_half_owner(), SendHalf::page_polling) << c.entry;
         EXPECT_EQ(w->state.entry(), 0) << c.entry;
     }
 }
@@ -95,7 +95,7 @@ TEST_F(Routing, OtherEntriesShowTheirWindowWithoutChangingThePolledPage) {
         w->menu(c.entry)->trigger();
         EXPECT_TRUE(shown(c.window)) << c.entry;
         EXPECT_EQ(w->state.poll_page, 4) << c.entry;
-        EXPECT_TRUE(w->state.pages_have_link()) << c.entry;
+        EXPECT_EQ(w->state.send_half_owner(), SendHalf::page_polling) << c.entry;
     }
     EXPECT_EQ(w->all_forms.find("Form1")->frame()->pos(), QPoint(0, 0));
 }
@@ -104,7 +104,7 @@ TEST_F(Routing, IoAndScopeStopPagePolling) {
     for (const char* entry : {"IO_Port_settings", "Scopex"}) {
         w->menu("Basic_Operation")->trigger();
         w->menu(entry)->trigger();
-        EXPECT_FALSE(w->state.pages_have_link()) << entry;
+        EXPECT_EQ(w->state.send_half_owner(), SendHalf::background_cycle) << entry;
         EXPECT_EQ(w->state.entry(), 0) << entry;
         EXPECT_EQ(w->state.poll_page, 4) << entry;
     }
@@ -114,7 +114,7 @@ TEST_F(Routing, IoAndScopeStopPagePolling) {
     w->all_forms.find("DigitalIO")->frame()->showMinimized();
     w->menu("Basic_Operation")->trigger();
     w->menu("IO_Port_settings")->trigger();
-    EXPECT_TRUE(w->state.pages_have_link());
+    EXPECT_EQ(w->state.send_half_owner(), SendHalf::page_polling);
     EXPECT_FALSE(w->all_forms.find("DigitalIO")->frame()->isMinimized());
 }
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include "platform/save_picture.h"
 #include "run_path_fixture.h"
 #include "scope/ui/scope_plot.h"
 #include "scope/ui/scope_window.h"
@@ -153,10 +154,11 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
         w->resize(1000, 720);
         s->parentWidget()->move(0, 0);
         QApplication::processEvents();
-        w->grab().save(shot);
+        EXPECT_TRUE(save_picture(shot, w->grab().toImage())) << shot.toStdString();
         w->switch_to_chinese();
         QApplication::processEvents();
-        w->grab().save(QString(shot).replace(QRegularExpression("\\.png$"), "-zh.png"));
+        const QString zh = QString(shot).replace(QRegularExpression("\\.png$"), "-zh.png");
+        EXPECT_TRUE(save_picture(zh, w->grab().toImage())) << zh.toStdString();
         w->switch_to_english();
     }
 

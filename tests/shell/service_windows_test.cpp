@@ -115,8 +115,8 @@ TEST_F(ServiceWindows, CaptionsFollowTheLanguage) {
     }
 }
 
-// The start-up's language pass leaves the transfer window on its read tab, and every later
-// switch brings it back there, whichever tab the user was on.
+// The language pass the transfer window gets when it is made leaves it on its read tab, and
+// every later switch brings it back there, whichever tab the user was on.
 TEST_F(ServiceWindows, ALanguageSwitchShowsTheReadTab) {
     w->menu("import_export")->trigger();
     EXPECT_EQ(imexport->SSTab1->currentIndex(), 1);

@@ -1,6 +1,7 @@
 // The workspace table against the window lists written out here on their own, the routes of the
-// menu entries, where a shown window is placed, the start-up error of a missing window and the
-// start-up plan, all without a display.
+// menu entries, where a shown window is placed, a window its factory cannot make (missing where
+// it is asked for, made when it can be, no other window's meindex shifted) and the start-up plan,
+// all without a display.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -275,7 +276,7 @@ struct CountingWindow : WorkspaceWindow {
 };
 }  // namespace
 
-TEST(Workspace, AMissingWindowIsAStartUpErrorAndShiftsNoMeindex) {
+TEST(Workspace, AWindowThatCannotBeMadeIsMissingWhenAskedForAndShiftsNoMeindex) {
     std::vector<std::unique_ptr<CountingWindow>> windows;
     for (std::size_t i = 0; i < workspace_table().size(); ++i)
         windows.push_back(std::make_unique<CountingWindow>());

@@ -2,7 +2,6 @@
 // HomingPics): <method>.png and <method>_EN.png, <group>.txt and <group>_EN.txt in UTF-8.
 // The drawings carry no words, only signal names (NL, PL, HS, Z), so both languages get the same
 // picture under their own names. Usage: homing_pics OUTPUT_DIR
-#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +12,7 @@
 #include "homing_diagrams.h"
 #include "homing_texts.h"
 #include "platform/save_file.h"
+#include "platform/save_picture.h"
 
 using namespace homing_pics;
 
@@ -170,12 +170,6 @@ QImage draw(const Diagram& d) {
     return img;
 }
 
-bool write_picture(const QString& path, const QImage& img) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    return img.save(&buffer, "PNG") && tavro::save_file(path, png);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +187,7 @@ int main(int argc, char** argv) {
         const QImage img = draw(d);
         const QString n = QString::number(d.method);
         for (const QString& name : {n + ".png", n + "_EN.png"})
-            if (!write_picture(out.filePath(name), img)) {
+            if (!tavro::save_picture(out.filePath(name), img)) {
                 std::fprintf(stderr, "homing_pics: cannot write %s\n", qPrintable(name));
                 return 1;
             }

@@ -9,6 +9,7 @@
 
 #include "platform/language.h"
 #include "platform/program_folder.h"
+#include "platform/save_picture.h"
 #include "shell/all_forms.h"
 #include "shell/mdi_form1.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
             QWidget* frame = w.all_forms.find(s.window)->frame();
             const QString path =
                 QDir(out).filePath(QString("%1-%2.png").arg(s.file, lang == 0 ? "zh" : "en"));
-            if (!frame->grab().save(path)) {
+            if (!save_picture(path, frame->grab().toImage())) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -56,8 +55,11 @@ QLabel* boxed_label(QWidget* parent, const QRect& place) {
 ObjectDictionaryWindow::ObjectDictionaryWindow(const Dictionary& dict, DriveLink& link,
                                                PageWriter& writer,
                                                std::function<ParamPage*(std::uint8_t)> page_of,
+                                               std::function<void()> show_in_workspace,
                                                QWidget* parent)
-    : QWidget(parent), browser_(dict, link, writer, std::move(page_of)) {
+    : QWidget(parent),
+      browser_(dict, link, writer, std::move(page_of)),
+      show_in_workspace_(std::move(show_in_workspace)) {
     setObjectName(QStringLiteral("ObjectDictionay"));
     // The designed outer height less the caption: room for the list's 6675 twips.
     setFixedSize(twips(0, 0, 9765, 6780).size());
@@ -315,15 +317,7 @@ void ObjectDictionaryWindow::Form_Deactivate() {
 
 void ObjectDictionaryWindow::show_picker(std::uint8_t reason) {
     browser_.show_reason = reason;
-    if (show_in_workspace) {
-        show_in_workspace();
-        return;
-    }
-    QWidget* c = container();
-    c->show();
-    c->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(c); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
+    show_in_workspace_();
 }
 
 void ObjectDictionaryWindow::browse_and_search(const QString& text) {

@@ -33,9 +33,11 @@ class TextRowsModel;
 class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public ObjectPicker {
     Q_OBJECT
   public:
+    // `show_in_workspace`: how the picker comes into view, the main window's own way of showing
+    // a window (its first size, its place inside the workspace).
     ObjectDictionaryWindow(const Dictionary& dict, DriveLink& link, PageWriter& writer,
                            std::function<ParamPage*(std::uint8_t)> page_of,
-                           QWidget* parent = nullptr);
+                           std::function<void()> show_in_workspace, QWidget* parent = nullptr);
     ~ObjectDictionaryWindow() override;
 
     // The window contract; meindex and must_fresh are the value grid's.
@@ -63,10 +65,6 @@ class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public Ob
     void MSHFlexGrid2_Click();
     // The pick on the list's current row; the browser hides.
     void MSHFlexGrid2_DblClick();
-
-    // How the picker comes into view: the main window's own way of showing a window (its first
-    // size, its place inside the workspace). Without one the browser shows its frame itself.
-    std::function<void()> show_in_workspace;
 
     ObjectBrowser& browser() { return browser_; }
     std::uint8_t show_reason() const { return browser_.show_reason; }
@@ -96,6 +94,7 @@ class ObjectDictionaryWindow : public QWidget, public WorkspaceWindow, public Ob
     QWidget* container() const;
 
     ObjectBrowser browser_;
+    std::function<void()> show_in_workspace_;
     QString tag_;
     // The title labels and the button with their LangTags.
     std::vector<std::pair<QWidget*, QString>> tagged_;

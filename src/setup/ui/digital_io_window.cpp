@@ -320,10 +320,6 @@ void DigitalIOWindow::show_picture(QLabel* image, DioPicture p) {
     image->setProperty("picture", static_cast<int>(p));
 }
 
-DioPicture DigitalIOWindow::picture_of(const QLabel* image) {
-    return static_cast<DioPicture>(image->property("picture").toInt());
-}
-
 void DigitalIOWindow::refresh_rows() {
     for (int r = 0; r < dio_rows; ++r) {
         const Row& row = rows[r];

@@ -76,8 +76,6 @@ class DigitalIOWindow : public SetupWindow {
     QTimer Timer1;  // the picker's flash
     // The picker's row, -1 when none; the model's when the list is loaded.
     int open_io_row() const { return assignment_ ? assignment_->open_io_row : -1; }
-    // The picture a row's control shows now.
-    static DioPicture picture_of(const QLabel* image);
 
     // The events, as the controls send them.
     void Command1_Click(int r);

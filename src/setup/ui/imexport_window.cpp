@@ -207,8 +207,8 @@ void ImexportWindow::change_my_language() {
                        lang_text(QString::fromUtf8("写驱动器配置"), "Write Settings to " + driver));
     SSTab1->setTabText(
         1, lang_text(QString::fromUtf8("读驱动器配置"), "Read Settings from " + driver));
-    // Every language pass, the start-up's included, leaves the window on its read tab; the
-    // toolbar's write button chooses tab 0 after it.
+    // Every language pass, the first one when the window is made included, leaves the window on
+    // its read tab; the toolbar's write button chooses tab 0 after it.
     SSTab1->setCurrentIndex(1);
     set_name_columns();
     refresh_view();
