@@ -467,8 +467,7 @@ TEST_F(ErrorsWindowTest, NoLineStartsWithTheBlankItBrokeAt) {
             w.apply_edition(partner);
             for (int k = 0; k < error_boxes; ++k)
                 for (const QString& line : drawn_lines(w.labels[k]))
-                    EXPECT_FALSE(line.startsWith(QLatin1Char(' ')) ||
-                                 line.startsWith(QChar::Nbsp))
+                    EXPECT_FALSE(line.startsWith(QLatin1Char(' ')) || line.startsWith(QChar::Nbsp))
                         << "\"" << line.toStdString() << "\" of bit " << k << ", lang " << lang
                         << (partner ? ", partner" : ", standard");
         }
