@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +14,11 @@ void show_lines_apart(QLabel* label, const QString& text) {
         label->setText(text);
         return;
     }
+    // A line set apart where a blank stood starts flush: the blank it broke at belongs to no line.
+    static const QRegularExpression blanks_at_break(QStringLiteral("[ \\t]*\n[ \\t]*"));
+    const QString lines = QString(text).replace(blanks_at_break, QStringLiteral("\n"));
     const QFontMetricsF fm(label->font());
-    QString one_line = text;
+    QString one_line = lines;
     one_line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // From one line to the next at least the rows the glyphs ink, a row for a baseline that falls
     // between pixels and a free row; rich text adds the distance to the font's line spacing.
@@ -24,7 +28,7 @@ void show_lines_apart(QLabel* label, const QString& text) {
     label->setText(QStringLiteral("<div style=\"white-space:pre-wrap; "
                                   "-qt-line-height-type:line-distance; line-height:%1px\">%2</div>")
                        .arg(distance)
-                       .arg(text.toHtmlEscaped()));
+                       .arg(lines.toHtmlEscaped()));
 }
 
 }  // namespace tavro

@@ -13,7 +13,8 @@ class QLabel;
 namespace tavro {
 
 // Shows `text` in `label`, its lines apart when it has more than one; a one-line text of a label
-// that does not wrap goes in as it is.
+// that does not wrap goes in as it is. Blanks beside a "\n" go: no line starts (or ends) with the
+// blank its text was broken at.
 void show_lines_apart(QLabel* label, const QString& text);
 
 }  // namespace tavro

@@ -42,4 +42,11 @@ QIcon program_icon() {
     return QIcon(pm);
 }
 
+QIcon edition_icon(bool partner) {
+    if (!partner) return program_icon();
+    QPixmap none(32, 32);
+    none.fill(Qt::transparent);
+    return QIcon(none);
+}
+
 }  // namespace tavro

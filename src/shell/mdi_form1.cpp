@@ -225,8 +225,10 @@ void MDIForm1::apply_edition_changes() {
         setWindowTitle("QRVL Configurator");
     } else {
         setWindowTitle("TavroServo+");
-        setWindowIcon(program_icon());
     }
+    // The program's dialogs and message boxes take the application's icon.
+    QApplication::setWindowIcon(edition_icon(partner));
+    setWindowIcon(QApplication::windowIcon());
     all_forms.for_each_made([this](const FormRef& f) { apply_edition(f); });
 }
 
@@ -235,10 +237,8 @@ void MDIForm1::apply_edition(const FormRef& f) {
     f.contract->apply_edition(partner);
     if (partner && *f.row->partner_tag)
         f.contract->set_lang_tag(QString::fromUtf8(f.row->partner_tag));
-    if (!partner) {
-        f.window->setWindowIcon(windowIcon());
-        if (f.sub) f.sub->setWindowIcon(windowIcon());
-    }
+    f.window->setWindowIcon(windowIcon());
+    if (f.sub) f.sub->setWindowIcon(windowIcon());
 }
 
 void MDIForm1::hide_partner_windows() {

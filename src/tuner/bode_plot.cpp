@@ -1,6 +1,9 @@
 #include "tuner/bode_plot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/number_rules.h"
 
@@ -10,8 +13,9 @@ namespace {
 const QColor grid_red(255, 0, 0);
 const QColor boundary_black(0, 0, 0);
 constexpr double x_margin = 16;
-constexpr double grid_overhang = 50;
 constexpr double number_rise = 200;
+// Between the plot's foot and the numbers' top: two pixel rows at the window's 15 twips a pixel.
+constexpr double number_gap = 30;
 constexpr double number_left = 45;
 constexpr double last_number_left = 480;
 constexpr double ln_1000 = 6.907755278982137;  // ln 1000
@@ -37,6 +41,32 @@ bool usable(double v) {
     return std::isfinite(v);
 }
 
+// The part of the segment a-b that lies in `area`, edges included, or nothing (Liang-Barsky).
+// An end inside stays exactly as it was, so a curve's segments still join where they met.
+std::optional<std::pair<QPointF, QPointF>> part_inside(QPointF a, QPointF b, const QRectF& area) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double toward[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {a.x() - area.left(), area.right() - a.x(), a.y() - area.top(),
+                            area.bottom() - a.y()};
+    double enter = 0;
+    double leave = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (toward[i] == 0) {
+            if (room[i] < 0) return std::nullopt;  // parallel to this edge and beyond it
+            continue;
+        }
+        const double t = room[i] / toward[i];
+        if (toward[i] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    // A segment that only touches the area (a corner, an edge it leaves from) draws nothing.
+    if (enter > leave || (enter == leave && (dx != 0 || dy != 0))) return std::nullopt;
+    return std::pair{enter == 0 ? a : a + enter * (b - a), leave == 1 ? b : a + leave * (b - a)};
+}
+
 }  // namespace
 
 double bode_x(double f, double W) {
@@ -50,6 +80,10 @@ double bode_gain_y(double g, int db_per_quarter, double H) {
 
 double bode_phase_y(double p, double H) {
     return R(-p / 180 * (H / 4 - 1)) + R(3 * H / 4 - 1);
+}
+
+QRectF bode_plot_area(double W, double H) {
+    return {0, 0, W, H - number_rise - number_gap};
 }
 
 QString bode_frequency_readout(double x, double W) {
@@ -78,6 +112,7 @@ BodeScene draw_tunner_screen(const BodeView& v, const std::vector<BodeCurve>& cu
     BodeScene s;
     const double W = v.W;
     const double H = v.H;
+    const QRectF area = bode_plot_area(W, H);
     auto across = [&](double y, const QColor& c, bool dotted) {
         s.grid.push_back({{0, y}, {W, y}, c, dotted});
     };
@@ -87,7 +122,7 @@ BodeScene draw_tunner_screen(const BodeView& v, const std::vector<BodeCurve>& cu
     for (double y : {H / 8, 3 * H / 8, 5 * H / 8, 7 * H / 8}) across(y, grid_red, true);
     for (int f : grid_frequencies()) {
         const double x = bode_x(f, W);
-        s.grid.push_back({{x, 0}, {x, H + grid_overhang}, grid_red, true});
+        s.grid.push_back({{x, 0}, {x, area.bottom()}, grid_red, true});
         if (f <= 400)
             s.numbers.push_back({{x - number_left, H - number_rise}, QStringLiteral(" %1").arg(f)});
         else if (f == 1000)
@@ -118,7 +153,9 @@ BodeScene draw_tunner_screen(const BodeView& v, const std::vector<BodeCurve>& cu
                 }
                 const QPointF at(bode_x(f, W), gain_half ? bode_gain_y(value, v.db_per_quarter, H)
                                                          : bode_phase_y(value, H));
-                if (have_prev) s.curves.push_back({prev, at, c.color, false});
+                if (have_prev)
+                    if (const auto inside = part_inside(prev, at, area))
+                        s.curves.push_back({inside->first, inside->second, c.color, false});
                 prev = at;
                 have_prev = true;
             }

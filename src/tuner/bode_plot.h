@@ -5,11 +5,15 @@
 // paints the scene as it stands.
 //
 // The upper half is the gain half (0 dB at H/4, db_per_quarter dB per quarter height), the lower
-// half the phase half (0 degrees at 3H/4, 180 degrees per quarter). Curves are not clipped to their
-// half. A point without a positive frequency, a positive gain (gain segment) or a finite value is
-// left out with the segments it ends, never passed to a logarithm. Pure; user-interface thread.
+// half the phase half (0 degrees at 3H/4, 180 degrees per quarter). The grid numbers stand in a
+// band of their own at the surface's foot; the grid and the curves keep to the plot area above it,
+// so nothing is drawn over a number. A curve is cut where it leaves the plot area, not where it
+// leaves its own half: a gain low enough runs on into the phase half. A point without a positive
+// frequency, a positive gain (gain segment) or a finite value is left out with the segments it
+// ends, never passed to a logarithm. Pure; user-interface thread.
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <vector>
@@ -26,6 +30,9 @@ double bode_x(double f, double W = bode_width);
 double bode_gain_y(double g, int db_per_quarter, double H = bode_height);
 // R(-p / 180 (H / 4 - 1)) + R(3 H / 4 - 1).
 double bode_phase_y(double p, double H = bode_height);
+
+// The rectangle the grid and the curves are drawn in: the surface less the numbers' band.
+QRectF bode_plot_area(double W = bode_width, double H = bode_height);
 
 // The frequency and value read-outs for the cursor at x and y.
 QString bode_frequency_readout(double x, double W = bode_width);

@@ -14,6 +14,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "fake_link.h"
 #include "pages/param_page.h"
@@ -439,6 +442,48 @@ TEST_F(ErrorsWindowTest, PartnerReservedRowsAndTwoLineTexts) {
             EXPECT_FALSE(w.Check1[k]->isEnabled()) << k;
         }
         EXPECT_TRUE(w.Check1[20]->isEnabled());
+    }
+}
+
+// The lines a label draws, as its own text document lays them out (a plain text: its lines).
+QStringList drawn_lines(QLabel* label) {
+    label->grab();  // laid out as it is painted
+    const auto* doc = label->findChild<QTextDocument*>();
+    if (!doc || label->textFormat() == Qt::PlainText) return label->text().split(QLatin1Char('\n'));
+    QStringList lines;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            lines << b.text().mid(line.textStart(), line.textLength());
+        }
+    return lines;
+}
+
+// A text set on two lines breaks where a blank stood: the second line starts flush with the first,
+// in either language and edition.
+TEST_F(ErrorsWindowTest, NoLineStartsWithTheBlankItBrokeAt) {
+    for (const bool partner : {false, true})
+        for (const int lang : {1, 0}) {
+            cur_lang = lang;
+            w.apply_edition(partner);
+            for (int k = 0; k < error_boxes; ++k)
+                for (const QString& line : drawn_lines(w.labels[k]))
+                    EXPECT_FALSE(line.startsWith(QLatin1Char(' ')) || line.startsWith(QChar::Nbsp))
+                        << "\"" << line.toStdString() << "\" of bit " << k << ", lang " << lang
+                        << (partner ? ", partner" : ", standard");
+        }
+    cur_lang = 1;
+    w.apply_edition(false);
+    const struct {
+        int bit;
+        QStringList lines;
+    } two_lines[] = {{2, {"Encoder UVW or Encoder", "internal"}},
+                     {3, {"Encoder counting or Encoder", "CRC"}},
+                     {14, {"Motor Commutation or Encoder", "information"}}};
+    for (const auto& c : two_lines) {
+        QStringList lines = drawn_lines(w.labels[c.bit]);
+        for (QString& l : lines) l.remove(QChar::LineSeparator);
+        EXPECT_EQ(lines.join(" | ").toStdString(), c.lines.join(" | ").toStdString()) << c.bit;
     }
 }
 

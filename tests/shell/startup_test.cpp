@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +25,7 @@
 #include "setup/ui/digital_io_window.h"
 #include "setup/ui/errors_window.h"
 #include "scope/ui/scope_window.h"
+#include "shell/edition_pictures.h"
 #include "shell/workspace_table.h"
 #include "shell_fixture.h"
 
@@ -145,6 +149,44 @@ TEST_F(Startup, TheIoAndErrorWindowsTakeTheListAndTheEdition) {
     EXPECT_FALSE(dio->rows[7].Text1->isVisibleTo(dio));  // DIN8
     EXPECT_EQ(errors->labels[1]->text(), "Encoder not connected");
     EXPECT_EQ(errors->labels[28]->text(), "Reserved");
+}
+
+// A window's frame with no icon of its own draws the toolkit's logo in its title bar. Every window
+// shows its edition's icon: the standard edition's picture, or in the partner edition none (a
+// picture with nothing in it), whether it was made at the start-up, first shown by its menu or
+// first asked for later; dialogs and message boxes take it from the program.
+TEST_F(Startup, EveryWindowShowsItsEditionsIconNeverTheToolkits) {
+    const auto picture = [](const QIcon& icon) {
+        return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto blank = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) != 0) return false;
+        return true;
+    };
+    const QImage standard = picture(program_icon());
+    ASSERT_FALSE(blank(standard));
+    for (const bool partner : {false, true}) {
+        if (partner) QFile::copy(dir.filePath("tavro.dat"), dir.filePath("Servo.dat"));
+        ASSERT_TRUE(start());
+        const auto expect_edition_icon = [&](const QIcon& icon, const std::string& what) {
+            ASSERT_FALSE(icon.isNull()) << what << (partner ? ", partner" : ", standard");
+            const QImage shown = picture(icon);
+            if (partner)
+                EXPECT_TRUE(blank(shown)) << what << ", partner";
+            else
+                EXPECT_TRUE(shown == standard) << what << ", standard";
+        };
+        expect_edition_icon(w->windowIcon(), "main window");
+        expect_edition_icon(QApplication::windowIcon(), "the program's dialogs");
+        w->menu_click("Real_time_error");
+        for (int i = 0; i < w->all_forms.size(); ++i) {
+            const FormRef& f = w->all_forms[i];
+            expect_edition_icon(f.frame()->windowIcon(), f.name.toStdString());
+        }
+        w.reset();
+    }
 }
 
 // A FIFO in place of a file the start-up reads neither blocks it nor counts as a file: the files

@@ -65,6 +65,56 @@ TEST(BodeNumbers, TheWrittenGridNumbersNeverTouchAndKeepTheDecades) {
     }
 }
 
+// What the user reads under the plot: every written grid number stays clear of the grid's red and
+// of the curves, here a phase curve that runs along the bottom edge (-180 degrees) and one that
+// falls out through it.
+TEST(BodeNumbers, NoLineIsDrawnOverAWrittenNumber) {
+    const QColor grid_red(255, 0, 0);
+    const QColor plant(0, 192, 0);
+    std::vector<float> gain(1000, 1.0f), along_bottom(1000, -180.0f), falling(1000);
+    for (int i = 0; i < 1000; ++i) falling[i] = -0.4f * i;
+    BodeCurve bottom_edge;
+    bottom_edge.shown = true;
+    bottom_edge.color = plant;
+    bottom_edge.gain = gain.data();
+    bottom_edge.phase = along_bottom.data();
+    bottom_edge.points = 1000;
+    BodeCurve falling_out = bottom_edge;
+    falling_out.phase = falling.data();
+
+    BodePlotWidget plot;
+    plot.resize(int(bode_width / twips_per_pixel), int(bode_height / twips_per_pixel));
+    plot.scene = [&](double W, double H) {
+        BodeView v;
+        v.W = W;
+        v.H = H;
+        return draw_tunner_screen(v, {bottom_edge, falling_out});
+    };
+    const QImage img = plot.grab().toImage();
+    const BodeScene scene = plot.scene(plot.W(), plot.H());
+    const QFontMetricsF fm(plot.font());
+    const std::vector<bool> written = grid_numbers_written(scene.numbers, fm);
+    int plant_pixels = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) plant_pixels += QColor(img.pixel(x, y)) == plant;
+    EXPECT_GT(plant_pixels, 0) << "the falling curve is drawn inside the plot";
+    for (std::size_t i = 0; i < scene.numbers.size(); ++i) {
+        if (!written[i]) continue;
+        const BodeText& t = scene.numbers[i];
+        const QRect box =
+            QRectF(t.top_left / twips_per_pixel, QSizeF(fm.horizontalAdvance(t.text), fm.height()))
+                .toAlignedRect()
+                .intersected(img.rect());
+        int crossed = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c(img.pixel(x, y));
+                crossed += c == grid_red || c == plant;
+            }
+        EXPECT_EQ(crossed, 0) << "over \"" << t.text.trimmed().toStdString() << "\"";
+    }
+}
+
 TEST(TunerKeys, WhatEachKindOfBoxKeeps) {
     using K = TunerKeyKind;
     struct Case {

@@ -64,7 +64,7 @@ TEST(BodeScene, GridAndNumbers) {
 
 TEST(BodeScene, CurvesByHalfAndInvalidPointsLeftOut) {
     const float gain[] = {10, 1, 0, 1, -2, 1, 1};
-    const float phase[] = {0, -90, -90, -180, -180, std::nanf(""), -10};
+    const float phase[] = {0, -90, -90, -135, -135, std::nanf(""), -10};
     BodeCurve c;
     c.shown = true;
     c.color = QColor(0, 192, 0);
@@ -95,6 +95,84 @@ TEST(BodeScene, CurvesByHalfAndInvalidPointsLeftOut) {
     v = BodeView{};
     s = draw_tunner_screen(v, {c});
     for (const BodeLine& l : s.curves) EXPECT_GE(l.a.x(), bode_x(10));
+}
+
+// Where a straight line from a to b crosses the level y.
+QPointF at_level(QPointF a, QPointF b, double y) {
+    return {a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()), y};
+}
+
+// The numbers stand in a band of their own under the plot area: no grid line reaches into it, and
+// a curve that leaves the plot area is cut where it leaves, whichever edge it crosses.
+TEST(BodeScene, GridAndCurvesStayInThePlotAreaAboveTheNumbers) {
+    const BodeView v;
+    const QRectF area = bode_plot_area(v.W, v.H);
+    const double numbers_top = v.H - 200;  // where the drawing rules write every number
+    EXPECT_EQ(area.topLeft(), QPointF(0, 0));
+    EXPECT_EQ(area.width(), v.W);
+    EXPECT_LT(area.bottom(), numbers_top);
+    EXPECT_GT(area.bottom(), bode_phase_y(-150)) << "the phase half keeps most of its range";
+
+    const BodeScene empty = draw_tunner_screen(v, {});
+    for (const BodeText& t : empty.numbers) EXPECT_EQ(t.top_left.y(), numbers_top);
+    for (const BodeLine& l : empty.grid)
+        for (const QPointF& p : {l.a, l.b}) {
+            EXPECT_TRUE(area.contains(p)) << p.x() << ", " << p.y();
+            EXPECT_LT(p.y(), numbers_top);
+        }
+    // Every vertical line still runs from the top of the plot down to its bottom.
+    int verticals = 0;
+    for (const BodeLine& l : empty.grid)
+        if (l.a.x() == l.b.x()) {
+            ++verticals;
+            EXPECT_EQ(l.a.y(), 0);
+            EXPECT_EQ(l.b.y(), area.bottom());
+        }
+    EXPECT_EQ(verticals, 28);
+
+    const double bottom = area.bottom();
+    const QPointF p10_0deg(4344, 4589), p100_0deg(8672, 4589);
+    const QPointF p10_m360(4344, 4589 + 2 * 1529), p100_m360(8672, 4589 + 2 * 1529);
+    const QPointF p10_0db(4344, 1530), p100_60db(8672, 1530 - 2295);
+    struct Case {
+        const char* what;
+        bool gain_half;
+        double f0, v0, f1, v1;
+        std::vector<std::pair<QPointF, QPointF>> drawn;
+    } const cases[] = {
+        {"phase falling out through the bottom", false, 10, 0, 100, -360,
+         {{p10_0deg, at_level(p10_0deg, p100_m360, bottom)}}},
+        {"phase coming in from below", false, 10, -360, 100, 0,
+         {{at_level(p10_m360, p100_0deg, bottom), p100_0deg}}},
+        {"phase wholly under the plot", false, 10, -180, 100, -200, {}},
+        {"phase inside", false, 10, -90, 100, -90, {{{4344, 5353}, {8672, 5353}}}},
+        {"gain rising out through the top", true, 10, 1, 100, 1000,
+         {{p10_0db, at_level(p10_0db, p100_60db, 0)}}},
+        {"beyond 1000 Hz, cut at the right edge", false, 100, -90, 2000, -90,
+         {{{8672, 5353}, {13000, 5353}}}},
+    };
+    for (const Case& c : cases) {
+        const float gain[] = {c.gain_half ? float(c.v0) : 1, c.gain_half ? float(c.v1) : 1};
+        const float phase[] = {c.gain_half ? 0 : float(c.v0), c.gain_half ? 0 : float(c.v1)};
+        BodeCurve curve;
+        curve.shown = true;
+        curve.gain = gain;
+        curve.phase = phase;
+        curve.points = 2;
+        curve.start = c.f0;
+        curve.step = c.f1 - c.f0;
+        BodeView half = v;
+        half.gain_plot = c.gain_half;
+        half.phase_plot = !c.gain_half;
+        const BodeScene s = draw_tunner_screen(half, {curve});
+        ASSERT_EQ(s.curves.size(), c.drawn.size()) << c.what;
+        for (std::size_t i = 0; i < s.curves.size(); ++i) {
+            EXPECT_NEAR(s.curves[i].a.x(), c.drawn[i].first.x(), 1e-6) << c.what;
+            EXPECT_NEAR(s.curves[i].a.y(), c.drawn[i].first.y(), 1e-6) << c.what;
+            EXPECT_NEAR(s.curves[i].b.x(), c.drawn[i].second.x(), 1e-6) << c.what;
+            EXPECT_NEAR(s.curves[i].b.y(), c.drawn[i].second.y(), 1e-6) << c.what;
+        }
+    }
 }
 
 struct TunerPlotTest : ::testing::Test {
