@@ -3,7 +3,10 @@
 // size, wider where a control's text or the window's caption needs more, and as tall as its
 // layout needs at that width. Its frame in the workspace (or the window itself at the top level)
 // is sized with it. Windows call it at the end of their language step, so the size follows the
-// language shown and is the same after any number of switches. User-interface thread only.
+// language shown and is the same after any number of switches.
+// A maximised or minimised frame keeps its state and its size: the window takes its fit when it
+// is restored. A size the user gave the frame is kept as the least it takes: a fit only grows it
+// where the texts need more. User-interface thread only.
 #include <QSize>
 
 class QString;

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTranslator>
 #include <vector>
 
@@ -54,13 +55,19 @@ void MDIForm1::switch_language(std::uint8_t lang) {
                                      sys_folder() + "/sys.ini");
     cur_lang = lang;
     use_qt_translations(lang);
-    // A window the new texts make larger (or the workspace smaller) stays whole where it was.
+    // A window the new texts make larger (or the workspace smaller) stays whole where it was; a
+    // top-level one stays whole on its screen.
     std::vector<QMdiSubWindow*> whole;
+    std::vector<QWidget*> whole_on_screen;
     const QRect workspace(QPoint(0, 0), mdi->viewport()->size());
     all_forms.for_each_made([&](const FormRef& f) {
         if (f.sub && f.sub->isVisible() && !f.sub->isMinimized() && !f.sub->isMaximized() &&
             workspace.contains(f.sub->geometry()))
             whole.push_back(f.sub);
+        if (!f.sub && f.window->isVisible() && !f.window->isMinimized() &&
+            !f.window->isMaximized() &&
+            f.window->screen()->availableGeometry().contains(f.window->frameGeometry()))
+            whole_on_screen.push_back(f.window);
     });
     apply_menu_captions();
     // The menu bar's new captions may change its height: the workspace takes its new size now,
@@ -68,6 +75,8 @@ void MDIForm1::switch_language(std::uint8_t lang) {
     if (layout()) layout()->activate();
     change_all_language();
     for (QMdiSubWindow* s : whole) s->move(moved_inside(s->geometry(), mdi->viewport()->size()));
+    for (QWidget* t : whole_on_screen)
+        t->move(moved_onto(t->frameGeometry(), t->screen()->availableGeometry()));
 }
 
 void MDIForm1::apply_menu_captions() {

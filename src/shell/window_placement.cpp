@@ -38,4 +38,13 @@ QPoint window_place(Placement placement, const QRect& window, QSize workspace, b
     return moved_inside(at, workspace);
 }
 
+QPoint moved_onto(const QRect& frame, const QRect& screen) {
+    return moved_inside(frame.translated(-screen.topLeft()), screen.size()) + screen.topLeft();
+}
+
+QPoint top_level_place(QSize frame, QPoint workspace_at, const QRect& screen) {
+    return {moved_onto(QRect(workspace_at, frame), screen).x(),
+            std::max(workspace_at.y(), screen.top())};
+}
+
 }  // namespace tavro

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
@@ -128,10 +129,16 @@ void MDIForm1::arrange_icons() {
 bool MDIForm1::show_window(const FormRef& f, Placement placement) {
     QWidget* frame = f.frame();
     // Whichever way a window first comes into view, it takes its own first size then.
-    const bool first_show = f.sub && !f.sub->property("sized").toBool();
+    const bool first_show = !frame->property("sized").toBool();
     if (first_show) {
         f.contract->size_for_first_show(mdi->size());
-        f.sub->setProperty("sized", true);
+        frame->setProperty("sized", true);
+        // A top-level window opens over the workspace, not over the menus above it: placed before
+        // it is shown, so that it does not appear first where the window system would put it.
+        if (!f.sub)
+            frame->move(top_level_place(frame->frameGeometry().size(),
+                                        mdi->viewport()->mapToGlobal(QPoint(0, 0)),
+                                        screen()->availableGeometry()));
     }
     if (frame->isMinimized() || frame->isMaximized()) {
         // Centred only restores such a window and shows it; restore goes on to show it.
@@ -145,7 +152,8 @@ bool MDIForm1::show_window(const FormRef& f, Placement placement) {
     frame->show();
     // Placed once shown: the frame has then taken the size of what it holds.
     if (f.sub)
-        frame->move(window_place(placement, frame->geometry(), mdi->viewport()->size(), first_show));
+        frame->move(
+            window_place(placement, frame->geometry(), mdi->viewport()->size(), first_show));
     frame->raise();
     if (f.sub)
         mdi->setActiveSubWindow(f.sub);

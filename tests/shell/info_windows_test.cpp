@@ -12,8 +12,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -191,6 +194,47 @@ TEST_F(Info, TheMotorListIsDrawnInTheMonospaceFaceInstalledWithTheProgram) {
         lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
         EXPECT_EQ(drawn_face(first_line, list->font()).toStdString(), "dejavu sans mono")
             << int(lang);
+    }
+}
+
+// More Motors opens below the main window's menus, wide enough to show the list's lines whole
+// where the screen is (the shipped list's lines are wider than the test's screen: the window then
+// takes the screen's width), its line above the list as far off the edge as the list's lines.
+TEST_F(Info, MoreMotorsShowsItsLinesWholeWhereTheScreenAllowsAndCoversNoMenu) {
+    const QByteArray fitting_list =
+        "; Code  Model             Flange  Power  Voltage  Current(A)   Speed  Torque(Nm)\n"
+        "0101    TM40-0050-30-A17  40      50     48       1.9(5.7)     3000   0.16(0.48)\n"
+        "0404    TM130-1000-15-B17 130     1000   220      4.5(13.5)    1500   6.37(19.1)\n";
+    for (const bool shipped : {true, false}) {
+        w.reset();
+        if (!shipped) {
+            ASSERT_NO_FATAL_FAILURE(write_motor_list(fitting_list));
+        }
+        ASSERT_TRUE(start());
+        w->menu_click("moremotors");
+        auto* motors = window<MotorcodesWindow>("Motorcodes");
+        QPlainTextEdit* list = motors->RichTextBox1;
+        for (std::uint8_t lang : {0, 1, 0}) {
+            lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
+            QApplication::processEvents();
+            const std::string how = std::string(shipped ? "shipped list" : "fitting list") +
+                                    (lang == 0 ? ", Chinese" : ", English");
+            const QRect screen = motors->screen()->availableGeometry();
+            const QRect frame = motors->frameGeometry();
+            EXPECT_TRUE(list->horizontalScrollBar()->maximum() == 0 ||
+                        frame.width() >= screen.width())
+                << how << ": " << frame.width() << " px wide on a screen of " << screen.width();
+            EXPECT_TRUE(screen.contains(frame)) << how;
+            const QRect menus(w->menuBar()->mapToGlobal(QPoint(0, 0)), w->menuBar()->size());
+            EXPECT_FALSE(frame.intersects(menus)) << how;
+            const int label_text_x = motors->Label1->mapTo(motors, QPoint(0, 0)).x() +
+                                     motors->Label1->contentsRect().x() + motors->Label1->margin();
+            const int list_text_x =
+                list->viewport()
+                    ->mapTo(motors, list->cursorRect(QTextCursor(list->document())).topLeft())
+                    .x();
+            EXPECT_GE(label_text_x, list_text_x) << how;
+        }
     }
 }
 

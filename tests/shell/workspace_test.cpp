@@ -216,15 +216,53 @@ TEST(Workspace, AWindowIsPlacedWholeInsideTheWorkspaceWhereItFits) {
     EXPECT_EQ(moved_inside({-30, -5, 100, 100}, area), QPoint(0, 0));
 }
 
+// A top-level window opens at the workspace's top left, on the screen where it fits across, and
+// never higher than the workspace's top, where the menus end.
+TEST(Workspace, ATopLevelWindowOpensOverTheWorkspaceOnTheScreen) {
+    const QRect screen(0, 0, 1920, 1040);
+    const struct {
+        QSize frame;
+        QPoint workspace_at;
+        QPoint at;
+    } cases[] = {
+        {{540, 490}, {300, 120}, {300, 120}},
+        // Cut at the right: moved left.
+        {{900, 460}, {1400, 120}, {1020, 120}},
+        // Cut at the bottom: it stays below the menus.
+        {{540, 490}, {300, 800}, {300, 800}},
+        // The main window above the screen's top: onto the screen.
+        {{540, 490}, {-50, -30}, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(top_level_place(c.frame, c.workspace_at, screen), c.at)
+            << c.frame.width() << "x" << c.frame.height() << " at " << c.workspace_at.x() << ","
+            << c.workspace_at.y();
+}
+
 TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExists) {
     // The entries that run a command, and those with no action at all; every other entry
     // without sub-entries, and every other toolbar button, shows a window.
-    const std::set<std::string> commands = {"adding",    "deling", "helping", "copyline",
-                                            "pasteline", "new1",   "open1",   "save1",
-                                            "quit1",     "chinese", "English", "errorcode",
-                                            "Communication_Channel", "F000x", "showminx",
-                                            "fastset",   "newx",   "openx",   "savex",
-                                            "commx",     "icoarrange"};
+    const std::set<std::string> commands = {"adding",
+                                            "deling",
+                                            "helping",
+                                            "copyline",
+                                            "pasteline",
+                                            "new1",
+                                            "open1",
+                                            "save1",
+                                            "quit1",
+                                            "chinese",
+                                            "English",
+                                            "errorcode",
+                                            "Communication_Channel",
+                                            "F000x",
+                                            "showminx",
+                                            "fastset",
+                                            "newx",
+                                            "openx",
+                                            "savex",
+                                            "commx",
+                                            "icoarrange"};
     std::set<std::string> names;
     const auto menus = menu_entries();
     for (const MenuEntry& e : menus) {
@@ -255,7 +293,7 @@ TEST(Workspace, EveryMenuEntryAndButtonIsAWindowOrACommandAndEveryWindowEntryExi
 
 TEST(Workspace, ThePartnerEditionLeavesOutTheWindowsOfItsHiddenEntries) {
     // reverse, tunner, Zeln with TPDOx, RPDOx and Zeln_Other, RS485X and Ptable.
-    const std::set<std::string> left_out = {"Auto_Reverse", "ADVtunner", "TPDOSet", "RPDOSet",
+    const std::set<std::string> left_out = {"Auto_Reverse", "ADVtunner", "TPDOSet",  "RPDOSet",
                                             "ZELNset",      "RS485",     "Pos_Table"};
     for (const WindowRow& r : workspace_table())
         EXPECT_EQ(r.partner_hidden, left_out.count(r.name) == 1) << r.name;
@@ -318,14 +356,19 @@ TEST(StartupPlan, LanguageTickEditionAndFiles) {
         std::uint8_t expect_lang;
         bool chinese_entry;
     } cases[] = {
-        {true, true, "1", 1, true},    {true, true, "0", 0, true},  {true, true, "", 0, true},
+        {true, true, "1", 1, true},
+        {true, true, "0", 0, true},
+        {true, true, "", 0, true},
         {true, true, "2", 0, true},
         // With a font that shows Chinese the saved choice holds whatever the locale; with none
         // saved the locale decides.
-        {false, true, "0", 0, true},   {false, true, "2", 0, true}, {false, true, "1", 1, true},
+        {false, true, "0", 0, true},
+        {false, true, "2", 0, true},
+        {false, true, "1", 1, true},
         {false, true, "", 1, true},
         // Without one the interface starts readable, in English, on any locale.
-        {true, false, "0", 1, false},  {false, false, "0", 1, false},
+        {true, false, "0", 1, false},
+        {false, false, "0", 1, false},
     };
     for (const auto& c : cases) {
         StartupFacts f;

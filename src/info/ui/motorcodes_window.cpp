@@ -1,27 +1,42 @@
 #include "info/ui/motorcodes_window.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <algorithm>
+#include <cmath>
 
 #include "info/info_texts.h"
 
 namespace tavro {
+namespace {
+
+// The laid-out size: the narrowest the window is, and its height.
+const int designed_width = tw(7575);
+const int label_height = tw(375);
+const int list_top = tw(360);
+const int list_height = tw(6375);
+
+}  // namespace
 
 MotorcodesWindow::MotorcodesWindow(const QString& sys_folder, QWidget* parent)
     : InfoWindow("Motorcodes", parent) {
-    setFixedSize(tw(7575), tw(6810));
+    setFixedSize(designed_width, tw(6810));
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(0, 0, tw(7575), tw(375));
     set_tag(Label1, QString::fromUtf8("最新的电机信息请访问 tavro.example/"
                                       "For newer motor information visit tavro.example"));
     RichTextBox1 = new QPlainTextEdit(this);
     RichTextBox1->setObjectName("RichTextBox1");
-    RichTextBox1->setGeometry(0, tw(360), tw(7575), tw(6375));
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichTextBox1->setPlainText(read_motor_list(sys_folder));
+    lay_out(designed_width);
 }
 
 void MotorcodesWindow::change_my_language() {
@@ -29,6 +44,34 @@ void MotorcodesWindow::change_my_language() {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(font().pointSizeF());
     RichTextBox1->setFont(fixed);
+    lay_out(std::min(std::max(width_for_lines(), designed_width), widest_on_screen()));
+}
+
+int MotorcodesWindow::width_for_lines() const {
+    const QFontMetricsF m(RichTextBox1->font());
+    qreal longest = 0;
+    for (QTextBlock b = RichTextBox1->document()->firstBlock(); b.isValid(); b = b.next())
+        longest = std::max(longest, m.horizontalAdvance(b.text()));
+    // Beside the lines: the list's margins and frame, room for the cursor, and the scroll bar
+    // down its side, which a long list shows.
+    return static_cast<int>(std::ceil(longest + 2 * RichTextBox1->document()->documentMargin())) +
+           2 * RichTextBox1->frameWidth() + RichTextBox1->cursorWidth() +
+           RichTextBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                              RichTextBox1->verticalScrollBar());
+}
+
+int MotorcodesWindow::widest_on_screen() const {
+    // The window system's frame comes on top of the window's own width.
+    return screen()->availableGeometry().width() - (frameGeometry().width() - width());
+}
+
+void MotorcodesWindow::lay_out(int width) {
+    setFixedWidth(width);
+    // The line above the list begins where the list's lines do, off the window's edge.
+    const int indent = RichTextBox1->frameWidth() +
+                       static_cast<int>(std::ceil(RichTextBox1->document()->documentMargin()));
+    Label1->setGeometry(indent, 0, width - indent, label_height);
+    RichTextBox1->setGeometry(0, list_top, width, list_height);
 }
 
 }  // namespace tavro
