@@ -146,7 +146,8 @@ void CommSettings::open_port() {
 }
 
 void CommSettings::remember_port(const QString& name) {
-    if (write_private_profile_string("com", "comid", name, sys_ini_path())) {
+    QString why;
+    if (write_private_profile_string("com", "comid", name, sys_ini_path(), &why)) {
         port_save_failure_told_ = false;
         return;
     }
@@ -154,15 +155,16 @@ void CommSettings::remember_port(const QString& name) {
     if (port_save_failure_told_) return;
     port_save_failure_told_ = true;
     port_save_failed_ = true;
+    port_save_why_ = why;
 }
 
 void CommSettings::tell_port_not_saved() {
     const QString ini = sys_ini_path();
-    msg_box(lang_text(
-                QString::fromUtf8("无法把串口保存到 %1，连接已打开，但下次启动时不会记住该串口。"),
-                "The port could not be saved in %1. The link is open, but the port will not "
-                "be remembered at the next start.")
-                .arg(ini),
+    msg_box(lang_text(QString::fromUtf8(
+                          "无法把串口保存到 %1（%2），连接已打开，但下次启动时不会记住该串口。"),
+                      "The port could not be saved in %1 (%2). The link is open, but the port "
+                      "will not be remembered at the next start.")
+                .arg(ini, port_save_why_),
             spaced_notice_title());
 }
 

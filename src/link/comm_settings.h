@@ -67,7 +67,8 @@ class CommSettings : public QObject {
     void on_device_error();
     void close_if_port_vanished();
     // sys.ini [com] comid := name; a failed write is told once, until a write succeeds again,
-    // after the click has shown the open link.
+    // after the click has shown the open link, in one message with the reason (the settings
+    // file says nothing of its own about this write).
     void remember_port(const QString& name);
     void tell_port_not_saved();
 
@@ -79,6 +80,7 @@ class CommSettings : public QObject {
     bool opened_ = false;  // the last OPEN succeeded and no close or device error came since
     bool port_save_failure_told_ = false;
     bool port_save_failed_ = false;  // to be told at the end of this click
+    QString port_save_why_;          // and why
     QString opened_port_;  // the list text of the port opened last (QSerialPort shortens names)
 };
 

@@ -14,19 +14,26 @@ namespace tavro {
 
 namespace {
 
-QString not_read_text(const QString& path, const ProgramFile& file) {
+// What comes next after the file is told: the start-up ends the program, as it does for the
+// database, and says so.
+enum class AfterMessage { goes_on, program_quits };
+
+QString not_read_text(const QString& path, const ProgramFile& file, AfterMessage after) {
     const QString shown = QDir::toNativeSeparators(path);
     if (file.status == ProgramFile::Status::missing) return missing_file_text + shown;
-    return lang_text(QString::fromUtf8("文件 %1 %2。"), QStringLiteral("The file %1 %2."))
-        .arg(shown, why_not_read(file));
+    const QString text =
+        after == AfterMessage::program_quits
+            ? lang_text(QString::fromUtf8("文件 %1 %2，程序即将退出。"),
+                        QStringLiteral("The file %1 %2. The program is about to quit."))
+            : lang_text(QString::fromUtf8("文件 %1 %2。"), QStringLiteral("The file %1 %2."));
+    return text.arg(shown, why_not_read(file));
 }
 
-}  // namespace
-
-std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path, QString* why) {
+std::optional<std::vector<std::int32_t>> read_keys(const QString& path, QString* why,
+                                                   AfterMessage after) {
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
     if (!file.ok()) {
-        if (why) *why = not_read_text(path, file);
+        if (why) *why = not_read_text(path, file, after);
         return std::nullopt;
     }
     const QByteArray& data = file.data;
@@ -50,6 +57,12 @@ std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path, QSt
     return keys;
 }
 
+}  // namespace
+
+std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path, QString* why) {
+    return read_keys(path, why, AfterMessage::goes_on);
+}
+
 bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path, QString* why) {
     auto read = read_page_keys(path, why);
     if (!read) return false;
@@ -61,7 +74,7 @@ bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path, QString
 
 bool load_page_grid(const QString& path, PageGrid& grid, const Dictionary& dict) {
     QString why;
-    const auto keys = read_page_keys(path, &why);
+    const auto keys = read_keys(path, &why, AfterMessage::program_quits);
     if (!keys) {
         msg_box(why, QStringLiteral("Notice"));
         return false;

@@ -31,8 +31,9 @@ std::optional<std::vector<std::int32_t>> read_page_keys(const QString& path,
 bool load_ini_keys(std::vector<std::int32_t>& keys, const QString& path, QString* why = nullptr);
 
 // Appends one PageRow per key to `grid`. A file that cannot be read gives false after the message
-// of read_page_keys, titled "Notice" as the start-up's other messages: the program then ends (the
-// caller exits with a failure status).
+// of read_page_keys, titled "Notice" as the start-up's other messages, which for a file that is
+// there also says that the program is about to quit: it then ends (the caller exits with a
+// failure status).
 bool load_page_grid(const QString& path, PageGrid& grid, const Dictionary& dict);
 
 }  // namespace tavro

@@ -69,6 +69,11 @@ void tell_once(IniFault fault, const QString& path, const QString& text) {
     msg_box(text, notice_title());
 }
 
+QString not_code_page_text() {
+    return lang_text(QString::fromUtf8("不是系统代码页的文本"),
+                     QStringLiteral("is not text in the system's code page"));
+}
+
 void tell_foreign_once(const QString& path) {
     tell_once(
         IniFault::foreign, path,
@@ -89,12 +94,12 @@ void tell_unreadable_once(const QString& path, const ProgramFile& file) {
                   .arg(path, why_not_read(file)));
 }
 
-void tell_not_saved_once(const QString& path, const QString& error) {
+void tell_not_saved_once(const QString& path, const SaveResult& saved) {
     tell_once(IniFault::not_saved, path,
               lang_text(QString::fromUtf8("设置文件 %1 无法保存（%2），文件保持原样。"),
                         QStringLiteral("The settings file %1 could not be saved (%2); it was left "
                                        "as it was."))
-                  .arg(path, error));
+                  .arg(path, why_not_saved(saved)));
 }
 
 // Whether the file may be read and written: a missing one may (it is started afresh), one that
@@ -189,14 +194,21 @@ QString get_private_profile_string(const QString& section, const QString& key,
 }
 
 bool write_private_profile_string(const QString& section, const QString& key, const QString& value,
-                                  const QString& path) {
+                                  const QString& path, QString* why) {
     const ProgramFile file = read_program_file(path, max_text_file_bytes);
     // Only a missing file is started afresh; one that exists but cannot be read is left alone
     // rather than replaced by a file holding this one key.
+    if (why && !file.ok() && file.status != ProgramFile::Status::missing) {
+        *why = why_not_read(file);
+        return false;
+    }
     if (!usable(path, file)) return false;
     const IniText text = ini_text(file.data);
     if (text.foreign) {
-        tell_foreign_once(path);
+        if (why)
+            *why = not_code_page_text();
+        else
+            tell_foreign_once(path);
         return false;
     }
     std::vector<IniLine> lines = split_lines(text.body, text.utf8);
@@ -209,7 +221,13 @@ bool write_private_profile_string(const QString& section, const QString& key, co
         }
     const std::optional<QByteArray> new_line = encode(key + "=" + value, text.utf8);
     const std::optional<QByteArray> new_section = encode("[" + section + "]", text.utf8);
-    if (!new_line || !new_section) return false;
+    if (!new_line || !new_section) {
+        if (why)
+            *why = lang_text(QString::fromUtf8("其编码无法容纳 %1"),
+                             QStringLiteral("its encoding cannot hold %1"))
+                       .arg(value);
+        return false;
+    }
 
     std::ptrdiff_t section_line = -1, insert_at = -1;
     bool in_section = false, done = false;
@@ -247,7 +265,12 @@ bool write_private_profile_string(const QString& section, const QString& key, co
     for (const IniLine& l : lines) out += l.content + l.end;
     if (file.ok() && out == file.data) return true;  // nothing to change
     const SaveResult saved = save_file(path, out);
-    if (!saved) tell_not_saved_once(path, saved.error);
+    if (!saved) {
+        if (why)
+            *why = why_not_saved(saved);
+        else
+            tell_not_saved_once(path, saved);
+    }
     return saved.ok;
 }
 

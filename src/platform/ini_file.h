@@ -9,7 +9,8 @@
 // UTF-16 or UTF-32 (marked, or holding NUL bytes) is not text in the code page, and a file that
 // is no regular file (a FIFO, a device, a directory), far too large or unreadable is no settings
 // file: either reads as a missing one and is never written. The user is told once per run and
-// kind of fault, naming the file; likewise when a write fails (a full file system).
+// kind of fault, naming the file; likewise when a write fails (a full file system), with the
+// system's reason in the language shown.
 #include <QString>
 
 namespace tavro {
@@ -22,9 +23,10 @@ QString get_private_profile_string(const QString& section, const QString& key,
 // Sets [section] key=value, adding the section or key when missing; a value already set leaves the
 // file untouched. Returns false when the file cannot be written, or exists but cannot be read (it
 // is then left as it is), or when the file's text cannot hold the section, key or value (a
-// character outside its code page is not written as "?"). The first two are told here, once;
-// callers with a message of their own for a false result still show it.
+// character outside its code page is not written as "?"). The first two are told here, once.
+// A caller with a message of its own passes `why`: then nothing is told here, and `why` receives
+// the reason in the language shown, for that one message.
 bool write_private_profile_string(const QString& section, const QString& key, const QString& value,
-                                  const QString& path);
+                                  const QString& path, QString* why = nullptr);
 
 }  // namespace tavro

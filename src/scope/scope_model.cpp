@@ -77,8 +77,9 @@ bool ScopeModel::export_to(QString path) {
         scope_notice(no_xls_cn, no_xls_en);
         return false;
     }
-    if (!save_file(path, scope_file_text(file_of_window()))) {
-        scope_notice(export_failed_cn, export_failed_en, path);
+    const SaveResult saved = save_file(path, scope_file_text(file_of_window()));
+    if (!saved) {
+        scope_notice(export_failed_cn, export_failed_en, file_not_saved(path, saved));
         return false;
     }
     return true;

@@ -63,9 +63,10 @@ void Imexport::open_list_file(const QString& path) {
 
 void Imexport::save_to_file(const QString& path) {
     if (path.isEmpty() || !buttons_enabled()) return;
-    if (!save_file(path, write_cdi(read_list.rows)))
-        msg_box(lang_text(QString::fromUtf8("文件保存失败: ") + path,
-                          "The file could not be saved: " + path),
+    const SaveResult saved = save_file(path, write_cdi(read_list.rows));
+    if (!saved)
+        msg_box(lang_text(QString::fromUtf8("文件保存失败: "), "The file could not be saved: ") +
+                    file_not_saved(path, saved),
                 spaced_notice_title());
 }
 

@@ -132,10 +132,11 @@ void apply_pft(PosTable& t, const PftContent& content) {
 }
 
 bool export_pft(const PosTable& table, const QString& path) {
-    if (!save_file(path, pft_text(table))) {
-        msg_box(
-            lang_text(QString::fromUtf8("无法保存文件 %1!"), "Cannot save the file %1!").arg(path),
-            spaced_notice_title());
+    const SaveResult saved = save_file(path, pft_text(table));
+    if (!saved) {
+        msg_box(lang_text(QString::fromUtf8("无法保存文件 %1!"), "Cannot save the file %1!")
+                    .arg(file_not_saved(path, saved)),
+                spaced_notice_title());
         return false;
     }
     return true;

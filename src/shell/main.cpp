@@ -5,9 +5,12 @@
 #include "pages/page_window_size.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_box_sink.h"
+#include "platform/save_file.h"
 #include "shell/mdi_form1.h"
 
 int main(int argc, char** argv) {
+    // Before anything writes: the toolkit may already write its caches.
+    tavro::ignore_file_size_signal();
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     tavro::apply_program_folder_option(args);

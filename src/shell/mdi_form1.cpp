@@ -19,6 +19,7 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
+#include "platform/save_file.h"
 #include "shell/edition_pictures.h"
 #include "shell/hiding_sub_window.h"
 #include "shell/language_walker.h"
@@ -173,6 +174,9 @@ ParamPageWindow* MDIForm1::page_window(const QString& name) const {
 }
 
 bool MDIForm1::start_up() {
+    // A file-size limit then fails a save as a full disk does, with the save's own message,
+    // instead of ending the program and every unsaved window with it.
+    ignore_file_size_signal();
     state.Comm_Over_Time_Cnts = 350;
     // The identity, monitor and scope lists are constants of the background cycle.
     const StartupPlan plan = plan_startup(

@@ -15,10 +15,10 @@ QString cannot_read_text(const QString& path) {
                      QStringLiteral("The file cannot be read: ")) +
            path;
 }
-QString cannot_write_text(const QString& path) {
+QString cannot_write_text(const QString& path, const SaveResult& saved) {
     return lang_text(QString::fromUtf8("文件无法保存: "),
                      QStringLiteral("The file cannot be saved: ")) +
-           path;
+           file_not_saved(path, saved);
 }
 
 // The windows whose rows the file keeps: the single-grid pages. The browser and the position
@@ -78,8 +78,8 @@ void MDIForm1::open_project() {
 void MDIForm1::save_project() {
     const QString path = choose_project_file(true);
     if (path.isEmpty()) return;
-    if (!save_file(path, write_page_layout(layout_windows())))
-        msg_box(cannot_write_text(path), notice_title());
+    const SaveResult saved = save_file(path, write_page_layout(layout_windows()));
+    if (!saved) msg_box(cannot_write_text(path, saved), notice_title());
 }
 
 }  // namespace tavro

@@ -113,7 +113,7 @@ bool TunerModel::save_bode(const QString& path) {
     if (!saved) {
         msg_box(lang_text(QString::fromUtf8("bode文件保存失败: %1"),
                           "The bode file could not be saved: %1")
-                    .arg(saved.error),
+                    .arg(file_not_saved(path, saved)),
                 notice_title());
         return false;
     }

@@ -149,8 +149,9 @@ TEST_F(KeyFiles, AMissingFileSaysSoInEnglishAndFails) {
 }
 
 // A key file that is no regular file, or far beyond any sane size, is refused at once (no hang on
-// a FIFO, no endless read of /dev/zero) with a message that names it and says why; "Missing
-// file" is for a file that is not there.
+// a FIFO, no endless read of /dev/zero) with a message that names it, says why and that the
+// program, which cannot start without it, is about to quit; "Missing file" is for a file that is
+// not there.
 TEST_F(KeyFiles, AFileThatIsNoSaneKeyFileIsNamedWithTheReason) {
     const QString largest = QString::number(16LL * 1024 * 1024);
     for (BadFile kind : all_bad_files) {
@@ -163,7 +164,8 @@ TEST_F(KeyFiles, AFileThatIsNoSaneKeyFileIsNamedWithTheReason) {
         EXPECT_EQ(sink.messages[0].text,
                   "The file " + QDir::toNativeSeparators(path) +
                       (kind == BadFile::oversized ? " is larger than " + largest + " bytes."
-                                                  : QString(" is not a regular file.")));
+                                                  : QString(" is not a regular file.")) +
+                      " The program is about to quit.");
         EXPECT_EQ(sink.messages[0].title, "Notice");
         EXPECT_EQ(grid.Rows(), 1);
         std::vector<std::int32_t> keys{7};

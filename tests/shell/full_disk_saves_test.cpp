@@ -1,6 +1,8 @@
-// Every file the program writes, saved over an existing one on a full file system: the old file
-// stays byte for byte and the user is told; sys.ini is told about once, however often it fails.
-// The full file system is a file-size limit of this process, so no root is needed.
+// Every file the program writes, saved over an existing one on a full file system: the program
+// goes on, the old file stays byte for byte and the user is told once which file and why, in the
+// language shown; sys.ini is told about once, however often it fails. The full file system is a
+// file-size limit of this process, so no root is needed; the program's start-up is what turns
+// the limit's signal into a failed write.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -24,14 +26,15 @@ struct Writer {
     const char* file;  // under the program folder
     // The save over the file; the second call is the user trying again.
     std::function<void(MDIForm1&, const QString& path)> save;
-    bool names_file;  // the writer's message names the file (the tuner's shows the system's error)
     std::size_t told_first;  // messages after the first failed save
     std::size_t told_again;  // further messages after the second
+    bool build_tool = false;  // a build tool's, which speaks English only
 };
 
-const QByteArray settings =
-    "[com]\r\ncomid=/dev/ttyS9\r\n[tick]\r\nsystick=3\r\n[sys]\r\nlang=1\r\n"
-    "[drive]\r\nrebootkey=0x5AA5\r\n";
+QByteArray settings(std::uint8_t lang) {
+    return "[com]\r\ncomid=/dev/ttyS9\r\n[tick]\r\nsystick=3\r\n[sys]\r\nlang=" +
+           QByteArray::number(lang) + "\r\n[drive]\r\nrebootkey=0x5AA5\r\n";
+}
 
 void one_config_row(MDIForm1& w) {
     ConfigRow row;
@@ -47,34 +50,38 @@ const Writer writers[] = {
          w.choose_project_file = [path](bool) { return path; };
          w.menu_click("save1");
      },
-     true, 1, 1},
+     1, 1},
     {"sys.ini by the language switch", "sys/sys.ini",
      [](MDIForm1& w, const QString&) {
-         // Back to the language the file holds writes nothing; the other one is a write.
-         w.switch_to_english();
-         w.switch_to_chinese();
+         // Away from the language the file holds is a write; back to it writes nothing.
+         if (cur_lang == 1) {
+             w.switch_to_chinese();
+             w.switch_to_english();
+         } else {
+             w.switch_to_english();
+             w.switch_to_chinese();
+         }
      },
-     true, 1, 0},
+     1, 0},
     {"sys.ini by the port's open", "sys/sys.ini",
      [](MDIForm1& w, const QString&) {
          if (w.comm.is_open()) w.comm.toggle_port();
          w.comm.toggle_port();
      },
-     // The settings file's own message, then the port's.
-     true, 2, 0},
+     // One failure, one message: the port's, which says the link is open all the same.
+     1, 0},
     {"oscilloscope capture", "capture.scope",
-     [](MDIForm1& w, const QString& path) { w.program().scope.model.export_to(path); }, true, 1, 1},
+     [](MDIForm1& w, const QString& path) { w.program().scope.model.export_to(path); }, 1, 1},
     {"sweep", "sweep.bode",
-     [](MDIForm1& w, const QString& path) { w.program().tuner.model.save_bode(path); }, false, 1,
-     1},
+     [](MDIForm1& w, const QString& path) { w.program().tuner.model.save_bode(path); }, 1, 1},
     {"position table", "table.pft",
-     [](MDIForm1&, const QString& path) { export_pft(PosTable(), path); }, true, 1, 1},
+     [](MDIForm1&, const QString& path) { export_pft(PosTable(), path); }, 1, 1},
     {"configuration values", "values.cdi",
      [](MDIForm1& w, const QString& path) {
          one_config_row(w);
          w.program().service.imexport.save_to_file(path);
      },
-     true, 1, 1},
+     1, 1},
     {"dictionary database (od_gen)", "tavro.dat",
      [](MDIForm1&, const QString& path) {
          OdSourceObject o;
@@ -87,7 +94,7 @@ const Writer writers[] = {
          if (!write_od_database({o}, path.toStdString(), error))
              msg_box(QString::fromStdString(error), "od_gen");
      },
-     true, 1, 1},
+     1, 1, true},
 };
 
 // Names the case in gtest's output instead of dumping its bytes.
@@ -95,20 +102,25 @@ void PrintTo(const Writer& w, std::ostream* os) {
     *os << w.what;
 }
 
-struct FullDisk : ShellFixture, ::testing::WithParamInterface<Writer> {};
+// A writer, and the language the program runs in.
+struct FullDisk : ShellFixture, ::testing::WithParamInterface<std::tuple<Writer, std::uint8_t>> {};
 
 QByteArray file_bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-TEST_P(FullDisk, ASaveKeepsTheOldFileByteForByteAndSaysSo) {
-    const Writer& c = GetParam();
-    write_ini(settings);
+TEST_P(FullDisk, ASaveKeepsTheOldFileByteForByteAndSaysWhy) {
+    const auto& [c, lang] = GetParam();
+    write_ini(settings(lang));
     ASSERT_TRUE(start());
+    ASSERT_EQ(cur_lang, lang);
+    // A write past the limit fails as the file being too large.
+    const QString why =
+        QString::fromUtf8(lang == 0 && !c.build_tool ? "文件超出大小限制" : "File too large");
     const QString path = dir.filePath(c.file);
     const QByteArray old = QString("%1 as it was\r\n").arg(c.what).toUtf8() +
-                           (QLatin1String(c.file) == "sys/sys.ini" ? settings : QByteArray());
+                           (QLatin1String(c.file) == "sys/sys.ini" ? settings(lang) : QByteArray());
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -123,10 +135,8 @@ TEST_P(FullDisk, ASaveKeepsTheOldFileByteForByteAndSaysSo) {
     EXPECT_EQ(file_bytes(path), old) << c.what;
     ASSERT_EQ(sink.messages.size(), c.told_first) << c.what;
     for (const RecordedMessage& m : sink.messages) {
-        EXPECT_FALSE(m.text.isEmpty()) << c.what;
-        if (c.names_file) {
-            EXPECT_TRUE(m.text.contains(path)) << c.what << ": " << m.text.toStdString();
-        }
+        EXPECT_TRUE(m.text.contains(path) && m.text.contains(why))
+            << c.what << ": " << m.text.toStdString();
     }
     {
         FileSizeLimit full(0);
@@ -141,9 +151,12 @@ TEST_P(FullDisk, ASaveKeepsTheOldFileByteForByteAndSaysSo) {
         << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk, ::testing::ValuesIn(writers),
-                         [](const ::testing::TestParamInfo<Writer>& info) {
-                             return std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
+                         ::testing::Combine(::testing::ValuesIn(writers),
+                                            ::testing::Values(std::uint8_t{0}, std::uint8_t{1})),
+                         [](const ::testing::TestParamInfo<FullDisk::ParamType>& info) {
+                             return std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) == 0 ? "_zh" : "_en");
                          });
 
 }  // namespace

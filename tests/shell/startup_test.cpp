@@ -190,25 +190,31 @@ TEST_F(Startup, EveryWindowShowsItsEditionsIconNeverTheToolkits) {
 }
 
 // A FIFO in place of a file the start-up reads neither blocks it nor counts as a file: the files
-// the program cannot do without end it with a message that names the file and says why, in the
-// language the interface starts in; sys.ini gives its defaults and is named once, as soon as it
-// is read, before the language is settled.
+// the program cannot do without end it with a message that names the file, says why and that the
+// program is about to quit, in the language the interface starts in; sys.ini gives its defaults
+// and is named once, as soon as it is read, before the language is settled.
 TEST_F(Startup, AFifoInPlaceOfAProgramFileIsNotWaitedFor) {
     const QString chinese_reason = QString::fromUtf8("不是普通文件");
     const QString english_reason = "is not a regular file";
+    const QString chinese_quits = QString::fromUtf8("程序即将退出");
+    const QString english_quits = "The program is about to quit";
     struct Case {
         const char* file;
+        bool locale_2052;  // the interface starts in Chinese
         bool starts;
         QString reason;   // what the message says of the file beside its path
+        QString quits;    // and that the program ends
         QString message;  // else the whole message
     } cases[] = {
-        {"tavro.dat", false, chinese_reason, {}},
-        {"sys/VelocityLoop.ini", false, chinese_reason, {}},
-        {"sys/DigitIOSettings.ini", false, {}, "DigitIOSettings.ini is not right"},
-        {"sys/sys.ini", true, english_reason, {}},
+        {"tavro.dat", true, false, chinese_reason, chinese_quits, {}},
+        {"tavro.dat", false, false, english_reason, english_quits, {}},
+        {"sys/VelocityLoop.ini", true, false, chinese_reason, chinese_quits, {}},
+        {"sys/VelocityLoop.ini", false, false, english_reason, english_quits, {}},
+        {"sys/DigitIOSettings.ini", true, false, {}, {}, "DigitIOSettings.ini is not right"},
+        {"sys/sys.ini", true, true, english_reason, {}, {}},
     };
-    locale_2052 = true;
     for (const Case& c : cases) {
+        locale_2052 = c.locale_2052;
         QTemporaryDir saved;
         const QString path = dir.filePath(c.file);
         QFile::rename(path, saved.filePath("kept"));
@@ -225,6 +231,9 @@ TEST_F(Startup, AFifoInPlaceOfAProgramFileIsNotWaitedFor) {
         if (!c.reason.isEmpty()) {
             EXPECT_TRUE(text.contains(path) && text.contains(c.reason)) << text.toStdString();
             EXPECT_FALSE(text.contains("Missing", Qt::CaseInsensitive)) << text.toStdString();
+            if (!c.quits.isEmpty()) {
+                EXPECT_TRUE(text.contains(c.quits)) << text.toStdString();
+            }
         } else {
             EXPECT_EQ(text, c.message);
         }

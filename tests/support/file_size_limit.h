@@ -1,11 +1,11 @@
 #pragma once
 // A full file system without root: while one of these lives, no regular file of this process can
-// grow beyond `bytes` (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write fails with EFBIG
-// rather than killing the test). The limit is the whole process's, so keep the scope to the one
-// save under test; the old limit and signal handler come back when it ends.
+// grow beyond `bytes` (RLIMIT_FSIZE). The limit is the whole process's, so keep the scope to the
+// one save under test; the old limit comes back when it ends.
+//
+// It leaves SIGXFSZ alone: a write past the limit fails with EFBIG, as on a full disk, only because
+// the program ignores that signal at start-up. A test whose program did not do so dies by it.
 #include <sys/resource.h>
-
-#include <csignal>
 
 namespace tavro::testing {
 
@@ -13,14 +13,12 @@ class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = old_;
         small.rlim_cur = bytes;
         ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
     ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &old_);  // the soft limit goes back up to at most the hard one
-        std::signal(SIGXFSZ, old_handler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -29,7 +27,6 @@ class FileSizeLimit {
 
   private:
     rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
     bool ok_ = false;
 };
 
