@@ -87,6 +87,7 @@ int write_error(int fd, const QByteArray& bytes) {
             if (errno == EINTR) continue;
             return errno;
         }
+        if (n == 0) return EIO;  // no progress and no reason: never spin
         at += n;
         left -= n;
     }
@@ -151,8 +152,9 @@ SaveResult save_file(const QString& path, const QByteArray& bytes) {
     const int fd = open_beside(target, temp, existed ? 0600 : 0666);
     if (fd < 0) return failed(errno);
     int e = write_error(fd, bytes);
-    if (e == 0) e = sync_error(fd);
+    // Owner and mode before the sync, so that the synced file is the whole file.
     if (e == 0 && existed) e = keep_owner_and_mode(fd, old);
+    if (e == 0) e = sync_error(fd);
     // A network file system may report a failed write only at the close.
     if (::close(fd) != 0 && e == 0) e = errno;
     if (e == 0 && ::rename(native(temp).constData(), target_name.constData()) != 0) e = errno;
