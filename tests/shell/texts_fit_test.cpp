@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -24,6 +25,7 @@
 #include "pages/object_browser.h"
 #include "pages/page_grid.h"
 #include "pages/ui/param_page_window.h"
+#include "platform/fit_to_texts.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "scope/ui/scope_window.h"
@@ -247,6 +249,35 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
             f.frame()->hide();
         }
     }
+}
+
+// A window laid out by its texts whose caption is wider than its controls is as wide as the
+// title bar the workspace draws around it needs to show the caption whole, in each frame the
+// workspace gives a window.
+TEST(TextsFit, AWindowFittedToItsTextsShowsItsCaptionWholeInItsTitleBar) {
+    StartedProgram p(Start{false, 1});
+    ASSERT_TRUE(p.started);
+    const char* const captions[] = {"初始化 保存 重启", "Init Save Reboot", "数字IO设置",
+                                    "Communication Settings of the Second Drive"};
+    const Qt::WindowFlags close_only =
+        Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags frames[] = {
+        close_only, close_only | Qt::WindowMinimizeButtonHint,
+        close_only | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint};
+    for (const char* caption : captions)
+        for (const Qt::WindowFlags flags : frames) {
+            auto* window = new QWidget;
+            (new QVBoxLayout(window))->addWidget(new QLabel("x"));
+            window->setWindowTitle(QString::fromUtf8(caption));
+            QMdiSubWindow* frame = p.w->mdi->addSubWindow(window, flags);
+            fit_to_texts(window, QSize(1, 1));
+            frame->show();
+            QApplication::processEvents();
+            for (const auto& m : tavro::testing::misfits(window))
+                ADD_FAILURE() << caption << " in a frame of flags " << std::hex << flags.toInt()
+                              << ": " << m.control.toStdString() << ": " << m.what.toStdString();
+            delete frame;
+        }
 }
 
 // Windows laid out by their texts (communication settings, firmware download, init/save/reboot)
