@@ -42,6 +42,12 @@ int px(double twips) {
 void place(QWidget* w, double l, double t, double wd, double h) {
     w->setGeometry(px(l), px(t), px(wd), px(h));
 }
+// A font that sets the size alone: the face still comes from the window, whatever language.
+QFont size_alone(double points) {
+    QFont f;
+    f.setPointSizeF(points);
+    return f;
+}
 QString name_of(const char* stem, int n) {
     return QString::fromLatin1(stem) + QString::number(n);
 }
@@ -447,11 +453,8 @@ void ScopeWindow::build_cursor_frame() {
     Label34 = cell("Label34", {}, nullptr, cols[1], 1620);
     Label33 = cell("Label33", {}, nullptr, cols[2], 1620);
     Label32 = cell("Label32", {}, nullptr, cols[3], 1620);
-    for (QLabel* l : {Label25, Label27, Label29, Label31, Label35, Label34, Label33, Label32}) {
-        QFont f = l->font();
-        f.setPointSizeF(readout_point_size);
-        l->setFont(f);
-    }
+    for (QLabel* l : {Label25, Label27, Label29, Label31, Label35, Label34, Label33, Label32})
+        l->setFont(size_alone(readout_point_size));
 }
 
 void ScopeWindow::connect_model() {
@@ -624,7 +627,8 @@ void ScopeWindow::fit_readouts() {
         const auto& row = rows[r];
         // The designed size first, smaller steps only while the row would run past the frame;
         // a space between columns, or two read-outs read as one number.
-        QFont f = row[0]->font();
+        // Measured in the face the row takes from its window.
+        QFont f = Frame1->font();
         ReadoutColumns c;
         for (double pt = readout_point_size;; pt -= 0.5) {
             f.setPointSizeF(pt);
@@ -640,7 +644,8 @@ void ScopeWindow::fit_readouts() {
             // The designed width where the next column leaves it, else the text's own.
             const int next = i + 1 < row.size() ? c.left[i + 1] : Frame1->width();
             const int width = std::max(c.width[i], std::min(px(810), next - c.left[i]));
-            if (row[i]->font() != f) row[i]->setFont(f);
+            if (row[i]->font().pointSizeF() != f.pointSizeF())
+                row[i]->setFont(size_alone(f.pointSizeF()));
             row[i]->setGeometry(c.left[i], row[i]->y(), width, row[i]->height());
             head[i]->setGeometry(c.left[i], head[i]->y(), width, head[i]->height());
         }
