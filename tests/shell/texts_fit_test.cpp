@@ -275,11 +275,11 @@ TEST(TextsFit, AWindowFittedToItsTextsShowsItsCaptionWholeInItsTitleBar) {
 }
 
 // The scope's object lists name whatever object the picker maps: the widest name of the
-// database shows whole in each list, in each language and after a switch, the window whole inside
-// the workspace.
+// database shows whole in each list, in each language and edition and after a switch, the window
+// whole inside the workspace.
 TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhole) {
-    for (const std::uint8_t lang : {std::uint8_t{0}, std::uint8_t{1}}) {
-        StartedProgram p(Start{false, lang});
+    for (const Start start : {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}}) {
+        StartedProgram p(start);
         ASSERT_TRUE(p.started);
         const FormRef& f = *p.w->all_forms.find("Scope");
         auto* scope = qobject_cast<ScopeWindow*>(f.window);
@@ -313,7 +313,8 @@ TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhole) {
             }
             scope->refresh();
             QApplication::processEvents();
-            const std::string where = std::string(cur_lang == 0 ? "Chinese/" : "English/") + phase;
+            const std::string where = std::string(cur_lang == 0 ? "Chinese/" : "English/") +
+                                      start.edition() + "/" + phase;
             for (const auto& m : tavro::testing::misfits(scope))
                 ADD_FAILURE() << where << ": " << m.control.toStdString() << ": "
                               << m.what.toStdString();
