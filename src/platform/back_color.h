@@ -15,4 +15,16 @@ inline void set_back_color(QWidget* w, const QColor& color) {
     w->setAutoFillBackground(true);
 }
 
+// A button's face in a colour of its own, through its palette as well; an invalid colour gives
+// it back the face its window's palette draws.
+inline void set_button_color(QWidget* b, const QColor& color) {
+    if (!color.isValid()) {
+        b->setPalette(QPalette());
+        return;
+    }
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, color);
+    b->setPalette(p);
+}
+
 }  // namespace tavro

@@ -44,7 +44,17 @@ namespace {
 QString item_text(const OdEntry& e, std::uint8_t lang) {
     return trim_tail(lang == 0 ? e.cn_name : e.en_name);
 }
+// The name columns of the dictionary's browser rows.
+constexpr int browser_name_cn = 2, browser_name_en = 3;
 }  // namespace
+
+QStringList scope_object_names(const Dictionary& dict, std::uint8_t lang) {
+    QStringList names;
+    names.reserve(dict.od_count());
+    for (int i = 0; i < dict.od_count(); ++i)
+        names << dict.browser_text(i, lang == 0 ? browser_name_cn : browser_name_en);
+    return names;
+}
 
 int ScopeChannel::add_object(std::int32_t key, const Dictionary& dict, std::uint8_t lang) {
     if (key == 0) return -1;

@@ -30,6 +30,9 @@ int scope_value_size(const QString& type_name);
 int scope_bit_length(const QString& type_name);
 // ObjectKey x 256 + bit length, formed in unsigned 32 bits so objects at 0x8000 and above map.
 std::uint32_t scope_mapping_value(const OdEntry& e);
+// Every name an object list can come to show in `lang`: the picker maps any object of the
+// dictionary, and the list then names it.
+QStringList scope_object_names(const Dictionary& dict, std::uint8_t lang);
 
 struct ScopeChannel {
     std::array<OdEntry, scope_recent_objects> entries{};

@@ -119,8 +119,9 @@ TEST_F(ScopeWindowTest, AfterLoadingTheListsShowTheDefaultsAndTheWindowIsLaidOut
     EXPECT_TRUE(w->Check5->isChecked());
     EXPECT_FALSE(w->Text13->isEnabled());
     EXPECT_EQ(w->Combo12->currentText(), "Null");
-    // The plot fills the top of the window at the designed size (twips / 15).
-    EXPECT_EQ(w->Picture1->size(), QSize(933, 429));
+    // The plot fills the top of the window at the designed size (twips / 15), wider by as much
+    // as the object lists widened the window (designed 938 px).
+    EXPECT_EQ(w->Picture1->size(), QSize(933 + w->width() - 938, 429));
     // Loading wrote nothing: no user acted.
     EXPECT_TRUE(writes().empty());
 }

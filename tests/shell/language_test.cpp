@@ -9,13 +9,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QHeaderView>
+#include <array>
+#include <map>
 #include <stdexcept>
 
 #include "drawn_face.h"
@@ -26,6 +28,8 @@
 #include "platform/ini_file.h"
 #include "platform/lang_tag_ui.h"
 #include "platform/twips.h"
+#include "scope/scope_model.h"
+#include "setup/ui/digital_io_window.h"
 #include "shell/all_forms.h"
 #include "shell/language_walker.h"
 #include "shell_fixture.h"
@@ -281,38 +285,97 @@ TEST(InterfaceFonts, AMissingFaceFallsBackToASubstitute) {
 
 }  // namespace
 
-// Column headings are drawn in their grid's face and a label with a style of its own (a framed
-// or coloured box) in its window's, whether the window was made before or after a switch: the
-// toolkit gives these controls a class font of the desktop's that does not follow the window's.
-TEST_F(Switch, HeadingsAndStyledLabelsTakeTheFaceOfTheirWindow) {
-    ASSERT_TRUE(start());
+// Every control is drawn after a switch in the face it has when its window is made in that
+// language: its window's, or a face of its own the same in both languages (a fixed-pitch list, an
+// address in Tahoma). A control must not keep the face of the language before, and a heading or
+// a control with a style of its own, to which the toolkit gives a class font of the desktop's
+// that does not follow the window's, takes its owner's face and size. The switches are made with
+// the scope's read-outs at their longest (they shrink to fit the cursor frame) and with a Digital
+// IO picker open (its row's ">>" coloured), then closed.
+TEST_F(Switch, EveryControlTakesTheFaceOfItsWindowAfterAnySwitch) {
     const auto face = [](const QWidget* w) {
         const QFontInfo info(w->font());
         return info.family() + " " + QString::number(info.pixelSize()) + " px";
     };
     QString report;
-    const auto check = [&](const char* phase) {
+    // The face of each control shown, by window, place among the window's controls and name.
+    using Faces = std::map<QString, QString>;
+    const auto faces_of = [&](const FormRef& f, const char* phase) {
+        Faces faces;
+        const QList<QWidget*> controls = f.window->findChildren<QWidget*>();
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QWidget* c = controls[i];
+            if (!c->isVisibleTo(f.window)) continue;
+            const QString name = QString("%1/%2 %3 (%4)")
+                                     .arg(f.name)
+                                     .arg(i)
+                                     .arg(c->objectName(), c->metaObject()->className());
+            faces[name] = QFontInfo(c->font()).family();
+            const QWidget* owner = c->parentWidget();
+            if ((qobject_cast<const QHeaderView*>(c) || c->testAttribute(Qt::WA_StyleSheet)) &&
+                face(c) != face(owner))
+                report +=
+                    QString("\n  %1 %2: %3, its %4 %5")
+                        .arg(name, phase, face(c), owner->metaObject()->className(), face(owner));
+        }
+        return faces;
+    };
+    const auto all_faces = [&](const char* phase) {
+        Faces faces;
         for (const FormRef& f : w->all_forms) {
             w->show_window(f, f.row->placement);
             QApplication::processEvents();
-            for (const QWidget* c : f.window->findChildren<QWidget*>()) {
-                const auto* heading = qobject_cast<const QHeaderView*>(c);
-                const bool styled = c->testAttribute(Qt::WA_StyleSheet);
-                if ((!heading && !styled) || !c->isVisibleTo(f.window)) continue;
-                const QWidget* owner = c->parentWidget();
-                if (face(c) != face(owner))
-                    report += QString("\n  %1/%2 (%3) %4: %5, its %6 %7")
-                                  .arg(f.name, c->objectName(), c->metaObject()->className(), phase,
-                                       face(c), owner->metaObject()->className(), face(owner));
-            }
+            faces.merge(faces_of(f, phase));
             f.frame()->hide();
         }
+        return faces;
     };
-    w->switch_to_chinese();
-    check("made after a switch to Chinese");
-    w->switch_to_english();
-    check("after a switch to English");
-    w->switch_to_chinese();
-    check("after a switch back to Chinese");
+    const auto compare = [&](const Faces& made, const Faces& now, const std::string& phase) {
+        for (const auto& [name, family] : now) {
+            const auto it = made.find(name);
+            if (it != made.end() && it->second != family)
+                report += QString("\n  %1 %2: %3, made in this language %4")
+                              .arg(name, QString::fromStdString(phase), family, it->second);
+        }
+    };
+    const auto longest_readouts = [&] {
+        ASSERT_TRUE(w->all_forms.find("Scope")->made());  // made when first asked for
+        ScopeCursors& c = w->program().scope.model.cursors;
+        c.y1_text = "-2147483648";
+        c.y2_text = "2147483647";
+        c.dy_text = "-4294967295.000";
+        c.y_unit_text = "inc";
+        c.changed();
+    };
+    std::array<Faces, 2> made;  // by language
+    for (const std::uint8_t lang : {std::uint8_t{1}, std::uint8_t{0}}) {
+        locale_2052 = lang == 0;
+        ASSERT_TRUE(start());
+        ASSERT_EQ(cur_lang, lang);
+        longest_readouts();
+        made[lang] = all_faces(lang == 0 ? "made in Chinese" : "made in English");
+    }
+    // The program started last, in Chinese, switches.
+    const FormRef& dio = *w->all_forms.find("DigitalIO");
+    auto* dio_window = qobject_cast<DigitalIOWindow*>(dio.window);
+    ASSERT_TRUE(dio_window);
+    QPushButton* more = dio_window->rows[0].Command1;  // DIN1's ">>"
+    for (const std::uint8_t lang : {std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{1}}) {
+        const std::string phase =
+            std::string("after a switch to ") + (lang == 0 ? "Chinese" : "English");
+        w->show_window(dio, dio.row->placement);
+        more->click();
+        QApplication::processEvents();
+        ASSERT_EQ(dio_window->open_io_row(), 0);
+        lang == 0 ? w->switch_to_chinese() : w->switch_to_english();
+        QApplication::processEvents();
+        compare(made[lang], faces_of(dio, (phase + ", a picker open").c_str()),
+                phase + ", a picker open");
+        more->click();
+        QApplication::processEvents();
+        ASSERT_EQ(dio_window->open_io_row(), -1);
+        dio.frame()->hide();
+        compare(made[lang], all_faces(phase.c_str()), phase);
+    }
     EXPECT_TRUE(report.isEmpty()) << report.toStdString();
 }

@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/save_picture.h"
 #include "run_path_fixture.h"
@@ -151,7 +153,9 @@ TEST_F(ScopeRun, ACaptureStartedFromTheWindowIsDrawnAndMeasured) {
     // The picture of the README: TAVRO_SCOPE_SCREENSHOT names the file to write; the Chinese one
     // goes beside it with "-zh" before ".png".
     if (const QString shot = qEnvironmentVariable("TAVRO_SCOPE_SCREENSHOT"); !shot.isEmpty()) {
-        w->resize(1000, 720);
+        // As wide as the scope's frame, which its object lists widen, with the main window's edges.
+        const int edges = w->width() - w->mdi->viewport()->width();
+        w->resize(std::max(1000, s->parentWidget()->width() + edges), 720);
         s->parentWidget()->move(0, 0);
         QApplication::processEvents();
         EXPECT_TRUE(save_picture(shot, w->grab().toImage())) << shot.toStdString();

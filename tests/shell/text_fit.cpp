@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
@@ -29,9 +31,8 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
+#include <climits>
 #include <cmath>
-
-#include "platform/fit_to_texts.h"
 
 namespace tavro::testing {
 namespace {
@@ -179,6 +180,73 @@ std::vector<DrawnLine> rich_lines(const QLabel* l, const QRect& room) {
     }
     return lines;
 }
+
+// A text as a painter drew it: its box on the device and its font.
+struct DrawnText {
+    QString text;
+    QRectF box;
+    QFont font;
+};
+
+// Keeps the texts drawn through it and draws nothing else.
+class TextKeeper : public QPaintEngine {
+  public:
+    std::vector<DrawnText> texts;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        const QFontMetricsF fm(item.font());
+        const QPointF origin = painter()->deviceTransform().map(at);
+        texts.push_back({item.text(),
+                         QRectF(origin.x(), origin.y() - fm.ascent(),
+                                fm.horizontalAdvance(item.text()), fm.height()),
+                         item.font()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+// A device the size and resolution of `like` that keeps what is drawn on it as texts.
+class TextRecorder : public QPaintDevice {
+  public:
+    explicit TextRecorder(const QWidget* like)
+        : size_(like->size()), dpi_x_(like->logicalDpiX()), dpi_y_(like->logicalDpiY()) {}
+    const std::vector<DrawnText>& texts() const { return engine_.texts; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+  protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDpiX:
+            case PdmPhysicalDpiX:
+                return dpi_x_;
+            case PdmDpiY:
+            case PdmPhysicalDpiY:
+                return dpi_y_;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            default:
+                return QPaintDevice::metric(m);
+        }
+    }
+
+  private:
+    QSize size_;
+    int dpi_x_, dpi_y_;
+    mutable TextKeeper engine_;
+};
 
 struct Walk {
     QWidget* window;
@@ -499,20 +567,66 @@ struct Walk {
                 need - room);
     }
 
-    // The window's caption within its title bar.
+    // The window's caption as its title bar draws it: whole, and within the room the style gives
+    // it there. A sub-window's title bar is the one the workspace draws; for a top-level window,
+    // whose title bar the window manager draws, the style's title bar of its flags and width.
     void check_caption() {
         auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         QWidget* frame = sub ? static_cast<QWidget*>(sub) : window->isWindow() ? window : nullptr;
         if (!frame || frame->windowTitle().isEmpty()) return;
-        // The title bar's room as the windows that fit their captions reckon it, so that a
-        // caption fits whatever window manager draws the frame.
-        const int need = frame_width_for_caption(frame, frame->windowTitle());
-        const int room = frame->width();
-        if (need > room)
+        const QString caption = frame->windowTitle();
+        QStyleOptionTitleBar opt;
+        opt.initFrom(frame);
+        opt.text = caption;
+        opt.icon = frame->windowIcon();
+        opt.titleBarFlags = frame->windowFlags();
+        opt.titleBarState = frame->windowState();
+        opt.subControls = QStyle::SC_All;
+        opt.rect.setHeight(frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame));
+        const QRect room = frame->style()->subControlRect(QStyle::CC_TitleBar, &opt,
+                                                          QStyle::SC_TitleBarLabel, frame);
+        TextRecorder drawn(frame);
+        if (sub) {
+            sub->render(&drawn, QPoint(), QRegion(opt.rect), QWidget::DrawWindowBackground);
+        } else {
+            QPainter p(&drawn);
+            p.setFont(frame->font());
+            frame->style()->drawComplexControl(QStyle::CC_TitleBar, &opt, &p, frame);
+        }
+        // The caption's pieces (a face draws each script of it apart) on the last line drawn in
+        // the room: a style may draw a shadow first.
+        std::vector<const DrawnText*> pieces;
+        for (const DrawnText& t : drawn.texts()) {
+            if (!room.contains(t.box.center().toPoint())) continue;
+            if (!pieces.empty() && pieces.back()->box.bottom() != t.box.bottom()) pieces.clear();
+            pieces.push_back(&t);
+        }
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const DrawnText* a, const DrawnText* b) { return a->box.x() < b->box.x(); });
+        DrawnText whole;
+        for (const DrawnText* t : pieces) {
+            whole.text += t->text;
+            whole.box |= t->box;
+            whole.font = t->font;
+        }
+        const DrawnText* text = pieces.empty() ? nullptr : &whole;
+        const QString what = "caption " + quoted(caption);
+        if (!text) {
+            found.push_back({QStringLiteral("caption"), what + " not drawn in its title bar"});
+            return;
+        }
+        const int cut = static_cast<int>(
+            std::ceil(QFontMetricsF(text->font).horizontalAdvance(caption) - text->box.width()));
+        if (text->text != caption)
             found.push_back({QStringLiteral("caption"),
-                             "caption " + quoted(frame->windowTitle()) + " " +
-                                 QString::number(need - room) + " px too wide for its title bar",
-                             need - room});
+                             what + " drawn as " + quoted(text->text) + " in its title bar", cut});
+        const int over = static_cast<int>(std::ceil(
+            std::max(room.left() - text->box.left(), text->box.right() - (room.right() + 1))));
+        if (over > 0)
+            found.push_back(
+                {QStringLiteral("caption"),
+                 what + " " + QString::number(over) + " px out of its title bar's room for it",
+                 over});
     }
 
     void check_text(QWidget* w) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,14 +17,17 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <map>
 
+#include "dictionary/dictionary.h"
 #include "pages/object_browser.h"
 #include "pages/page_grid.h"
 #include "pages/ui/param_page_window.h"
+#include "platform/fit_to_texts.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "scope/ui/scope_window.h"
@@ -43,20 +47,12 @@ struct CannotFit {
     std::initializer_list<int> columns;
     const char* why;
 };
-constexpr const char* scope_object_list =
-    "the scope's object lists keep the widths of the window's fixed channel rows (1695 twips, the "
-    "trigger source's 2160), narrower than the dictionary's longest names";
 const CannotFit cannot_fit[] = {
     {"ObjectDictionay/MSHFlexGrid2",
      "cell",
      {od_col_name_cn, od_col_name_en},
      "the list's name column is a fixed share (5.5/10) of the list's fixed width; a longer name "
      "shows whole in the help text beside the list"},
-    {"Scope/Combo1", "item", {}, scope_object_list},
-    {"Scope/Combo2", "item", {}, scope_object_list},
-    {"Scope/Combo3", "item", {}, scope_object_list},
-    {"Scope/Combo4", "item", {}, scope_object_list},
-    {"Scope/Combo9", "item", {}, scope_object_list},
 };
 
 bool cannot_fit_there(const QString& window, const tavro::testing::Misfit& m) {
@@ -244,6 +240,89 @@ TEST(TextsFit, TheDictionaryBrowserShowsTheWidestNameOfTheDatabaseWhole) {
             }
             // The window grew within the workspace.
             EXPECT_LE(f.frame()->width(), p.w->mdi->viewport()->width());
+            f.frame()->hide();
+        }
+    }
+}
+
+// A window laid out by its texts whose caption is wider than its controls is as wide as the
+// title bar the workspace draws around it needs to show the caption whole, in each frame the
+// workspace gives a window.
+TEST(TextsFit, AWindowFittedToItsTextsShowsItsCaptionWholeInItsTitleBar) {
+    StartedProgram p(Start{false, 1});
+    ASSERT_TRUE(p.started);
+    const char* const captions[] = {"初始化 保存 重启", "Init Save Reboot", "数字IO设置",
+                                    "Communication Settings of the Second Drive"};
+    const Qt::WindowFlags close_only =
+        Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags frames[] = {
+        close_only, close_only | Qt::WindowMinimizeButtonHint,
+        close_only | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint};
+    for (const char* caption : captions)
+        for (const Qt::WindowFlags flags : frames) {
+            auto* window = new QWidget;
+            (new QVBoxLayout(window))->addWidget(new QLabel("x"));
+            window->setWindowTitle(QString::fromUtf8(caption));
+            QMdiSubWindow* frame = p.w->mdi->addSubWindow(window, flags);
+            fit_to_texts(window, QSize(1, 1));
+            frame->show();
+            QApplication::processEvents();
+            for (const auto& m : tavro::testing::misfits(window))
+                ADD_FAILURE() << caption << " in a frame of flags " << std::hex << flags.toInt()
+                              << ": " << m.control.toStdString() << ": " << m.what.toStdString();
+            delete frame;
+        }
+}
+
+// The scope's object lists name whatever object the picker maps: the widest name of the
+// database shows whole in each list, in each language and edition and after a switch, the window
+// whole inside the workspace.
+TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhole) {
+    for (const Start start : {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}}) {
+        StartedProgram p(start);
+        ASSERT_TRUE(p.started);
+        const FormRef& f = *p.w->all_forms.find("Scope");
+        auto* scope = qobject_cast<ScopeWindow*>(f.window);
+        ASSERT_TRUE(scope);
+        ScopeSetup& setup = p.w->program().scope.model.setup;
+        const Dictionary& dict = setup.dictionary();
+        for (const char* phase : {"first show", "after a switch"}) {
+            if (std::string(phase) != "first show")
+                cur_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
+            p.w->show_window(f, f.row->placement);
+            QApplication::processEvents();
+            // The widest name as a list names its object, in the list's own font.
+            const QFontMetrics fm(scope->object_list[0]->font());
+            std::int32_t widest_key = 0;
+            QString widest;
+            for (int i = 0; i < dict.od_count(); ++i) {
+                const auto hex = [&](int col) {
+                    return dict.browser_text(i, col).toInt(nullptr, 16);
+                };
+                const std::int32_t key = hex(od_col_index) << 8 | hex(od_col_sub);
+                const OdEntry e = dict.get_od_entry(key);
+                const QString name = (cur_lang == 0 ? e.cn_name : e.en_name).trimmed();
+                if (fm.horizontalAdvance(name) > fm.horizontalAdvance(widest))
+                    widest = name, widest_key = key;
+            }
+            ASSERT_NE(widest_key, 0);
+            for (ScopeChannel& c : setup.channels) {
+                c.add_object(widest_key, dict, cur_lang);
+                c.list_index = static_cast<int>(c.object_items.indexOf(widest));
+                ASSERT_GT(c.list_index, 0) << widest.toStdString();
+            }
+            scope->refresh();
+            QApplication::processEvents();
+            const std::string where = std::string(cur_lang == 0 ? "Chinese/" : "English/") +
+                                      start.edition() + "/" + phase;
+            for (const auto& m : tavro::testing::misfits(scope))
+                ADD_FAILURE() << where << ": " << m.control.toStdString() << ": "
+                              << m.what.toStdString();
+            EXPECT_TRUE(
+                QRect(QPoint(), p.w->mdi->viewport()->size()).contains(f.frame()->geometry()))
+                << where << ": the window " << f.frame()->width() << " x " << f.frame()->height()
+                << " at " << f.frame()->x() << ", " << f.frame()->y() << " in a workspace of "
+                << p.w->mdi->viewport()->width() << " x " << p.w->mdi->viewport()->height();
             f.frame()->hide();
         }
     }

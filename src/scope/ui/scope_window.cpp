@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <optional>
 
@@ -27,6 +29,10 @@ namespace {
 constexpr double twips_per_px = 15;
 constexpr int window_w = 14070, window_h = 8880;
 constexpr int row_h = 300;  // one control row
+// The object lists as designed: the trigger source's at the window's left, the channels' in their
+// rows; what stands right of either moves over as far as it grows.
+constexpr double trigger_list_w = 2160;
+constexpr double object_list_left = 3120, object_list_w = 1695;
 constexpr double readout_point_size = 10.5;
 constexpr double min_readout_point_size = 6;
 // Where the read-out columns stand as designed (twips in the cursor frame).
@@ -41,6 +47,12 @@ int px(double twips) {
 }
 void place(QWidget* w, double l, double t, double wd, double h) {
     w->setGeometry(px(l), px(t), px(wd), px(h));
+}
+// A font that sets the size alone: the face still comes from the window, whatever language.
+QFont size_alone(double points) {
+    QFont f;
+    f.setPointSizeF(points);
+    return f;
 }
 QString name_of(const char* stem, int n) {
     return QString::fromLatin1(stem) + QString::number(n);
@@ -117,6 +129,8 @@ ScopeWindow::ScopeWindow(ScopeModel& model, std::function<void(std::uint8_t)> sh
     build_settings();
     build_buttons();
     build_cursor_frame();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        designed_.emplace_back(w, w->geometry());
     connect_model();
 }
 
@@ -263,7 +277,7 @@ void ScopeWindow::build_channel_rows() {
         });
         if (trig) continue;
         const double top = row_top[k];
-        place(object_list[k], 3120, top, 1695, row_h);
+        place(object_list[k], object_list_left, top, object_list_w, row_h);
         place(picker_button[k], 4815, top, 255, row_h);
         place(unit_list[k], 6030, top, 1100, row_h);
     }
@@ -301,7 +315,7 @@ void ScopeWindow::build_settings() {
     label("Label19", "触发偏移/Trig Offset", 1110, 7140, 960);
     Text2 = edit("Text2", 2070, 7080, 470, SetupBox::trigger_offset);
     label("Label14", "触发源/Trig Source", 30, 7140, 1080);
-    place(object_list[scope_trigger_channel], 0, 7440, 2160, row_h);
+    place(object_list[scope_trigger_channel], 0, 7440, trigger_list_w, row_h);
     place(picker_button[scope_trigger_channel], 2220, 7440, 255, row_h);
     label("Label16", "触发电平/Trig Level", 30, 7830, 1500);
     Text4 = edit("Text4", 0, 8100, 790, SetupBox::level);
@@ -447,11 +461,8 @@ void ScopeWindow::build_cursor_frame() {
     Label34 = cell("Label34", {}, nullptr, cols[1], 1620);
     Label33 = cell("Label33", {}, nullptr, cols[2], 1620);
     Label32 = cell("Label32", {}, nullptr, cols[3], 1620);
-    for (QLabel* l : {Label25, Label27, Label29, Label31, Label35, Label34, Label33, Label32}) {
-        QFont f = l->font();
-        f.setPointSizeF(readout_point_size);
-        l->setFont(f);
-    }
+    for (QLabel* l : {Label25, Label27, Label29, Label31, Label35, Label34, Label33, Label32})
+        l->setFont(size_alone(readout_point_size));
 }
 
 void ScopeWindow::connect_model() {
@@ -559,13 +570,53 @@ void ScopeWindow::refresh() {
     refreshing_ = false;
 }
 
+int ScopeWindow::column_x(int designed_x) const {
+    return designed_x + (designed_x >= px(trigger_list_w) ? trigger_list_growth_ : 0) +
+           (designed_x >= px(object_list_left + object_list_w) ? object_list_growth_ : 0);
+}
+
+void ScopeWindow::fit_object_lists() {
+    const QFontMetrics fm(object_list[0]->font());
+    int widest = 0;
+    for (const QString& name : scope_object_names(model_.setup.dictionary(), cur_lang))
+        widest = std::max(widest, fm.horizontalAdvance(name));
+    // The text field the style leaves a list of the designed width, beside its frame and arrow.
+    const auto growth = [widest](const QComboBox* list, double designed_w) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(list);
+        opt.rect.setWidth(px(designed_w));
+        opt.frame = list->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        // The item is drawn a pixel in from each side of the field.
+        return std::max(0, widest + 2 - field.width());
+    };
+    trigger_list_growth_ = growth(object_list[scope_trigger_channel], trigger_list_w);
+    object_list_growth_ = growth(object_list[0], object_list_w);
+    for (const auto& [w, at] : designed_)
+        w->setGeometry(at.translated(column_x(at.x()) - at.x(), 0));
+    const int grown = trigger_list_growth_ + object_list_growth_;
+    Picture1->resize(px(plot_width) + grown, Picture1->height());
+    object_list[scope_trigger_channel]->resize(px(trigger_list_w) + trigger_list_growth_,
+                                               object_list[scope_trigger_channel]->height());
+    for (int ch = 0; ch < scope_channel_count; ++ch)
+        object_list[static_cast<std::size_t>(ch)]->resize(px(object_list_w) + object_list_growth_,
+                                                          object_list[0]->height());
+    setFixedSize(px(window_w) + grown, px(window_h));
+    if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
+}
+
 void ScopeWindow::fit_header_row() {
     const int gap = px(60);
     auto text_width = [](QWidget* w) {
-        if (auto* l = qobject_cast<QLabel*>(w)) return l->fontMetrics().horizontalAdvance(l->text()) + 2;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            return l->fontMetrics().horizontalAdvance(l->text()) + 2;
         return w->sizeHint().width();
     };
-    auto fit = [&](QWidget* w, int left) { w->setGeometry(left, w->y(), text_width(w), w->height()); };
+    auto fit = [&](QWidget* w, int left) {
+        w->setGeometry(left, w->y(), text_width(w), w->height());
+    };
     auto* hide = findChild<QLabel*>("Label13");
     auto* offset = findChild<QLabel*>("Label41");
     auto* autos = findChild<QLabel*>("Label42");
@@ -574,24 +625,24 @@ void ScopeWindow::fit_header_row() {
         if (auto* l = findChild<QLabel*>(n)) fit(l, l->x());
     // A scale box as wide as its widest text ("5.0E+01") with the box's frame; the arrows go along
     // and the offset box gives up the room on its left.
-    const int extra = std::max(
-        0, scale_box[0]->fontMetrics().horizontalAdvance(QStringLiteral("0.0E+00")) + px(150) -
-               px(720));
+    const int extra =
+        std::max(0, scale_box[0]->fontMetrics().horizontalAdvance(QStringLiteral("0.0E+00")) +
+                        px(150) - px(720));
     for (std::size_t k = 0; k < 4; ++k) {
         scale_box[k]->resize(px(720) + extra, scale_box[k]->height());
-        scale_up[k]->move(px(8130) + extra, scale_up[k]->y());
-        scale_down[k]->move(px(8340) + extra, scale_down[k]->y());
-        offset_box[k]->setGeometry(px(8580) + extra, offset_box[k]->y(), px(1250) - extra,
+        scale_up[k]->move(column_x(px(8130)) + extra, scale_up[k]->y());
+        scale_down[k]->move(column_x(px(8340)) + extra, scale_down[k]->y());
+        offset_box[k]->setGeometry(column_x(px(8580)) + extra, offset_box[k]->y(), px(1250) - extra,
                                    offset_box[k]->height());
     }
-    fit(hide, px(7140));
-    fit(Check10, std::max(px(7410), hide->geometry().right() + gap));
+    fit(hide, column_x(px(7140)));
+    fit(Check10, std::max(column_x(px(7410)), hide->geometry().right() + gap));
     fit(offset, std::max(offset_box[0]->x(), Check10->geometry().right() + gap));
     // Auto stands over its boxes, or as far left as keeps it clear of the cursor frame.
     const int auto_w = text_width(autos);
-    fit(autos, std::min(px(10320), Frame1->x() - gap - auto_w));
+    fit(autos, std::min(column_x(px(10320)), Frame1->x() - gap - auto_w));
     fit(period, period->x());
-    Label18->move(std::max(px(1110), period->geometry().right() + gap), Label18->y());
+    Label18->move(std::max(column_x(px(1110)), period->geometry().right() + gap), Label18->y());
 }
 
 void ScopeWindow::fit_cursor_buttons() {
@@ -624,7 +675,8 @@ void ScopeWindow::fit_readouts() {
         const auto& row = rows[r];
         // The designed size first, smaller steps only while the row would run past the frame;
         // a space between columns, or two read-outs read as one number.
-        QFont f = row[0]->font();
+        // Measured in the face the row takes from its window.
+        QFont f = Frame1->font();
         ReadoutColumns c;
         for (double pt = readout_point_size;; pt -= 0.5) {
             f.setPointSizeF(pt);
@@ -640,7 +692,8 @@ void ScopeWindow::fit_readouts() {
             // The designed width where the next column leaves it, else the text's own.
             const int next = i + 1 < row.size() ? c.left[i + 1] : Frame1->width();
             const int width = std::max(c.width[i], std::min(px(810), next - c.left[i]));
-            if (row[i]->font() != f) row[i]->setFont(f);
+            if (row[i]->font().pointSizeF() != f.pointSizeF())
+                row[i]->setFont(size_alone(f.pointSizeF()));
             row[i]->setGeometry(c.left[i], row[i]->y(), width, row[i]->height());
             head[i]->setGeometry(c.left[i], head[i]->y(), width, head[i]->height());
         }
@@ -665,6 +718,7 @@ void ScopeWindow::apply_captions() {
 void ScopeWindow::change_my_language() {
     ensure_loaded();
     apply_captions();
+    fit_object_lists();
     fit_header_row();
     fit_cursor_buttons();
     model_.change_scope_language();

@@ -1,9 +1,10 @@
 #pragma once
 // Scope, the oscilloscope window: the plot, four channel rows, the capture and trigger settings,
 // Start/Stop, Reread, Export, Import, Single, the progress bar and the cursor frame, placed as the
-// window was designed (twips / 15 = pixels). It only places widgets, forwards every user event to
-// the ScopeModel and shows the model's fields again after each change; the model writes to the
-// drive, and only for a user's action.
+// window was designed (twips / 15 = pixels), except that the object lists are as wide as the
+// dictionary's widest name in the language shown, the window and its plot wider by as much. It
+// only places widgets, forwards every user event to the ScopeModel and shows the model's fields
+// again after each change; the model writes to the drive, and only for a user's action.
 //
 // The model is loaded (default objects, first positions) at the window's first language step,
 // which it takes when it is made, the dictionary loaded by then.
@@ -13,6 +14,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/workspace_widget.h"
 #include "scope/scope_setup.h"
@@ -116,10 +119,18 @@ class ScopeWindow : public WorkspaceWidget {
     void fit_header_row();
     void fit_cursor_buttons();
     void fit_readouts();
+    // Room for the widest name an object list can come to show, in the font in force: the lists
+    // grow, the controls right of them step aside, and the window and its plot grow with them.
+    void fit_object_lists();
+    // Where a control designed `designed_x` px from the window's left stands, the lists grown.
+    int column_x(int designed_x) const;
 
     ScopeModel& model_;
     std::function<void(std::uint8_t)> show_picker_;
     std::vector<QWidget*> tagged_;  // widgets whose captions come from their Tag
+    std::vector<std::pair<QWidget*, QRect>> designed_;  // the window's controls, as designed
+    int trigger_list_growth_ = 0;                       // px the trigger source's list gained
+    int object_list_growth_ = 0;                        // px each channel's object list gained
     bool loaded_ = false;
     bool refreshing_ = false;
     // The items last shown by the object lists, the unit lists and the comparison list.

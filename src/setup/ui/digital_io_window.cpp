@@ -337,7 +337,7 @@ void DigitalIOWindow::refresh_rows() {
 
 void DigitalIOWindow::set_highlight(int r, bool on) {
     if (r < 0 || r >= dio_rows) return;
-    rows[r].Command1->setStyleSheet(on ? "background-color: rgb(209, 216, 239)" : QString());
+    set_button_color(rows[r].Command1, on ? panel_blue : QColor());
     rows[r].Command1->setProperty("highlighted", on);
 }
 
