@@ -27,6 +27,7 @@
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
 #include "shown_dio_picture.h"
+#include "shown_lamp.h"
 
 namespace tavro::testing {
 namespace {
@@ -374,16 +375,16 @@ struct ErrorsWindowTest : ::testing::Test, FakeLink {
 
 TEST_F(ErrorsWindowTest, WordsAndLampsFollowTheDrive) {
     EXPECT_EQ(w.Label39->text(), "0000");
-    EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[0]), Lamp::grey);
+    EXPECT_EQ(shown_lamp(w.Image1[0]), Lamp::grey);
     live.error_labels[0] = "0011";
     for (int i = 0; i < 16; ++i) live.error_lamps[i] = (0x0011 >> i) & 1 ? Lamp::red : Lamp::green;
     live.notify_errors();
     EXPECT_EQ(w.Label39->text(), "0011");
     EXPECT_EQ(w.Label40->text(), "0000");
-    EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[0]), Lamp::red);
-    EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[1]), Lamp::green);
-    EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[4]), Lamp::red);
-    EXPECT_EQ(ErrorsWindow::lamp_of(w.Image1[16]), Lamp::grey);
+    EXPECT_EQ(shown_lamp(w.Image1[0]), Lamp::red);
+    EXPECT_EQ(shown_lamp(w.Image1[1]), Lamp::green);
+    EXPECT_EQ(shown_lamp(w.Image1[4]), Lamp::red);
+    EXPECT_EQ(shown_lamp(w.Image1[16]), Lamp::grey);
     EXPECT_EQ(w.Check1[0]->text(), "0001");
     EXPECT_EQ(w.Check1[31]->text(), "8000");
 }

@@ -16,11 +16,13 @@
 #include "setup/ui/error_history_window.h"
 #include "setup/ui/errors_window.h"
 #include "shown_dio_picture.h"
+#include "shown_lamp.h"
 #include "sim/control_commands.h"
 #include "sim/dio_errors_engine.h"
 
 using namespace tavro;
 using tavro::testing::shown_dio_picture;
+using tavro::testing::shown_lamp;
 
 namespace {
 
@@ -90,8 +92,8 @@ TEST_F(DioErrorsWindowsE2e, ErrorWordsShowAndAMaskClickWritesOneFrame) {
     control("errors 0x0011 0");
     ASSERT_TRUE(run_until(
         [&] { return errors->Label39->text() == "0011" && errors->Check1[17]->isEnabled(); }));
-    EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[4]), Lamp::red);
-    EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[5]), Lamp::green);
+    EXPECT_EQ(shown_lamp(errors->Image1[4]), Lamp::red);
+    EXPECT_EQ(shown_lamp(errors->Image1[5]), Lamp::green);
     ASSERT_TRUE(errors->Check1[17]->isChecked());  // the drive's masks start all set
 
     drive.clear_log();
@@ -138,7 +140,7 @@ TEST_F(DioErrorsPartnerChineseE2e, ReservedRowsStayDisabledAndTheRestFollowsTheD
     EXPECT_EQ(errors->labels[21]->text(), QString::fromUtf8("保留"));
     EXPECT_FALSE(errors->Check1[21]->isEnabled());
     EXPECT_EQ(errors->labels[1]->text(), QString::fromUtf8("编码器未连接"));
-    EXPECT_EQ(ErrorsWindow::lamp_of(errors->Image1[21]), Lamp::red);
+    EXPECT_EQ(shown_lamp(errors->Image1[21]), Lamp::red);
 
     w->menu("IO_Port_settings")->trigger();
     auto* dio = window<DigitalIOWindow>("DigitalIO");

@@ -126,10 +126,6 @@ void ErrorsWindow::refresh() {
     }
 }
 
-Lamp ErrorsWindow::lamp_of(const QLabel* image) {
-    return static_cast<Lamp>(image->property("lamp").toInt());
-}
-
 void ErrorsWindow::change_my_language() {
     apply_lang_tags();
     // A two-line text breaks where its CR LF stands, its lines apart in the new font.

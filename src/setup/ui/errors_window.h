@@ -27,8 +27,6 @@ class ErrorsWindow : public SetupWindow {
 
     // Shows LiveStatus: the words, the lamps, the boxes and which boxes may be clicked.
     void refresh();
-    // The lamp a state picture shows now.
-    static Lamp lamp_of(const QLabel* image);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
