@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <functional>
 #include <string>
@@ -74,13 +75,22 @@ struct FittedWindow : ShellFixture {
         frame->setWindowState(state);
         QApplication::processEvents();
         const QRect before = frame->geometry();
+        const QSize workspace_before = w->mdi->viewport()->size();
         c.action.run(*w);
         QApplication::processEvents();
         EXPECT_EQ(frame->isMaximized(), state == Qt::WindowMaximized) << about(c, chinese);
         EXPECT_EQ(frame->isMinimized(), state == Qt::WindowMinimized) << about(c, chinese);
-        if (state != Qt::WindowNoState) {
-            EXPECT_EQ(frame->pos(), before.topLeft()) << about(c, chinese) << " in state " << state;
+        // The workspace itself may change with the menus' font: a maximised frame fills it still,
+        // a minimised one keeps its size and its place from the workspace's bottom left.
+        const QSize workspace = w->mdi->viewport()->size();
+        if (state == Qt::WindowMaximized)
+            EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), workspace))
+                << about(c, chinese) << " in state " << state;
+        if (state == Qt::WindowMinimized) {
             EXPECT_EQ(frame->size(), before.size()) << about(c, chinese) << " in state " << state;
+            EXPECT_EQ(frame->x(), before.x()) << about(c, chinese) << " in state " << state;
+            EXPECT_EQ(workspace.height() - frame->y(), workspace_before.height() - before.y())
+                << about(c, chinese) << " in state " << state;
         }
         frame->showNormal();
         QApplication::processEvents();
