@@ -33,6 +33,7 @@ constexpr OdField browser_fields[] = {
     od_field::access, od_field::type_word, od_field::cn_desc, od_field::en_desc,
     od_field::unit_text};
 constexpr int browser_columns = static_cast<int>(std::size(browser_fields));
+static_assert(browser_columns == browser_cols);
 
 QString short_type_name(const QString& word) {
     static const struct {

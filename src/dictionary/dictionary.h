@@ -23,6 +23,20 @@ inline const QString database_missing_text =
 // database, and is refused like a missing one rather than read into memory.
 inline constexpr qint64 max_database_bytes = (32767LL + 1) * od_record_size;
 
+// The dictionary browser's list columns (Dictionary::browser_text).
+enum BrowserCol : int {
+    od_col_index = 0,  // four hexadecimal characters
+    od_col_sub = 1,    // two
+    od_col_name_cn = 2,
+    od_col_name_en = 3,
+    od_col_access = 4,
+    od_col_type = 5,  // the database's type word ("Unsigned16", "Visible String" ...)
+    od_col_desc_cn = 6,
+    od_col_desc_en = 7,
+    od_col_unit_text = 8,
+};
+inline constexpr int browser_cols = 9;
+
 class Dictionary {
   public:
     // Takes every whole record of `data`; a trailing part shorter than a record is ignored.

@@ -14,28 +14,14 @@
 #include <functional>
 #include <optional>
 
+#include "dictionary/dictionary.h"
 #include "pages/object_picker.h"
 #include "pages/param_page.h"
 
 namespace tavro {
 
-class Dictionary;
 class DriveLink;
 class PageWriter;
-
-// List columns.
-enum BrowserCol : int {
-    od_col_index = 0,  // four hexadecimal characters
-    od_col_sub = 1,    // two
-    od_col_name_cn = 2,
-    od_col_name_en = 3,
-    od_col_access = 4,
-    od_col_type = 5,  // the database's type word ("Unsigned16", "Visible String" ...)
-    od_col_desc_cn = 6,
-    od_col_desc_en = 7,
-    od_col_unit_text = 8,
-};
-inline constexpr int browser_cols = 9;
 
 // What showing a row puts into the labels and the help box.
 struct ObjectInfo {

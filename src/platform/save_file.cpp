@@ -37,30 +37,33 @@ const char* const not_regular_en = "Not a regular file";
 const char* const read_only_cn = "文件为只读";
 const char* const read_only_en = "Read-only file";
 
-QString english_reason(SaveFault fault, int system_error) {
+// Why, in Chinese or in English; a system error outside the common ones in the system's words.
+QString reason(SaveFault fault, int system_error, bool chinese) {
+    const auto in_language = [chinese](const char* cn, const char* en) {
+        return chinese ? QString::fromUtf8(cn) : QString::fromLatin1(en);
+    };
     switch (fault) {
         case SaveFault::none:
             return {};
         case SaveFault::not_regular:
-            return QString::fromLatin1(not_regular_en);
+            return in_language(not_regular_cn, not_regular_en);
         case SaveFault::read_only_file:
-            return QString::fromLatin1(read_only_en);
+            return in_language(read_only_cn, read_only_en);
         case SaveFault::system:
             break;
     }
     for (const Reason& r : common_reasons)
-        if (r.system_error == system_error) return QString::fromLatin1(r.english);
+        if (r.system_error == system_error) return in_language(r.chinese, r.english);
     const char* words = ::strerrordesc_np(system_error);
     return words ? QString::fromLatin1(words) : QStringLiteral("Error %1").arg(system_error);
 }
 
 SaveResult refused(SaveFault fault) {
-    return {false, fault, 0, english_reason(fault, 0)};
+    return {false, fault, 0, reason(fault, 0, false)};
 }
 
 SaveResult failed(int system_error) {
-    return {false, SaveFault::system, system_error,
-            english_reason(SaveFault::system, system_error)};
+    return {false, SaveFault::system, system_error, reason(SaveFault::system, system_error, false)};
 }
 
 QByteArray native(const QString& path) {
@@ -168,21 +171,7 @@ SaveResult save_file(const QString& path, const QByteArray& bytes) {
 }
 
 QString why_not_saved(const SaveResult& saved) {
-    if (cur_lang == 0) {
-        switch (saved.fault) {
-            case SaveFault::none:
-                return {};
-            case SaveFault::not_regular:
-                return QString::fromUtf8(not_regular_cn);
-            case SaveFault::read_only_file:
-                return QString::fromUtf8(read_only_cn);
-            case SaveFault::system:
-                for (const Reason& r : common_reasons)
-                    if (r.system_error == saved.system_error) return QString::fromUtf8(r.chinese);
-                break;
-        }
-    }
-    return english_reason(saved.fault, saved.system_error);
+    return reason(saved.fault, saved.system_error, cur_lang == 0);
 }
 
 QString file_not_saved(const QString& path, const SaveResult& saved) {

@@ -44,15 +44,13 @@ namespace {
 QString item_text(const OdEntry& e, std::uint8_t lang) {
     return trim_tail(lang == 0 ? e.cn_name : e.en_name);
 }
-// The name columns of the dictionary's browser rows.
-constexpr int browser_name_cn = 2, browser_name_en = 3;
 }  // namespace
 
 QStringList scope_object_names(const Dictionary& dict, std::uint8_t lang) {
     QStringList names;
     names.reserve(dict.od_count());
     for (int i = 0; i < dict.od_count(); ++i)
-        names << dict.browser_text(i, lang == 0 ? browser_name_cn : browser_name_en);
+        names << dict.browser_text(i, lang == 0 ? od_col_name_cn : od_col_name_en);
     return names;
 }
 
