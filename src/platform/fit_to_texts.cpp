@@ -1,13 +1,12 @@
 #include "platform/fit_to_texts.h"
 
+#include "platform/frame_size.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
-#include <QMdiSubWindow>
-#include <QTimer>
+#include <QWidget>
 #include <algorithm>
-#include <optional>
 
 namespace tavro {
 namespace {
@@ -27,51 +26,6 @@ int title_buttons(const QWidget* frame) {
     return n == 0 && !flags.testFlag(Qt::CustomizeWindowHint) ? 3 : n;
 }
 
-bool in_normal_state(Qt::WindowStates state) {
-    return !(state & (Qt::WindowMinimized | Qt::WindowMaximized));
-}
-
-// What the fit keeps on a frame between its fits. A frame whose size is not the one the fit gave
-// it last was sized by the user: that size stays the least the frame takes. A fit asked of a
-// maximised or minimised frame is owed until the frame is back in its normal state.
-class FrameFit : public QObject {
-    Q_OBJECT
-  public:
-    FrameFit(QWidget* window, QWidget* frame) : QObject(frame), window_(window) {
-        // A workspace frame has its normal geometry back when it says its state changed.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates, Qt::WindowStates now) {
-                        if (in_normal_state(now)) pay();
-                    });
-        else
-            frame->installEventFilter(this);
-    }
-    QSize fitted;
-    QSize users;
-    std::optional<QSize> owed;  // the designed size of the fit put off
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        // A top-level window's state changes before the window system gives its normal geometry
-        // back: the fit follows that.
-        if (e->type() == QEvent::WindowStateChange && in_normal_state(window_->windowState()))
-            QTimer::singleShot(0, this, &FrameFit::pay);
-        return false;
-    }
-
-  private:
-    void pay() {
-        if (owed) fit_to_texts(window_, *owed);
-    }
-    QWidget* window_;
-};
-
-FrameFit& frame_fit(QWidget* window, QWidget* frame) {
-    auto* kept = frame->findChild<FrameFit*>(QString(), Qt::FindDirectChildrenOnly);
-    return kept ? *kept : *new FrameFit(window, frame);
-}
-
 }  // namespace
 
 int frame_width_for_caption(const QWidget* frame, const QString& caption) {
@@ -82,36 +36,23 @@ int frame_width_for_caption(const QWidget* frame, const QString& caption) {
 }
 
 void fit_to_texts(QWidget* window, QSize designed) {
-    QLayout* layout = window->layout();
-    if (!layout) return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    QWidget* frame = sub ? static_cast<QWidget*>(sub) : window;
-    FrameFit& kept = frame_fit(window, frame);
-    if (!in_normal_state(frame->windowState())) {
-        // The frame stays as the user put it; the window takes its fit when it is restored.
-        kept.owed = designed;
-        return;
-    }
-    kept.owed.reset();
-    if (kept.fitted.isValid() && frame->size() != kept.fitted) kept.users = frame->size();
-    layout->invalidate();
-    layout->activate();
-    const QMargins m = sub ? sub->contentsMargins() : QMargins();
-    const QSize around(m.left() + m.right(), m.top() + m.bottom());
-    // Wider or taller where the user made it so, never narrower than the texts need.
-    const int width =
-        std::max({designed.width(), window->minimumSizeHint().width(),
-                  frame_width_for_caption(frame, window->windowTitle()) - around.width(),
-                  kept.users.width() - around.width()});
-    const int height = std::max({designed.height(),
-                                 layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                             : window->minimumSizeHint().height(),
-                                 kept.users.height() - around.height()});
-    frame->resize(QSize(width, height) + around);
-    if (sub) window->resize(width, height);
-    kept.fitted = frame->size();
+    if (!window->layout()) return;
+    size_frame(window, [window, designed](QSize users) {
+        QLayout* layout = window->layout();
+        layout->invalidate();
+        layout->activate();
+        QWidget* frame = frame_of(window);
+        const QSize around = frame_size_around(window, QSize(0, 0));
+        // Wider where the user made it so, never narrower than the texts need.
+        const int width =
+            std::max({designed.width(), window->minimumSizeHint().width(),
+                      frame_width_for_caption(frame, window->windowTitle()) - around.width(),
+                      users.width() - around.width()});
+        const int height = std::max(designed.height(), layout->hasHeightForWidth()
+                                                           ? layout->totalHeightForWidth(width)
+                                                           : window->minimumSizeHint().height());
+        return QSize(width, height) + around;
+    });
 }
 
 }  // namespace tavro
-
-#include "fit_to_texts.moc"

@@ -4,9 +4,8 @@
 // layout needs at that width. Its frame in the workspace (or the window itself at the top level)
 // is sized with it. Windows call it at the end of their language step, so the size follows the
 // language shown and is the same after any number of switches.
-// A maximised or minimised frame keeps its state and its size: the window takes its fit when it
-// is restored. A size the user gave the frame is kept as the least it takes: a fit only grows it
-// where the texts need more. User-interface thread only.
+// The frame is sized by size_frame (platform/frame_size.h): a maximised or minimised frame keeps
+// its state, and a size the user gave it stays the least it takes. User-interface thread only.
 #include <QSize>
 
 class QString;

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "platform/frame_size.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
@@ -150,6 +151,7 @@ bool MDIForm1::show_window(const FormRef& f, Placement placement) {
         if (placement == Placement::restore) frame->showNormal();
     }
     frame->show();
+    if (first_show) take_frame_size_as_given(f.window);
     // Placed once shown: the frame has then taken the size of what it holds.
     if (f.sub)
         frame->move(

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "info/info_texts.h"
+#include "platform/frame_size.h"
 #include "platform/language.h"
 
 namespace tavro {
@@ -106,7 +107,7 @@ void AboutWindow::change_my_language() {
         if (!l->isHidden()) right = std::max(right, l->geometry().right() + 1 + tw(right_margin));
     if (width() != right) {
         setFixedSize(right, tw(window_height));
-        if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
+        frame_follows_window(this);
     }
 }
 

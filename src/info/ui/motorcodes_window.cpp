@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "info/info_texts.h"
+#include "platform/frame_size.h"
 
 namespace tavro {
 namespace {
@@ -21,12 +22,14 @@ const int designed_width = tw(7575);
 const int label_height = tw(375);
 const int list_top = tw(360);
 const int list_height = tw(6375);
+const int designed_height = tw(6810);
+const int below_list = designed_height - list_top - list_height;
 
 }  // namespace
 
 MotorcodesWindow::MotorcodesWindow(const QString& sys_folder, QWidget* parent)
     : InfoWindow("Motorcodes", parent) {
-    setFixedSize(designed_width, tw(6810));
+    setFixedSize(designed_width, designed_height);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     set_tag(Label1, QString::fromUtf8("最新的电机信息请访问 tavro.example/"
@@ -36,7 +39,7 @@ MotorcodesWindow::MotorcodesWindow(const QString& sys_folder, QWidget* parent)
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichTextBox1->setPlainText(read_motor_list(sys_folder));
-    lay_out(designed_width);
+    lay_out(size());
 }
 
 void MotorcodesWindow::change_my_language() {
@@ -44,7 +47,28 @@ void MotorcodesWindow::change_my_language() {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(font().pointSizeF());
     RichTextBox1->setFont(fixed);
-    lay_out(std::min(std::max(width_for_lines(), designed_width), widest_on_screen()));
+    const int width = std::min(std::max(width_for_lines(), designed_width), widest_on_screen());
+    lay_out(QSize(width, std::min(list_top + std::max(height_for_lines(width), list_height) +
+                                      below_list,
+                                  tallest_on_screen())));
+}
+
+int MotorcodesWindow::height_for_lines(int width) const {
+    const QFontMetricsF m(RichTextBox1->font());
+    const int lines = RichTextBox1->document()->blockCount();
+    // Beside the lines: the list's margins and frame, and the scroll bar along its foot where
+    // the lines are wider than the window.
+    const int across = width_for_lines() > width
+                           ? RichTextBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                RichTextBox1->horizontalScrollBar())
+                           : 0;
+    return static_cast<int>(std::ceil(lines * m.lineSpacing() +
+                                      2 * RichTextBox1->document()->documentMargin())) +
+           2 * RichTextBox1->frameWidth() + across;
+}
+
+int MotorcodesWindow::tallest_on_screen() const {
+    return screen()->availableGeometry().height() - (frameGeometry().height() - height());
 }
 
 int MotorcodesWindow::width_for_lines() const {
@@ -65,13 +89,14 @@ int MotorcodesWindow::widest_on_screen() const {
     return screen()->availableGeometry().width() - (frameGeometry().width() - width());
 }
 
-void MotorcodesWindow::lay_out(int width) {
-    setFixedWidth(width);
+void MotorcodesWindow::lay_out(QSize size) {
+    size_frame(this, [size](QSize) { return size; });
+    const int width = size.width();
     // The line above the list begins where the list's lines do, off the window's edge.
     const int indent = RichTextBox1->frameWidth() +
                        static_cast<int>(std::ceil(RichTextBox1->document()->documentMargin()));
     Label1->setGeometry(indent, 0, width - indent, label_height);
-    RichTextBox1->setGeometry(0, list_top, width, list_height);
+    RichTextBox1->setGeometry(0, list_top, width, size.height() - list_top - below_list);
 }
 
 }  // namespace tavro

@@ -2,7 +2,7 @@
 // More Motors: a top-level window with a line pointing to the maker's web site (its LangTag) and
 // the motor list, the whole of sys/motorcode.ini as plain text, read once when the window is made,
 // in a fixed-pitch face so that its columns line up. The window is as wide as the list's longest
-// line needs in that face, as far as the screen allows.
+// line needs in that face, and as tall as its lines, as far as the screen allows.
 // A missing file leaves the list empty, without a message. A close by the user hides it.
 // User-interface thread only.
 #include "info/ui/info_window.h"
@@ -26,7 +26,9 @@ class MotorcodesWindow : public InfoWindow {
   private:
     int width_for_lines() const;
     int widest_on_screen() const;
-    void lay_out(int width);
+    int height_for_lines(int width) const;
+    int tallest_on_screen() const;
+    void lay_out(QSize size);
 };
 
 }  // namespace tavro

@@ -18,6 +18,7 @@
 #include "dictionary/dictionary.h"
 #include "pages/page_row.h"
 #include "pages/ui/param_page_window.h"
+#include "platform/frame_size.h"
 #include "platform/grid_wheel.h"
 #include "platform/language.h"
 #include "platform/text_rows_model.h"
@@ -236,8 +237,7 @@ void ObjectDictionaryWindow::fit_name_box() {
                        static_cast<QWidget*>(RichTextBox1)})
         w->resize(w->width() + by, w->height());
     setFixedSize(width() + by, height());
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->resize(sub->width() + by, sub->height());
+    frame_follows_window(this);
 }
 
 void ObjectDictionaryWindow::Init_OD_Grid() {

@@ -23,6 +23,7 @@
 #include "pages/param_page.h"
 #include "pages/popup_page.h"
 #include "pages/ui/cell_textbox.h"
+#include "platform/frame_size.h"
 #include "platform/grid_wheel.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
@@ -590,11 +591,13 @@ void ParamPageWindow::fit_tabs_height() {
         rows = std::max(rows, t.table->horizontalHeader()->sizeHint().height() +
                                   t.table->verticalHeader()->length() + 2 * t.table->frameWidth());
     for (const Tab& t : tabs_) t.table->setMinimumHeight(rows);
-    QWidget* c = container();
-    if (c != this) c->layout()->activate();
-    // A window not sized by a first show takes the width it has as its share.
-    if (share_width_ == 0) share_width_ = c->width();
-    c->resize(tabbed_width(), c->minimumSizeHint().height());
+    size_frame(this, [this](QSize) {
+        QWidget* c = container();
+        if (c != this) c->layout()->activate();
+        // A window not sized by a first show takes the width it has as its share.
+        if (share_width_ == 0) share_width_ = c->width();
+        return QSize(tabbed_width(), c->minimumSizeHint().height());
+    });
 }
 
 int ParamPageWindow::tabbed_width() const {
@@ -652,10 +655,13 @@ std::array<int, 4> ParamPageWindow::widest_texts(int i) const {
 
 void ParamPageWindow::fit_page_height() {
     // A grid of only its title row has no row height to fit to: the window keeps its height.
-    if (!plain_ || value_only_ || tab(0).grid->Rows() < 2) return;
-    QWidget* c = container();
-    c->resize(c->width(),
-              fitted_page_height(tab(0).grid->Rows(), measures(), workspace().height()));
+    if (!plain_ || value_only_) return;
+    size_frame(this, [this](QSize) {
+        const QSize now = container()->size();
+        const int rows = tab(0).grid->Rows();
+        return rows < 2 ? now
+                        : QSize(now.width(), fitted_page_height(rows, measures(), workspace().height()));
+    });
 }
 
 void ParamPageWindow::size_for_first_show(QSize main) {
@@ -665,14 +671,16 @@ void ParamPageWindow::size_for_first_show(QSize main) {
     if (SSTab1) {
         share_width_ = static_cast<int>(main.width() * 0.45);
         const QSize size(tabbed_width(), static_cast<int>(main.height() * 0.51));
-        c->resize(area.isEmpty() ? size : size.boundedTo(area));
+        size_frame(this, [size, area](QSize) { return area.isEmpty() ? size : size.boundedTo(area); });
         return;
     }
     if (!plain_) return;  // an embedded grid keeps the size its host gives it
     const PageMeasures m = measures();
     const int rows = tab(0).grid->Rows();
     const int height = rows < 2 ? c->height() : fitted_page_height(rows, m, area.height());
-    c->resize(first_show_page_size(main.width(), page_width_for(widest_texts(0), m), height, area));
+    const QSize size =
+        first_show_page_size(main.width(), page_width_for(widest_texts(0), m), height, area);
+    size_frame(this, [size](QSize) { return size; });
 }
 
 }  // namespace tavro

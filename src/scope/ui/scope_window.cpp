@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "pages/object_picker.h"
+#include "platform/frame_size.h"
 #include "platform/language.h"
 #include "scope/readout_columns.h"
 #include "scope/scope_model.h"
@@ -604,7 +605,7 @@ void ScopeWindow::fit_object_lists() {
         object_list[static_cast<std::size_t>(ch)]->resize(px(object_list_w) + object_list_growth_,
                                                           object_list[0]->height());
     setFixedSize(px(window_w) + grown, px(window_h));
-    if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
+    frame_follows_window(this);
 }
 
 void ScopeWindow::fit_header_row() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/back_color.h"
+#include "platform/frame_size.h"
 #include "platform/language.h"
 #include "setup/dio_function_list.h"
 #include "setup/dio_function_slot.h"
@@ -300,7 +301,7 @@ void DigitalIOWindow::lay_out_edition() {
     // together, so that the output frame ends inside it as in the standard edition.
     setFixedSize(tw(window_width),
                  tw(window_height - (partner_ ? partner_frame2_up + partner_frame2_less : 0)));
-    if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
+    frame_follows_window(this);
     for (int r = 0; r < dio_rows; ++r) {
         const Row& row = rows[r];
         for (QWidget* w : {static_cast<QWidget*>(row.Label2), static_cast<QWidget*>(row.Text1),

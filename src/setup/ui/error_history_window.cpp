@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pages/param_page.h"
+#include "platform/frame_size.h"
 #include "setup/fault_history.h"
 #include "setup/ui/setup_window.h"
 #include "platform/column_widths.h"
@@ -115,10 +116,7 @@ void ErrorHistoryWindow::set_column_widths() {
     if (MSHFlexGrid2->width() != grid_width) {
         MSHFlexGrid2->resize(grid_width, MSHFlexGrid2->height());
         setFixedSize(std::max(tw(8160 - 105), grid_width), height());
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->layout()->activate();
-            sub->resize(sub->minimumSizeHint());
-        }
+        frame_follows_window(this);
     }
     for (int c = 0; c < 9; ++c)
         MSHFlexGrid2->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);

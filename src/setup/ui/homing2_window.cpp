@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "platform/back_color.h"
+#include "platform/frame_size.h"
 #include "setup/ui/widget_controls.h"
 
 namespace tavro {
@@ -295,10 +296,7 @@ void Homing2Window::lay_out_parameters() {
     }
     if (right != width()) {
         setFixedSize(right, height());
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->layout()->activate();
-            sub->resize(sub->minimumSizeHint());
-        }
+        frame_follows_window(this);
     }
 }
 

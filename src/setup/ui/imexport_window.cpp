@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/frame_size.h"
 #include "platform/language.h"
 #include "platform/program_folder.h"
 #include "setup/imexport.h"
@@ -218,11 +219,10 @@ void ImexportWindow::change_my_language() {
         b->setMinimumWidth(std::max(button_width, b->sizeHint().width()));
     // The hidden tab's page does not tell the tab control that it grew: ask it afresh.
     SSTab1->updateGeometry();
-    const QSize need = minimumSizeHint().expandedTo(QSize(window_width, window_height));
-    if (size() != need && need.width() > width()) {
-        resize(need);
-        if (parentWidget()) parentWidget()->adjustSize();  // the frame around it follows
-    }
+    size_frame(this, [this](QSize) {
+        return frame_size_around(this,
+                                 minimumSizeHint().expandedTo(QSize(window_width, window_height)));
+    });
 }
 
 void ImexportWindow::apply_edition(bool partner) {

@@ -22,6 +22,7 @@
 
 #include "pages/ui/cell_textbox.h"
 #include "platform/column_widths.h"
+#include "platform/frame_size.h"
 #include "platform/grid_wheel.h"
 #include "platform/language.h"
 #include "platform/message_sink.h"
@@ -346,18 +347,14 @@ int PosFlowWindow::room_in_workspace() const {
 }
 
 int PosFlowWindow::frame_extra() const {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub) return 0;
-    const QMargins m = sub->contentsMargins();
+    // As the frame's normal state has it: the window is laid out for that state.
+    const QMargins m = normal_frame_margins(const_cast<PosFlowWindow*>(this));
     return m.top() + m.bottom();
 }
 
 void PosFlowWindow::fit_frame() {
     // The frame follows the window's size, which the language and the workspace set.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub) return;
-    sub->layout()->activate();
-    sub->resize(sub->minimumSizeHint());
+    frame_follows_window(this);
 }
 
 void PosFlowWindow::size_for_first_show(QSize main) {
