@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "pages/object_picker.h"
+#include "platform/eliding_combo_box.h"
 #include "platform/frame_size.h"
 #include "platform/language.h"
 #include "scope/readout_columns.h"
@@ -255,7 +256,7 @@ void ScopeWindow::build_channel_rows() {
     for (int ch = 0; ch < 5; ++ch) {
         const auto k = static_cast<std::size_t>(ch);
         const bool trig = ch == scope_trigger_channel;
-        object_list[k] = new QComboBox(this);
+        object_list[k] = new ElidingComboBox(this);
         object_list[k]->setObjectName(trig ? "Combo9" : name_of("Combo", ch + 1));
         object_list[k]->installEventFilter(this);
         connect(object_list[k], &QComboBox::activated, this, [this, ch](int p) {
@@ -593,8 +594,24 @@ void ScopeWindow::fit_object_lists() {
         // The item is drawn a pixel in from each side of the field.
         return std::max(0, widest + 2 - field.width());
     };
-    trigger_list_growth_ = growth(object_list[scope_trigger_channel], trigger_list_w);
-    object_list_growth_ = growth(object_list[0], object_list_w);
+    const int trigger_needs = growth(object_list[scope_trigger_channel], trigger_list_w);
+    const int object_needs = growth(object_list[0], object_list_w);
+    // Beyond the workspace's room the lists give width back, down to their designed widths, in
+    // proportion to what each needed.
+    QWidget* area = workspace();
+    if (area && area != watched_workspace_) {
+        area->installEventFilter(this);
+        watched_workspace_ = area;
+    }
+    const int needs = trigger_needs + object_needs;
+    int room = needs;
+    if (area) {
+        workspace_width_ = area->width();
+        const QMargins edges = normal_frame_margins(this);
+        room = std::clamp(area->width() - edges.left() - edges.right() - px(window_w), 0, needs);
+    }
+    trigger_list_growth_ = needs > 0 ? trigger_needs * room / needs : 0;
+    object_list_growth_ = std::min(object_needs, room - trigger_list_growth_);
     for (const auto& [w, at] : designed_)
         w->setGeometry(at.translated(column_x(at.x()) - at.x(), 0));
     const int grown = trigger_list_growth_ + object_list_growth_;
@@ -716,12 +733,21 @@ void ScopeWindow::apply_captions() {
     here->setText(tag_caption(here->property("Tag").toString(), here->text()));
 }
 
-void ScopeWindow::change_my_language() {
-    ensure_loaded();
-    apply_captions();
+QWidget* ScopeWindow::workspace() const {
+    QWidget* frame = frame_of(const_cast<ScopeWindow*>(this));
+    return frame != this ? frame->parentWidget() : nullptr;
+}
+
+void ScopeWindow::lay_out_columns() {
     fit_object_lists();
     fit_header_row();
     fit_cursor_buttons();
+}
+
+void ScopeWindow::change_my_language() {
+    ensure_loaded();
+    apply_captions();
+    lay_out_columns();
     model_.change_scope_language();
     Command6->setText(model_.acquisition.start_caption());
     Picture1->mark_traces_changed();
@@ -761,6 +787,15 @@ bool ScopeWindow::offset_key(int ch, QKeyEvent* e) {
 
 bool ScopeWindow::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
+    // A workspace of another width: the lists take the room it has now.
+    if (watched == watched_workspace_) {
+        if (t == QEvent::Resize && loaded_ && watched_workspace_->width() != workspace_width_) {
+            lay_out_columns();
+            Picture1->mark_traces_changed();
+            refresh();
+        }
+        return false;
+    }
     if (t == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (watched == Text1) return setup_key(SetupBox::period, k);

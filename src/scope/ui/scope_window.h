@@ -119,9 +119,15 @@ class ScopeWindow : public WorkspaceWidget {
     void fit_header_row();
     void fit_cursor_buttons();
     void fit_readouts();
-    // Room for the widest name an object list can come to show, in the font in force: the lists
-    // grow, the controls right of them step aside, and the window and its plot grow with them.
+    // Room for the widest name an object list can come to show, in the font in force, as far as
+    // the workspace has room beside the window's designed width: the lists grow, the controls
+    // right of them step aside, and the window and its plot grow with them. A name the lists
+    // then have no room for shows elided, whole in the list's tooltip.
     void fit_object_lists();
+    // The lists and the rows laid out by their columns, again for the room the workspace has.
+    void lay_out_columns();
+    // The workspace the window's frame stands in; null outside one.
+    QWidget* workspace() const;
     // Where a control designed `designed_x` px from the window's left stands, the lists grown.
     int column_x(int designed_x) const;
 
@@ -131,6 +137,8 @@ class ScopeWindow : public WorkspaceWidget {
     std::vector<std::pair<QWidget*, QRect>> designed_;  // the window's controls, as designed
     int trigger_list_growth_ = 0;                       // px the trigger source's list gained
     int object_list_growth_ = 0;                        // px each channel's object list gained
+    QWidget* watched_workspace_ = nullptr;              // whose width the lists follow
+    int workspace_width_ = -1;                          // its width the lists were fitted to
     bool loaded_ = false;
     bool refreshing_ = false;
     // The items last shown by the object lists, the unit lists and the comparison list.
