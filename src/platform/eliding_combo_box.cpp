@@ -41,6 +41,8 @@ void ElidingComboBox::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
     opt.currentText = shown_text();
     painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    // The items may have changed without a signal (a list filled with its signals blocked).
+    update_tip();
 }
 
 void ElidingComboBox::resizeEvent(QResizeEvent* e) {
@@ -55,7 +57,8 @@ void ElidingComboBox::changeEvent(QEvent* e) {
 
 void ElidingComboBox::update_tip() {
     // Only a name the box cuts needs telling again.
-    setToolTip(shown_text() == currentText() ? QString() : currentText());
+    const QString tip = shown_text() == currentText() ? QString() : currentText();
+    if (toolTip() != tip) setToolTip(tip);
 }
 
 }  // namespace tavro

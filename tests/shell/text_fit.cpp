@@ -547,7 +547,8 @@ struct Walk {
         }
     }
 
-    // The item a list box shows, in its own font, within the box's text field.
+    // The item a list box shows, as the box draws it, within the box's text field. An item the
+    // box draws elided is told apart: whole in the box's tooltip or not.
     void check_combo(QComboBox* c) {
         if (c->isEditable() || c->currentText().isEmpty()) return;
         QStyleOptionComboBox opt;
@@ -557,14 +558,23 @@ struct Walk {
         opt.subControls = QStyle::SC_All;
         const QRect field =
             c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-        int need = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+        const QRect room = field.adjusted(1, 0, -1, 0);  // the item is drawn a pixel in
+        TextRecorder drawn(c);
+        c->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        QString text;
+        for (const DrawnText& t : drawn.texts()) text += t.text;
+        if (text.isEmpty()) text = c->currentText();
+        const QString item = "item " + quoted(c->currentText());
+        if (text != c->currentText()) {
+            add(c, item + " drawn as " + quoted(text) +
+                       (c->toolTip() == c->currentText() ? ", whole in its tooltip"
+                                                         : ", not in its tooltip"));
+        }
+        int need = QFontMetrics(c->font()).horizontalAdvance(text);
         if (!c->itemIcon(c->currentIndex()).isNull()) need += c->iconSize().width() + 4;
-        const int room = field.width() - 2;  // the style draws the item a pixel in on each side
-        if (need > room)
-            add(c,
-                "item " + quoted(c->currentText()) + " " + QString::number(need - room) +
-                    " px too wide",
-                need - room);
+        if (need > room.width())
+            add(c, item + " " + QString::number(need - room.width()) + " px too wide",
+                need - room.width());
     }
 
     // The window's caption as its title bar draws it: whole, and within the room the style gives

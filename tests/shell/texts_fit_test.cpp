@@ -76,11 +76,32 @@ const QString long_port_name =
 // Rows a page shows at most before it scrolls (its title row included).
 constexpr int page_rows_shown = 29;
 
+// The main window's size: on a common engineer's screen, and maximised on the smallest screen
+// every window fits, 1024 x 768, less a window manager's title bar.
+struct Screen {
+    const char* name;
+    QSize main;
+};
+const Screen common_screen{"1600 x 1000", {1600, 1000}};
+const Screen smallest_screen{"1024 x 768", {1024, 768 - 30}};
+
 struct Start {
     bool partner;
     std::uint8_t start_lang;
+    Screen screen = common_screen;
     const char* edition() const { return partner ? "partner" : "standard"; }
 };
+
+// A name a list box has no room for on the smallest screen shows elided there, whole in the box's
+// tooltip.
+bool elided_by_the_screen(const Start& start, const tavro::testing::Misfit& m) {
+    return start.screen.main == smallest_screen.main && m.what.endsWith(", whole in its tooltip");
+}
+
+// A child window lies whole in the workspace, its caption and close box in reach.
+bool whole_in_workspace(MDIForm1& w, const FormRef& f) {
+    return !f.sub || QRect(QPoint(), w.mdi->viewport()->size()).contains(f.sub->geometry());
+}
 
 // One start of the program in an edition and a language, on its own program folder.
 class StartedProgram {
@@ -99,8 +120,7 @@ class StartedProgram {
         w->comm.enumerate_ports = [] { return QStringList{long_port_name, "/dev/ttyS0"}; };
         started = w->start_up();
         if (!started) return;
-        // A common engineer's screen.
-        w->resize(1600, 1000);
+        w->resize(start.screen.main);
         w->show();
         QApplication::processEvents();
     }
@@ -157,9 +177,15 @@ void measure(MDIForm1& w, const Start& start, const char* phase,
             }
             tabs->setCurrentIndex(opened);
         }
+        if (!whole_in_workspace(w, f))
+            found.emplace(f.name, "not whole in the workspace [" + QString(lang) + "/" +
+                                      start.edition() + "/" + phase + "/" + start.screen.name +
+                                      "]");
         QSet<QString> seen;
         for (const tavro::testing::Misfit& m : misfits) {
-            if (seen.contains(m.control + m.what) || cannot_fit_there(f.name, m)) continue;
+            if (seen.contains(m.control + m.what) || cannot_fit_there(f.name, m) ||
+                elided_by_the_screen(start, m))
+                continue;
             seen << m.control + m.what;
             // A grid may hide the rows past its window's limit.
             if (m.what.startsWith("hides")) {
@@ -167,8 +193,9 @@ void measure(MDIForm1& w, const Start& start, const char* phase,
                     f.window->findChild<QAbstractScrollArea*>(m.control.section('/', -1));
                 if (grid && m.by <= rows_it_may_hide(w, f, grid)) continue;
             }
-            found.emplace(f.name + "/" + m.control,
-                          m.what + " [" + lang + "/" + start.edition() + "/" + phase + "]");
+            found.emplace(f.name + "/" + m.control, m.what + " [" + lang + "/" + start.edition() +
+                                                        "/" + phase + "/" + start.screen.name +
+                                                        "]");
         }
         f.frame()->hide();
         QApplication::processEvents();
@@ -179,9 +206,14 @@ bool listed(const QSet<QString>& list, const QString& window_control) {
     return list.contains(window_control) || list.contains(window_control.section('/', 0, 0));
 }
 
-TEST(TextsFit, EveryWindowShowsItsTextsWholeInBothLanguagesAndEditions) {
+TEST(TextsFit, EveryWindowShowsItsTextsWholeInBothLanguagesAndEditionsOnEachScreen) {
     std::multimap<QString, QString> found;
-    for (const Start start : {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}}) {
+    std::vector<Start> starts;
+    for (const Screen& screen : {common_screen, smallest_screen})
+        for (const Start start :
+             {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}})
+            starts.push_back(Start{start.partner, start.start_lang, screen});
+    for (const Start& start : starts) {
         StartedProgram p(start);
         ASSERT_TRUE(p.started) << start.edition();
         ASSERT_EQ(cur_lang, start.start_lang);
@@ -276,9 +308,16 @@ TEST(TextsFit, AWindowFittedToItsTextsShowsItsCaptionWholeInItsTitleBar) {
 
 // The scope's object lists name whatever object the picker maps: the widest name of the
 // database shows whole in each list, in each language and edition and after a switch, the window
-// whole inside the workspace.
-TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhole) {
-    for (const Start start : {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}}) {
+// whole inside the workspace. On the smallest screen a name the lists have no room for shows
+// elided, whole in the tooltip and in the open list. The lists follow the main window from one
+// screen's size to the other's.
+TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhereTheWorkspaceHasRoom) {
+    std::vector<Start> starts;
+    for (const Screen& screen : {common_screen, smallest_screen})
+        for (const Start start :
+             {Start{false, 0}, Start{false, 1}, Start{true, 0}, Start{true, 1}})
+            starts.push_back(Start{start.partner, start.start_lang, screen});
+    for (Start start : starts) {
         StartedProgram p(start);
         ASSERT_TRUE(p.started);
         const FormRef& f = *p.w->all_forms.find("Scope");
@@ -286,9 +325,14 @@ TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhole) {
         ASSERT_TRUE(scope);
         ScopeSetup& setup = p.w->program().scope.model.setup;
         const Dictionary& dict = setup.dictionary();
-        for (const char* phase : {"first show", "after a switch"}) {
-            if (std::string(phase) != "first show")
+        for (const char* phase : {"first show", "after a switch", "on the other screen"}) {
+            if (std::string(phase) == "after a switch")
                 cur_lang == 0 ? p.w->switch_to_english() : p.w->switch_to_chinese();
+            if (std::string(phase) == "on the other screen") {
+                start.screen = start.screen.main == common_screen.main ? smallest_screen
+                                                                       : common_screen;
+                p.w->resize(start.screen.main);
+            }
             p.w->show_window(f, f.row->placement);
             QApplication::processEvents();
             // The widest name as a list names its object, in the list's own font.
@@ -314,15 +358,22 @@ TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhole) {
             scope->refresh();
             QApplication::processEvents();
             const std::string where = std::string(cur_lang == 0 ? "Chinese/" : "English/") +
-                                      start.edition() + "/" + phase;
+                                      start.edition() + "/" + phase + "/" + start.screen.name;
             for (const auto& m : tavro::testing::misfits(scope))
-                ADD_FAILURE() << where << ": " << m.control.toStdString() << ": "
-                              << m.what.toStdString();
-            EXPECT_TRUE(
-                QRect(QPoint(), p.w->mdi->viewport()->size()).contains(f.frame()->geometry()))
+                if (!elided_by_the_screen(start, m))
+                    ADD_FAILURE() << where << ": " << m.control.toStdString() << ": "
+                                  << m.what.toStdString();
+            EXPECT_TRUE(whole_in_workspace(*p.w, f))
                 << where << ": the window " << f.frame()->width() << " x " << f.frame()->height()
                 << " at " << f.frame()->x() << ", " << f.frame()->y() << " in a workspace of "
                 << p.w->mdi->viewport()->width() << " x " << p.w->mdi->viewport()->height();
+            for (QComboBox* list : scope->object_list) {
+                list->showPopup();
+                QApplication::processEvents();
+                EXPECT_GE(list->view()->viewport()->width(), fm.horizontalAdvance(widest))
+                    << where << ": the open list " << list->objectName().toStdString();
+                list->hidePopup();
+            }
             f.frame()->hide();
         }
     }

@@ -613,8 +613,12 @@ int ParamPageWindow::tabbed_width() const {
         measures().around_view + tab_pane_margins(SSTab1) + page.left() + page.right();
     // A column is never narrower than the header lets a section be.
     const int least = std::max(column_least, t.table->horizontalHeader()->minimumSectionSize());
-    return std::max(share_width_,
-                    page_view_for_columns(needed, value_min_width(t.table), least) + around);
+    // Every tab's caption in view, without the tab bar's scroll arrows.
+    QMargins edges = layout()->contentsMargins();
+    if (QWidget* c = container(); c != this) edges += c->contentsMargins();
+    const int tabs = SSTab1->tabBar()->sizeHint().width() + edges.left() + edges.right();
+    return std::max({share_width_, tabs,
+                     page_view_for_columns(needed, value_min_width(t.table), least) + around});
 }
 
 QSize ParamPageWindow::workspace() const {
@@ -670,7 +674,10 @@ void ParamPageWindow::size_for_first_show(QSize main) {
     const QSize area = workspace();
     if (SSTab1) {
         share_width_ = static_cast<int>(main.width() * 0.45);
-        const QSize size(tabbed_width(), static_cast<int>(main.height() * 0.51));
+        // Never lower than its rows need, which a small main window's share can be.
+        if (c != this) c->layout()->activate();
+        const QSize size(tabbed_width(), std::max(static_cast<int>(main.height() * 0.51),
+                                                  c->minimumSizeHint().height()));
         size_frame(this, [size, area](QSize) { return area.isEmpty() ? size : size.boundedTo(area); });
         return;
     }
