@@ -26,6 +26,13 @@ enum class FrameKind : std::uint8_t {
     top_level,    // a window of its own beside the main window (the two list windows)
 };
 
+// Whether a window so framed can come to be maximised. A window of its own has a fixed size, which
+// no window manager maximises; every child frame can be, by its button or by the workspace, which
+// maximises a window it activates beside a maximised one, button or not.
+constexpr bool can_be_maximised(FrameKind frame) {
+    return frame != FrameKind::top_level;
+}
+
 // The font a window takes at every language switch.
 enum class FontClass : std::uint8_t { main, compact };
 

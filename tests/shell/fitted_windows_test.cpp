@@ -117,11 +117,6 @@ const std::vector<Refit>& refits() {
     return all;
 }
 
-// A window of its own has a fixed size: no window manager offers to maximise it.
-bool can_be_maximised(const WindowRow& r) {
-    return r.frame != FrameKind::top_level;
-}
-
 struct FittedWindow : ShellFixture {
     bool start_in(bool chinese) {
         w.reset();
@@ -149,7 +144,7 @@ struct FittedWindow : ShellFixture {
         const std::string in = std::string(chinese ? " from Chinese" : " from English") +
                                " in state " + std::to_string(state);
         for (const WindowRow& r : workspace_table()) {
-            if (state == Qt::WindowMaximized && !can_be_maximised(r)) {
+            if (state == Qt::WindowMaximized && !can_be_maximised(r.frame)) {
                 // Said by the table, and so for the window system: its size is fixed.
                 QWidget* frame = shown(r);
                 EXPECT_TRUE(frame && frame->minimumSize() == frame->maximumSize()) << r.name;
