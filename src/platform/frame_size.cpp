@@ -75,9 +75,11 @@ class FrameSizer : public QObject {
 
   private:
     void pay() {
+        // A window gone from its frame owes it nothing.
+        if (!window_) owed_ = nullptr;
         if (owed_ && in_normal_state(frame_->windowState())) size(std::exchange(owed_, nullptr));
     }
-    QWidget* window_;
+    QPointer<QWidget> window_;
     QWidget* frame_;
     QSize fitted_;
     QSize users_;
