@@ -21,7 +21,8 @@
 // takes the bytes.
 //
 // A file-size limit (RLIMIT_FSIZE) fails a write only once the process ignores SIGXFSZ, which the
-// program does at start-up (ignore_file_size_signal); otherwise the signal ends the process.
+// program and the build tools do at start-up (ignore_file_size_signal); otherwise the signal ends
+// the process.
 #include <QByteArray>
 #include <QString>
 
@@ -56,7 +57,8 @@ QString why_not_saved(const SaveResult& saved);
 QString file_not_saved(const QString& path, const SaveResult& saved);
 
 // Makes a write beyond the file-size limit fail with EFBIG, as a full disk does, rather than end
-// the process by SIGXFSZ. The program calls it at start-up, before anything is written.
+// the process by SIGXFSZ. The program and the build tools call it at start-up, before anything is
+// written.
 void ignore_file_size_signal();
 
 }  // namespace tavro

@@ -3,15 +3,17 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-
-#include "platform/save_file.h"
+#include <cerrno>
 
 namespace tavro {
 
-bool save_picture(const QString& path, const QImage& picture) {
+SaveResult save_picture(const QString& path, const QImage& picture) {
     QByteArray png;
     QBuffer buffer(&png);
-    return picture.save(&buffer, "PNG") && save_file(path, png);
+    if (!picture.save(&buffer, "PNG"))
+        return {false, SaveFault::system, EINVAL,
+                QStringLiteral("the picture cannot be encoded as PNG")};
+    return save_file(path, png);
 }
 
 }  // namespace tavro

@@ -31,7 +31,6 @@ ScopeModel::ScopeModel(DriveLink& link, LinkState& state, const Dictionary& dict
       acquisition(link, state, capture, setup),
       display(setup, capture),
       cursors(display, capture),
-      link_(link),
       st_(state),
       dict_(dict) {
     mode_caption = normal_caption();

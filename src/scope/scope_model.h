@@ -92,7 +92,6 @@ class ScopeModel {
     ScopeFile file_of_window() const;
     void notify();
 
-    DriveLink& link_;
     LinkState& st_;
     const Dictionary& dict_;
     RefValues file_refs_;  // an imported file's reference values, for the scope alone

@@ -268,16 +268,15 @@ TEST_F(Form1Rig, AVanishedPortIsClosedAndTheWindowComesUpWithTheFreshList) {
 }
 
 TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
-    // sys.ini is a folder here, so it cannot be written. The settings file says so once itself
-    // (titled without the port notice's leading blank); the port's own notice is counted apart.
-    auto port_notices = [&] {
-        std::vector<RecordedMessage> out;
-        for (const RecordedMessage& m : sink.messages)
-            if (m.title.startsWith(' ')) out.push_back(m);
-        return out;
-    };
-    ASSERT_TRUE(QDir(dir.path()).mkpath("sys/sys.ini"));
+    // sys.ini loads but cannot be replaced: it has no write bit, which the save refuses to root
+    // too. Every message then is the port's own.
+    const QString ini = CommSettings::sys_ini_path();
+    const auto read_only = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto writable = read_only | QFile::WriteOwner;
+    save("com", "comid", "/dev/ttyS9");
+    ASSERT_TRUE(QFile::setPermissions(ini, read_only));
     form.load();
+    ASSERT_TRUE(sink.messages.empty());
     for (std::uint8_t lang : {1, 0}) {
         cur_lang = lang;
         form.toggle_port();  // open
@@ -285,23 +284,25 @@ TEST_F(Form1Rig, APortThatCannotBeSavedIsToldOnce) {
         EXPECT_TRUE(sched.timer_enabled());
         form.toggle_port();  // close
     }
-    ASSERT_EQ(port_notices().size(), 1u);
-    EXPECT_EQ(port_notices()[0].title, " Notice");
-    EXPECT_TRUE(port_notices()[0].text.contains(CommSettings::sys_ini_path()));
-    EXPECT_EQ(sink.messages.size(), 2u);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].title, " Notice");
+    EXPECT_TRUE(sink.messages[0].text.contains(ini + " (Read-only file)"))
+        << sink.messages[0].text.toStdString();
     // Once a save works again, a later failure is told again.
-    const QString ini = CommSettings::sys_ini_path();
-    ASSERT_TRUE(QDir().rmdir(ini));
+    ASSERT_TRUE(QFile::setPermissions(ini, writable));
     form.toggle_port();
     form.toggle_port();
-    ASSERT_TRUE(QFile::remove(ini));
-    ASSERT_TRUE(QDir().mkpath(ini));
+    ASSERT_EQ(get_private_profile_string("com", "comid", "", 4096, ini), "/dev/ttyS0");
+    ASSERT_TRUE(QFile::setPermissions(ini, read_only));
+    form.port_index = 1;  // another port: the same one again would leave the file alone
     cur_lang = 0;
     form.toggle_port();
-    ASSERT_EQ(port_notices().size(), 2u);
-    EXPECT_EQ(port_notices()[1].title, QString::fromUtf8(" 提示"));
-    EXPECT_TRUE(port_notices()[1].text.contains(CommSettings::sys_ini_path()));
-    EXPECT_EQ(sink.messages.size(), 3u);
+    EXPECT_TRUE(port.is_open());
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1].title, QString::fromUtf8(" 提示"));
+    EXPECT_TRUE(sink.messages[1].text.contains(ini + QString::fromUtf8("（文件为只读）")))
+        << sink.messages[1].text.toStdString();
+    EXPECT_EQ(get_private_profile_string("com", "comid", "", 4096, ini), "/dev/ttyS0");
 }
 
 // The notice about sys.ini speaks of an open link: the window (which redraws on changed) and the

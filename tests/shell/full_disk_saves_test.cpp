@@ -82,7 +82,9 @@ const Writer writers[] = {
          w.program().service.imexport.save_to_file(path);
      },
      1, 1},
-    {"dictionary database (od_gen)", "tavro.dat",
+    // The generator's write in this process, which ignores SIGXFSZ already; the od_gen tool itself
+    // is run under a limit by the tools' test.
+    {"dictionary database writer", "tavro.dat",
      [](MDIForm1&, const QString& path) {
          OdSourceObject o;
          o.index = 0x6040;

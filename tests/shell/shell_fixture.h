@@ -11,20 +11,10 @@
 #include "fake_serial_port.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
+#include "program_folder_copy.h"
 #include "shell/mdi_form1.h"
 
 namespace tavro::testing {
-
-inline void copy_program_folder(const QString& to) {
-    const QDir from(QStringLiteral(TAVRO_BUILT_PROGRAM_DIR));
-    QFile::copy(from.filePath("tavro.dat"), to + "/tavro.dat");
-    QDir(to).mkdir("sys");
-    for (const QString& f : QDir(from.filePath("sys")).entryList(QDir::Files))
-        if (f != "sys.ini") QFile::copy(from.filePath("sys/" + f), to + "/sys/" + f);
-    QDir(to).mkdir("HomingPics");
-    for (const QString& f : QDir(from.filePath("HomingPics")).entryList(QDir::Files))
-        QFile::copy(from.filePath("HomingPics/" + f), to + "/HomingPics/" + f);
-}
 
 struct ShellFixture : ::testing::Test {
     QTemporaryDir dir;

@@ -170,9 +170,20 @@ QImage draw(const Diagram& d) {
     return img;
 }
 
+// Says which file could not be written and why; false then.
+bool saved(const QString& path, const tavro::SaveResult& result) {
+    if (result) return true;
+    std::fprintf(stderr, "homing_pics: %s: cannot be written: %s\n", qPrintable(path),
+                 qPrintable(result.error));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything writes: a file-size limit then fails a write with a message instead of
+    // ending the tool unheard.
+    tavro::ignore_file_size_signal();
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: homing_pics OUTPUT_DIR\n");
@@ -186,19 +197,16 @@ int main(int argc, char** argv) {
     for (const Diagram& d : diagrams()) {
         const QImage img = draw(d);
         const QString n = QString::number(d.method);
-        for (const QString& name : {n + ".png", n + "_EN.png"})
-            if (!tavro::save_picture(out.filePath(name), img)) {
-                std::fprintf(stderr, "homing_pics: cannot write %s\n", qPrintable(name));
-                return 1;
-            }
+        for (const QString& name : {n + ".png", n + "_EN.png"}) {
+            const QString path = out.filePath(name);
+            if (!saved(path, tavro::save_picture(path, img))) return 1;
+        }
     }
     for (const Description& t : descriptions) {
         const QString base = QString::fromLatin1(t.base);
-        if (!tavro::save_file(out.filePath(base + ".txt"), t.zh) ||
-            !tavro::save_file(out.filePath(base + "_EN.txt"), t.en)) {
-            std::fprintf(stderr, "homing_pics: cannot write %s\n", t.base);
+        const QString zh = out.filePath(base + ".txt"), en = out.filePath(base + "_EN.txt");
+        if (!saved(zh, tavro::save_file(zh, t.zh)) || !saved(en, tavro::save_file(en, t.en)))
             return 1;
-        }
     }
     return 0;
 }

@@ -8,8 +8,11 @@
 
 #include "dictionary/od_record.h"
 #include "dictionary/od_source.h"
+#include "platform/save_file.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write with a message instead of ending the tool unheard.
+    tavro::ignore_file_size_signal();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string file_name = "tavro.dat";
     if (!args.empty() && args[0] == "--partner") {

@@ -9,6 +9,7 @@
 
 #include "platform/language.h"
 #include "platform/program_folder.h"
+#include "platform/save_file.h"
 #include "platform/save_picture.h"
 #include "shell/all_forms.h"
 #include "shell/mdi_form1.h"
@@ -16,6 +17,9 @@
 using namespace tavro;
 
 int main(int argc, char** argv) {
+    // Before anything writes, as the program does: a file-size limit then fails a write with a
+    // message instead of ending the tool unheard.
+    ignore_file_size_signal();
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     apply_program_folder_option(args);
@@ -44,8 +48,9 @@ int main(int argc, char** argv) {
             QWidget* frame = w.all_forms.find(s.window)->frame();
             const QString path =
                 QDir(out).filePath(QString("%1-%2.png").arg(s.file, lang == 0 ? "zh" : "en"));
-            if (!save_picture(path, frame->grab().toImage())) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            if (const SaveResult saved = save_picture(path, frame->grab().toImage()); !saved) {
+                std::fprintf(stderr, "screenshots: %s: cannot be written: %s\n", qPrintable(path),
+                             qPrintable(saved.error));
                 return 1;
             }
         }
