@@ -197,8 +197,8 @@ TEST_F(Info, TheMotorListIsDrawnInTheMonospaceFaceInstalledWithTheProgram) {
     }
 }
 
-// More Motors opens below the main window's menus, wide enough to show the list's lines whole
-// where the screen is (the shipped list's lines are wider than the test's screen: the window then
+// More Motors opens below the main window's menus, wide and tall enough to show the list's lines
+// whole where the screen is (the shipped list's lines are wider than the test's screen: the window then
 // takes the screen's width), its line above the list as far off the edge as the list's lines.
 TEST_F(Info, MoreMotorsShowsItsLinesWholeWhereTheScreenAllowsAndCoversNoMenu) {
     const QByteArray fitting_list =
@@ -224,6 +224,9 @@ TEST_F(Info, MoreMotorsShowsItsLinesWholeWhereTheScreenAllowsAndCoversNoMenu) {
             EXPECT_TRUE(list->horizontalScrollBar()->maximum() == 0 ||
                         frame.width() >= screen.width())
                 << how << ": " << frame.width() << " px wide on a screen of " << screen.width();
+            EXPECT_TRUE(list->verticalScrollBar()->maximum() == 0 ||
+                        frame.height() >= screen.height())
+                << how << ": " << frame.height() << " px high on a screen of " << screen.height();
             EXPECT_TRUE(screen.contains(frame)) << how;
             const QRect menus(w->menuBar()->mapToGlobal(QPoint(0, 0)), w->menuBar()->size());
             EXPECT_FALSE(frame.intersects(menus)) << how;

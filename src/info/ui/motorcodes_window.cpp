@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <algorithm>
 #include <cmath>
@@ -54,16 +55,18 @@ void MotorcodesWindow::change_my_language() {
 }
 
 int MotorcodesWindow::height_for_lines(int width) const {
-    const QFontMetricsF m(RichTextBox1->font());
-    const int lines = RichTextBox1->document()->blockCount();
+    // Each line as the list lays it out, in its face and the fallbacks it takes.
+    const QTextDocument* doc = RichTextBox1->document();
+    qreal lines_height = 0;
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+        lines_height += doc->documentLayout()->blockBoundingRect(b).height();
     // Beside the lines: the list's margins and frame, and the scroll bar along its foot where
     // the lines are wider than the window.
     const int across = width_for_lines() > width
                            ? RichTextBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                                 RichTextBox1->horizontalScrollBar())
                            : 0;
-    return static_cast<int>(std::ceil(lines * m.lineSpacing() +
-                                      2 * RichTextBox1->document()->documentMargin())) +
+    return static_cast<int>(std::ceil(lines_height + 2 * doc->documentMargin())) +
            2 * RichTextBox1->frameWidth() + across;
 }
 
