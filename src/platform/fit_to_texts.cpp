@@ -1,12 +1,12 @@
 #include "platform/fit_to_texts.h"
 
-#include "platform/frame_size.h"
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QWidget>
 #include <algorithm>
+
+#include "platform/frame_size.h"
 
 namespace tavro {
 namespace {

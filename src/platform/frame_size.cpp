@@ -94,9 +94,15 @@ FrameSizer& sizer_of(QWidget* window, QWidget* frame) {
 
 }  // namespace
 
-QWidget* frame_of(QWidget* window) {
+QWidget* frame_of(const QWidget* window) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    return sub && sub->widget() == window ? static_cast<QWidget*>(sub) : window;
+    return sub && sub->widget() == window ? static_cast<QWidget*>(sub)
+                                          : const_cast<QWidget*>(window);
+}
+
+QWidget* workspace_of(const QWidget* window) {
+    QWidget* frame = frame_of(window);
+    return frame != window ? frame->parentWidget() : nullptr;
 }
 
 QMargins normal_frame_margins(QWidget* window) {

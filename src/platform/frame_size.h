@@ -14,7 +14,10 @@ namespace tavro {
 
 // The frame a window of the workspace is shown in: its sub-window, or the window itself at the
 // top level.
-QWidget* frame_of(QWidget* window);
+QWidget* frame_of(const QWidget* window);
+
+// The workspace a window's frame stands in; null for a window of its own.
+QWidget* workspace_of(const QWidget* window);
 
 // The frame size a window wants, worked out from what it shows when it is asked. `users` is the
 // size the user gave the frame, invalid where the user gave none.

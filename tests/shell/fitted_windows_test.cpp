@@ -1,8 +1,8 @@
 // Every window of the workspace table in its real frame, through each action that sizes windows
-// again (the language switch both ways, a port refresh, a row added to or deleted from a page): a
-// maximised frame still fills the workspace, a minimised one stays minimised in its place with
-// nothing of the window showing, and either takes the size it would have had once restored. A
-// size the user gave a frame is kept.
+// again (the language switch both ways, a port refresh, the workspace narrowed and widened, a row
+// added to or deleted from a page): a maximised frame still fills the workspace, a minimised one
+// stays minimised in its place with nothing of the window showing, and either takes the size it
+// would have had once restored. A size the user gave a frame is kept.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -85,6 +85,15 @@ const std::vector<Refit>& refits() {
                                     "port0"};
              };
              w.comm.refresh_ports();
+         }},
+        // The workspace narrower than the scope's widened lists, then as wide as before.
+        {"the main window narrowed and widened", every_window, nothing_first,
+         [](MDIForm1& w, const WindowRow&) {
+             const QSize was = w.size();
+             for (const QSize size : {QSize(900, was.height()), was}) {
+                 w.resize(size);
+                 QApplication::processEvents();
+             }
          }},
         // The user asks for Add on a row, then picks an object in the dictionary window that
         // comes up, with the page as it is by then.

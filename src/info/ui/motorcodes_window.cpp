@@ -1,5 +1,6 @@
 #include "info/ui/motorcodes_window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -7,7 +8,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <algorithm>
 #include <cmath>
@@ -48,13 +48,13 @@ void MotorcodesWindow::change_my_language() {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(font().pointSizeF());
     RichTextBox1->setFont(fixed);
-    const int width = std::min(std::max(width_for_lines(), designed_width), widest_on_screen());
-    lay_out(QSize(width, std::min(list_top + std::max(height_for_lines(width), list_height) +
-                                      below_list,
-                                  tallest_on_screen())));
+    const int longest = width_for_lines();
+    const int width = std::min(std::max(longest, designed_width), widest_on_screen());
+    const int list = std::max(height_for_lines(longest > width), list_height);
+    lay_out(QSize(width, std::min(list_top + list + below_list, tallest_on_screen())));
 }
 
-int MotorcodesWindow::height_for_lines(int width) const {
+int MotorcodesWindow::height_for_lines(bool cut_across) const {
     // Each line as the list lays it out, in its face and the fallbacks it takes.
     const QTextDocument* doc = RichTextBox1->document();
     qreal lines_height = 0;
@@ -62,7 +62,7 @@ int MotorcodesWindow::height_for_lines(int width) const {
         lines_height += doc->documentLayout()->blockBoundingRect(b).height();
     // Beside the lines: the list's margins and frame, and the scroll bar along its foot where
     // the lines are wider than the window.
-    const int across = width_for_lines() > width
+    const int across = cut_across
                            ? RichTextBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                                 RichTextBox1->horizontalScrollBar())
                            : 0;

@@ -26,7 +26,8 @@ class MotorcodesWindow : public InfoWindow {
   private:
     int width_for_lines() const;
     int widest_on_screen() const;
-    int height_for_lines(int width) const;
+    // As tall as the lines, with a scroll bar along the foot where they are cut across.
+    int height_for_lines(bool cut_across) const;
     int tallest_on_screen() const;
     void lay_out(QSize size);
 };

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -155,8 +154,7 @@ ObjectDictionaryWindow::~ObjectDictionaryWindow() {
 }
 
 QWidget* ObjectDictionaryWindow::container() const {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return sub ? static_cast<QWidget*>(sub) : const_cast<ObjectDictionaryWindow*>(this);
+    return frame_of(this);
 }
 
 void ObjectDictionaryWindow::fill_list() {

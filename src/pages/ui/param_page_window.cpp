@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -159,8 +158,7 @@ void ParamPageWindow::show_value_and_unit_only() {
 }
 
 QWidget* ParamPageWindow::container() const {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    return sub ? static_cast<QWidget*>(sub) : const_cast<ParamPageWindow*>(this);
+    return frame_of(this);
 }
 
 int ParamPageWindow::tab_in_view() const {
@@ -614,16 +612,15 @@ int ParamPageWindow::tabbed_width() const {
     // A column is never narrower than the header lets a section be.
     const int least = std::max(column_least, t.table->horizontalHeader()->minimumSectionSize());
     // Every tab's caption in view, without the tab bar's scroll arrows.
-    QMargins edges = layout()->contentsMargins();
-    if (QWidget* c = container(); c != this) edges += c->contentsMargins();
+    const QMargins edges =
+        layout()->contentsMargins() + normal_frame_margins(const_cast<ParamPageWindow*>(this));
     const int tabs = SSTab1->tabBar()->sizeHint().width() + edges.left() + edges.right();
     return std::max({share_width_, tabs,
                      page_view_for_columns(needed, value_min_width(t.table), least) + around});
 }
 
 QSize ParamPageWindow::workspace() const {
-    QWidget* c = container();
-    QWidget* area = c != this ? c->parentWidget() : nullptr;
+    QWidget* area = workspace_of(this);
     return area && area->isVisible() ? area->size() : QSize();
 }
 
@@ -664,7 +661,8 @@ void ParamPageWindow::fit_page_height() {
         const QSize now = container()->size();
         const int rows = tab(0).grid->Rows();
         return rows < 2 ? now
-                        : QSize(now.width(), fitted_page_height(rows, measures(), workspace().height()));
+                        : QSize(now.width(),
+                                fitted_page_height(rows, measures(), workspace().height()));
     });
 }
 
@@ -678,7 +676,8 @@ void ParamPageWindow::size_for_first_show(QSize main) {
         if (c != this) c->layout()->activate();
         const QSize size(tabbed_width(), std::max(static_cast<int>(main.height() * 0.51),
                                                   c->minimumSizeHint().height()));
-        size_frame(this, [size, area](QSize) { return area.isEmpty() ? size : size.boundedTo(area); });
+        size_frame(this,
+                   [size, area](QSize) { return area.isEmpty() ? size : size.boundedTo(area); });
         return;
     }
     if (!plain_) return;  // an embedded grid keeps the size its host gives it

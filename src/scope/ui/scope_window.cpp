@@ -598,7 +598,7 @@ void ScopeWindow::fit_object_lists() {
     const int object_needs = growth(object_list[0], object_list_w);
     // Beyond the workspace's room the lists give width back, down to their designed widths, in
     // proportion to what each needed.
-    QWidget* area = workspace();
+    QWidget* area = workspace_of(this);
     if (area && area != watched_workspace_) {
         area->installEventFilter(this);
         watched_workspace_ = area;
@@ -731,11 +731,6 @@ void ScopeWindow::apply_captions() {
     }
     QLabel* here = Picture1->Label22;
     here->setText(tag_caption(here->property("Tag").toString(), here->text()));
-}
-
-QWidget* ScopeWindow::workspace() const {
-    QWidget* frame = frame_of(const_cast<ScopeWindow*>(this));
-    return frame != this ? frame->parentWidget() : nullptr;
 }
 
 void ScopeWindow::lay_out_columns() {

@@ -126,8 +126,6 @@ class ScopeWindow : public WorkspaceWidget {
     void fit_object_lists();
     // The lists and the rows laid out by their columns, again for the room the workspace has.
     void lay_out_columns();
-    // The workspace the window's frame stands in; null outside one.
-    QWidget* workspace() const;
     // Where a control designed `designed_x` px from the window's left stands, the lists grown.
     int column_x(int designed_x) const;
 

@@ -1,8 +1,6 @@
 #include "setup/ui/error_history_window.h"
 
 #include <QHeaderView>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>

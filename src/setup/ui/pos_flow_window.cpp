@@ -159,10 +159,7 @@ PosFlowWindow::PosFlowWindow(PosFlowModel& model, QWidget* parent)
     model_.table.changed = [this] { refresh_view(); };
     model_.transfer.changed = [this] { refresh_view(); };
     // Polled while its child window is shown.
-    model_.page.visible_query = [this] {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        return !(sub ? static_cast<QWidget*>(sub) : static_cast<QWidget*>(this))->isHidden();
-    };
+    model_.page.visible_query = [this] { return !frame_of(this)->isHidden(); };
     model_.page.load_keys();
     lay_out();
     refresh_view();
@@ -340,8 +337,7 @@ std::vector<QWidget*> PosFlowWindow::children_on_right() const {
 }
 
 int PosFlowWindow::room_in_workspace() const {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QWidget* area = sub ? sub->parentWidget() : nullptr;
+    QWidget* area = workspace_of(this);
     if (!area || !area->isVisible()) return workspace_height_ > 0 ? workspace_height_ - frame_extra() : 0;
     return area->height() - frame_extra();
 }
