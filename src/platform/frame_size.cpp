@@ -31,13 +31,18 @@ class FrameSizer : public QObject {
             frame->installEventFilter(this);
     }
 
-    QMargins margins() {
-        if (in_normal_state(frame_->windowState())) margins_ = frame_->contentsMargins();
-        return margins_ ? *margins_ : frame_->contentsMargins();
+    // A maximised frame has no edges and a minimised one hides the window: the margins the
+    // window is sized within are those of the normal state, kept while the frame is in it.
+    void keep_normal_margins() {
+        if (in_normal_state(frame_->windowState())) normal_margins_ = frame_->contentsMargins();
+    }
+    QMargins normal_margins() {
+        keep_normal_margins();
+        return normal_margins_ ? *normal_margins_ : frame_->contentsMargins();
     }
 
     void size(WantedFrameSize wanted) {
-        margins();
+        keep_normal_margins();
         if (!in_normal_state(frame_->windowState())) {
             owed_ = std::move(wanted);
             return;
@@ -55,12 +60,12 @@ class FrameSizer : public QObject {
         else
             frame_->resize(size);
         // A hidden frame lays out what it holds only when shown: the window takes its share now.
-        if (frame_ != window_) window_->resize(size.shrunkBy(margins()));
+        if (frame_ != window_) window_->resize(size.shrunkBy(normal_margins()));
         fitted_ = frame_->size();
     }
 
     void take_size_as_given() {
-        margins();
+        keep_normal_margins();
         if (in_normal_state(frame_->windowState())) fitted_ = frame_->size();
     }
 
@@ -84,7 +89,7 @@ class FrameSizer : public QObject {
     QSize fitted_;
     QSize users_;
     WantedFrameSize owed_;
-    std::optional<QMargins> margins_;  // as in the normal state, seen last
+    std::optional<QMargins> normal_margins_;  // seen last in the normal state
 };
 
 FrameSizer& sizer_of(QWidget* window, QWidget* frame) {
@@ -107,7 +112,7 @@ QWidget* workspace_of(const QWidget* window) {
 
 QMargins normal_frame_margins(QWidget* window) {
     QWidget* frame = frame_of(window);
-    return frame == window ? QMargins() : sizer_of(window, frame).margins();
+    return frame == window ? QMargins() : sizer_of(window, frame).normal_margins();
 }
 
 QSize frame_size_around(QWidget* window, QSize window_size) {

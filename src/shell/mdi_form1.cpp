@@ -72,6 +72,10 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     chinese_font_installed = chinese_font_present;
 
     mdi = new QMdiArea(this);
+    // Only a frame's own button maximises it (can_be_maximised): activating a window beside a
+    // maximised one neither maximises the new one nor restores the other, which would also show a
+    // maximised window the user had closed.
+    mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi);
     mdi->viewport()->installEventFilter(this);
     build_toolbar();
@@ -119,9 +123,8 @@ QMdiSubWindow* MDIForm1::frame_child(QWidget* w, FrameKind kind) {
     auto* sub = new HidingSubWindow([this] { return program_->quitting(); });
     Qt::WindowFlags flags =
         Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (kind == FrameKind::child || kind == FrameKind::child_min)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (kind == FrameKind::child) flags |= Qt::WindowMaximizeButtonHint;
+    if (can_be_minimised(kind)) flags |= Qt::WindowMinimizeButtonHint;
+    if (can_be_maximised(kind)) flags |= Qt::WindowMaximizeButtonHint;
     sub->setWindowFlags(flags);
     sub->hide();
     sub->setWidget(w);

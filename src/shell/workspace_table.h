@@ -26,11 +26,15 @@ enum class FrameKind : std::uint8_t {
     top_level,    // a window of its own beside the main window (the two list windows)
 };
 
-// Whether a window so framed can come to be maximised. A window of its own has a fixed size, which
-// no window manager maximises; every child frame can be, by its button or by the workspace, which
-// maximises a window it activates beside a maximised one, button or not.
+// Whether a window so framed can come to be maximised, or minimised: by its own button only,
+// which its frame has where these say so. The workspace maximises no window it activates, so a
+// window opened over a maximised page comes at its own size and the page stays maximised. A
+// window of its own has a fixed size, which no window manager maximises.
 constexpr bool can_be_maximised(FrameKind frame) {
-    return frame != FrameKind::top_level;
+    return frame == FrameKind::child;
+}
+constexpr bool can_be_minimised(FrameKind frame) {
+    return frame == FrameKind::child || frame == FrameKind::child_min;
 }
 
 // The font a window takes at every language switch.

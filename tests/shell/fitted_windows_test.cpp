@@ -1,6 +1,6 @@
 // Every window of the workspace table in its real frame, through each action that sizes windows
 // again (the language switch both ways, a port refresh, the workspace narrowed and widened, a row
-// added to or deleted from a page): a maximised frame still fills the workspace, a minimised one
+// added to or deleted from a page, fault records wider than the fault history's grid): a maximised frame still fills the workspace, a minimised one
 // stays minimised in its place with nothing of the window showing, and either takes the size it
 // would have had once restored. A size the user gave a frame is kept.
 #include <gtest/gtest.h>
@@ -20,11 +20,15 @@
 #include "pages/ui/object_dictionary_window.h"
 #include "pages/ui/param_page_window.h"
 #include "platform/language.h"
+#include "setup/fault_history.h"
+#include "setup/ui/error_history_window.h"
 #include "shell/program.h"
 #include "shell/workspace_table.h"
+#include "object_not_on_page.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
+using tavro::testing::object_not_on;
 using tavro::testing::ShellFixture;
 
 namespace {
@@ -40,19 +44,6 @@ std::string text(const QRect& r) {
 ParamPage* page_with_rows(MDIForm1& w, const WindowRow& r) {
     ParamPage* page = w.program().pages.pages.page(r.name);
     return page && w.page_window(r.name) && !page->fixed_rows && !page->tabbed() ? page : nullptr;
-}
-
-// The first object of the dictionary that the page does not list yet.
-int object_not_on(ParamPage& page, ObjectBrowser& b) {
-    const PageGrid& g = *page.grid_in_view();
-    for (int r = 1; r < b.Rows(); ++r) {
-        const QString key = b.TextMatrix(r, od_col_index) + b.TextMatrix(r, od_col_sub);
-        bool listed = false;
-        for (int row = 1; row < g.Rows() && !listed; ++row)
-            listed = g.TextMatrix(row, col_index).trimmed() == key;
-        if (!listed) return r;
-    }
-    return 0;
 }
 
 // An action that sizes windows again. `ready` runs with the window in its normal state, as the
@@ -113,6 +104,20 @@ const std::vector<Refit>& refits() {
                        ObjectBrowser::Pick::inserted)
                  << r.name;
          }},
+        // Records wider than the fault history's grid: the grid and the window grow.
+        {"the fault history's records widened",
+         [](MDIForm1&, const WindowRow& r) { return std::string(r.name) == "ErrorHistory"; },
+         nothing_first,
+         [](MDIForm1& w, const WindowRow& r) {
+             auto* history = dynamic_cast<ErrorHistoryWindow*>(w.all_forms.find(r.name)->window);
+             ASSERT_NE(history, nullptr);
+             const int was = history->width();
+             PageGrid& records = w.program().pages.pages.page(r.name)->grid(0);
+             for (int row = 1; row <= history_records * history_fields; ++row)
+                 records.set_TextMatrix(row, col_value, "1234567890123456");
+             history->Timer1_Timer();
+             EXPECT_GT(history->width(), was) << "the grid did not widen";
+         }},
         {"a row deleted", [](MDIForm1& w, const WindowRow& r) { return page_with_rows(w, r); },
          nothing_first,
          [](MDIForm1& w, const WindowRow& r) {
@@ -153,18 +158,19 @@ struct FittedWindow : ShellFixture {
         const std::string in = std::string(chinese ? " from Chinese" : " from English") +
                                " in state " + std::to_string(state);
         for (const WindowRow& r : workspace_table()) {
-            if (state == Qt::WindowMaximized && !can_be_maximised(r.frame)) {
-                // Said by the table, and so for the window system: its size is fixed.
-                QWidget* frame = shown(r);
-                EXPECT_TRUE(frame && frame->minimumSize() == frame->maximumSize()) << r.name;
-                continue;
-            }
             QWidget* frame = shown(r);
             if (!frame) {
                 ADD_FAILURE() << r.name << " cannot be shown";
                 continue;
             }
             const FormRef& f = *w->all_forms.find(r.name);
+            // Only a frame's own button maximises or minimises it, where the table gives one,
+            // but the sizing step keeps whatever state a frame is in: every child frame is put
+            // in both. A window of its own has a fixed size, which no window system maximises.
+            if (!f.sub) {
+                EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << r.name;
+                if (state != Qt::WindowNoState) continue;
+            }
             for (const Refit& refit : refits()) {
                 if (!refit.applies(*w, r)) continue;
                 const std::string about = std::string(r.name) + " after " + refit.what + in;
@@ -233,7 +239,11 @@ TEST_F(FittedWindow, ASizeTheUserGaveAWindowIsKeptThroughEveryAction) {
                 refit.ready(*w, r);
                 refit.run(*w, r);
                 QApplication::processEvents();
-                EXPECT_EQ(text(frame->size()), text(users))
+                // Larger only where the window itself came to need more (a window of a fixed
+                // size that grew).
+                const FormRef& f = *w->all_forms.find(r.name);
+                const QSize least = f.window->minimumSize().grownBy(frame->contentsMargins());
+                EXPECT_EQ(text(frame->size()), text(users.expandedTo(least)))
                     << r.name << " after " << refit.what << (chinese ? " from Chinese" : "");
             }
         }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -370,8 +369,7 @@ QString PosFlowWindow::tag_caption(const QString& tag) const {
 
 void PosFlowWindow::change_my_language() {
     setWindowTitle(tag_caption(lang_tag()));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->setWindowTitle(windowTitle());
+    if (QWidget* frame = frame_of(this); frame != this) frame->setWindowTitle(windowTitle());
     Label1->setText(half(Label1_tag));
     Command1->setText(half(Command1_tag));
     Command2->setText(half(Command2_tag));
