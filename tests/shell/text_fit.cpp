@@ -547,6 +547,18 @@ struct Walk {
         }
     }
 
+    // Whether `drawn` is `name` with one run of its inside left out for an ellipsis: its start
+    // and its end both show, so that names alike at one end are told apart by the other.
+    static bool elided_in_the_middle(const QString& drawn, const QString& name) {
+        const qsizetype dots = drawn.indexOf(QChar(0x2026));
+        if (dots <= 0 || dots + 1 >= drawn.size() || drawn.indexOf(QChar(0x2026), dots + 1) >= 0)
+            return false;
+        const QString start = drawn.left(dots);
+        const QString end = drawn.mid(dots + 1);
+        return start.size() + end.size() < name.size() && name.startsWith(start) &&
+               name.endsWith(end);
+    }
+
     // The item a list box shows, as the box draws it, within the box's text field. An item the
     // box draws elided is told apart: whole in the box's tooltip or not.
     void check_combo(QComboBox* c) {
@@ -567,6 +579,8 @@ struct Walk {
         const QString item = "item " + quoted(c->currentText());
         if (text != c->currentText()) {
             add(c, item + " drawn as " + quoted(text) +
+                       (elided_in_the_middle(text, c->currentText()) ? ", elided in the middle"
+                                                                     : ", cut") +
                        (c->toolTip() == c->currentText() ? ", whole in its tooltip"
                                                          : ", not in its tooltip"));
         }

@@ -92,10 +92,11 @@ struct Start {
     const char* edition() const { return partner ? "partner" : "standard"; }
 };
 
-// A name a list box has no room for on the smallest screen shows elided there, whole in the box's
-// tooltip.
+// A name a list box has no room for on the smallest screen shows elided there in the middle, whole
+// in the box's tooltip.
 bool elided_by_the_screen(const Start& start, const tavro::testing::Misfit& m) {
-    return start.screen.main == smallest_screen.main && m.what.endsWith(", whole in its tooltip");
+    return start.screen.main == smallest_screen.main &&
+           m.what.endsWith(", elided in the middle, whole in its tooltip");
 }
 
 // A child window lies whole in the workspace, its caption and close box in reach.
@@ -309,8 +310,8 @@ TEST(TextsFit, AWindowFittedToItsTextsShowsItsCaptionWholeInItsTitleBar) {
 // The scope's object lists name whatever object the picker maps: the widest name of the
 // database shows whole in each list, in each language and edition and after a switch, the window
 // whole inside the workspace. On the smallest screen a name the lists have no room for shows
-// elided, whole in the tooltip and in the open list. The lists follow the main window from one
-// screen's size to the other's.
+// elided in the middle, whole in the tooltip and in the open list. The lists follow the main
+// window from one screen's size to the other's.
 TEST(TextsFit, TheScopeListsShowTheWidestNameOfTheDatabaseWhereTheWorkspaceHasRoom) {
     std::vector<Start> starts;
     for (const Screen& screen : {common_screen, smallest_screen})
