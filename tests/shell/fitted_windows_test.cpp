@@ -1,8 +1,9 @@
 // Every window of the workspace table in its real frame, through each action that sizes windows
 // again (the language switch both ways, a port refresh, the workspace narrowed and widened, a row
-// added to or deleted from a page, fault records wider than the fault history's grid): a maximised frame still fills the workspace, a minimised one
-// stays minimised in its place with nothing of the window showing, and either takes the size it
-// would have had once restored. A size the user gave a frame is kept.
+// added to or deleted from a page, fault records wider than the fault history's grid): a
+// maximised frame still fills the workspace, a minimised one stays minimised in its place with
+// nothing of the window showing, and either takes the size it would have had once restored. A
+// size the user gave a frame is kept.
 #include <gtest/gtest.h>
 
 #include <QApplication>
