@@ -108,13 +108,17 @@ struct WindowStates : ShellFixture {
         EXPECT_EQ(od->browser().pick(row, static_cast<std::uint8_t>(cur_lang)),
                   ObjectBrowser::Pick::inserted);
     }
-    // Add on the page's first row, an object picked, the dictionary closed.
-    void add_row_on(const char* page_name) {
+    // The popup's Add on the page's first row: the dictionary comes up to pick from.
+    void ask_for_add(const char* page_name) {
         ParamPageWindow* page = w->page_window(page_name);
         ASSERT_NE(page, nullptr);
         page->grid_mouse_down(Qt::RightButton, 1, col_name, QPoint(100, 100));
         w->xpop()->hide();
         w->menu_click("adding");
+    }
+    // Add on the page's first row, an object picked, the dictionary closed.
+    void add_row_on(const char* page_name) {
+        ask_for_add(page_name);
         QApplication::processEvents();
         pick_for(*w->program().pages.pages.page(page_name));
         form("ObjectDictionay").frame()->close();
@@ -148,14 +152,7 @@ struct WindowStates : ShellFixture {
         }
         // The dictionary is the page's object picker too.
         if (std::string(r.name) == "ObjectDictionay")
-            ways.push_back({"the popup's Add on the page", [this, page] {
-                                ParamPageWindow* p = w->page_window(page);
-                                ASSERT_NE(p, nullptr);
-                                p->grid_mouse_down(Qt::RightButton, 1, col_name,
-                                                   QPoint(100, 100));
-                                w->xpop()->hide();
-                                w->menu_click("adding");
-                            }});
+            ways.push_back({"the popup's Add on the page", [this, page] { ask_for_add(page); }});
         return ways;
     }
 };

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -328,7 +327,7 @@ void PosFlowWindow::lay_out() {
         setFixedSize(std::max(width, MSHFlexGrid3->geometry().right() + 1), height);
         lay_out_columns();
     }
-    fit_frame();
+    frame_follows_window(this);
 }
 
 std::vector<QWidget*> PosFlowWindow::children_on_right() const {
@@ -345,11 +344,6 @@ int PosFlowWindow::frame_extra() const {
     // As the frame's normal state has it: the window is laid out for that state.
     const QMargins m = normal_frame_margins(const_cast<PosFlowWindow*>(this));
     return m.top() + m.bottom();
-}
-
-void PosFlowWindow::fit_frame() {
-    // The frame follows the window's size, which the language and the workspace set.
-    frame_follows_window(this);
 }
 
 void PosFlowWindow::size_for_first_show(QSize main) {
@@ -369,7 +363,6 @@ QString PosFlowWindow::tag_caption(const QString& tag) const {
 
 void PosFlowWindow::change_my_language() {
     setWindowTitle(tag_caption(lang_tag()));
-    if (QWidget* frame = frame_of(this); frame != this) frame->setWindowTitle(windowTitle());
     Label1->setText(half(Label1_tag));
     Command1->setText(half(Command1_tag));
     Command2->setText(half(Command2_tag));

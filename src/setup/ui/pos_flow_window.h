@@ -115,8 +115,6 @@ class PosFlowWindow : public WorkspaceWidget {
     void build_controls();
     void lay_out();
     void lay_out_columns();
-    // The window's outer frame fits the window.
-    void fit_frame();
     // The height the window may take inside the workspace (0 while that is not known), and
     // what its frame adds to its height.
     int room_in_workspace() const;
