@@ -52,6 +52,17 @@ QString error_picture_key(ErrorPicture p) {
     }
 }
 
+// The title bar the window table gives a frame of `kind`: its close box always, its minimise and
+// maximise buttons where the table says so. The system menu and a double-click on the title
+// follow the same buttons.
+Qt::WindowFlags frame_buttons(FrameKind kind) {
+    Qt::WindowFlags flags =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (can_be_minimised(kind)) flags |= Qt::WindowMinimizeButtonHint;
+    if (can_be_maximised(kind)) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 }  // namespace
 
 MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
@@ -121,11 +132,7 @@ MDIForm1::~MDIForm1() {
 
 QMdiSubWindow* MDIForm1::frame_child(QWidget* w, FrameKind kind) {
     auto* sub = new HidingSubWindow([this] { return program_->quitting(); });
-    Qt::WindowFlags flags =
-        Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (can_be_minimised(kind)) flags |= Qt::WindowMinimizeButtonHint;
-    if (can_be_maximised(kind)) flags |= Qt::WindowMaximizeButtonHint;
-    sub->setWindowFlags(flags);
+    sub->setWindowFlags(Qt::SubWindow | frame_buttons(kind));
     sub->hide();
     sub->setWidget(w);
     sub->setWindowTitle(w->windowTitle());
@@ -154,7 +161,9 @@ FormRef MDIForm1::make_form(const WindowRow& row) {
     }
     f.contract->set_lang_tag(QString::fromUtf8(row.lang_tag));
     if (row.frame == FrameKind::top_level) {
-        f.window->setParent(nullptr, Qt::Window);
+        // Without the customising flag the window system would add the buttons the table leaves
+        // out.
+        f.window->setParent(nullptr, Qt::Window | Qt::CustomizeWindowHint | frame_buttons(row.frame));
         f.window->setAttribute(Qt::WA_QuitOnClose, false);
     } else {
         f.sub = frame_child(f.window, row.frame);

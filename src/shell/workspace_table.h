@@ -26,10 +26,11 @@ enum class FrameKind : std::uint8_t {
     top_level,    // a window of its own beside the main window (the two list windows)
 };
 
-// Whether a window so framed can come to be maximised, or minimised: by its own button only,
-// which its frame has where these say so. The workspace maximises no window it activates, so a
-// window opened over a maximised page comes at its own size and the page stays maximised. A
-// window of its own has a fixed size, which no window manager maximises.
+// Whether a window so framed can come to be maximised, or minimised: its frame has the button
+// where these say so, and the user's other ways to the same (the frame's system menu, a
+// double-click on its title) follow the buttons. Nothing else changes a frame's state: the
+// workspace maximises no window it activates, so a window opened over a maximised page comes at
+// its own size and the page stays maximised. A window of its own has neither button.
 constexpr bool can_be_maximised(FrameKind frame) {
     return frame == FrameKind::child;
 }

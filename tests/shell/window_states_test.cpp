@@ -1,16 +1,26 @@
-// Windows that come and go over a maximised page: every window of the workspace table, opened by
-// each of its own ways in (menu entry, toolbar button, project file, the object picker) and closed
-// again by the user, leaves the page maximised and alone in the workspace; no window the user
-// closed comes back by itself, whatever state it was closed in; and a frame the table gives no
-// maximise button is never maximised.
+// Windows that come and go, over the whole workspace table: every window, opened by each of its
+// own ways in (menu entry, toolbar button, project file, the object picker) over a maximised page
+// and closed again by the user, leaves the page maximised and alone in the workspace; no window the
+// user closed comes back by itself, whether it was closed maximised or minimised, and one opened
+// again comes as its entry says; a frame has the buttons its row gives it and is never maximised
+// without one; and a window closed or minimised takes no more keys, the one used before it taking
+// the keyboard.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <functional>
 #include <set>
 #include <string>
@@ -51,7 +61,11 @@ class MaximisedFrames : public QObject {
         auto* sub = qobject_cast<QMdiSubWindow*>(o);
         if (!sub || !sub->isMaximized() || !sub->widget()) return false;
         const WindowRow* row = workspace_row(sub->widget()->objectName());
-        if (row && !can_be_maximised(row->frame)) without_button.insert(row->name);
+        // A frame of no row of the table is a fault of its own: nothing says what it may do.
+        if (!row)
+            without_button.insert("a frame of no row: " + sub->widget()->objectName().toStdString());
+        else if (!(sub->windowFlags() & Qt::WindowMaximizeButtonHint))
+            without_button.insert(row->name);
         return false;
     }
 };
@@ -88,6 +102,12 @@ struct WindowStates : ShellFixture {
         f.sub->showMaximized();
         QApplication::processEvents();
         return f.sub;
+    }
+    void switch_language_and_back() {
+        for (int i = 0; i < 2; ++i) {
+            cur_lang == 0 ? w->switch_to_english() : w->switch_to_chinese();
+            QApplication::processEvents();
+        }
     }
     // The frames shown, by name.
     std::set<std::string> shown_frames() {
@@ -201,49 +221,116 @@ TEST_F(WindowStates, ARowAddedOnAMaximisedPageLeavesItMaximised) {
     EXPECT_TRUE(maximised.without_button.empty());
 }
 
-// A window the user closed while maximised stays closed through whatever comes after: another
-// window maximised, a window activated beside it, the language switch both ways, the popup's Add.
-TEST_F(WindowStates, AWindowClosedWhileMaximisedStaysClosed) {
+// A window the user closed while maximised or minimised stays closed through whatever comes after:
+// another window maximised, a window activated beside it, the language switch both ways, the
+// popup's Add.
+TEST_F(WindowStates, AWindowClosedMaximisedOrMinimisedStaysClosed) {
     ASSERT_TRUE(start_program());
     MaximisedFrames maximised;
     for (const WindowRow& r : workspace_table()) {
-        if (!can_be_maximised(r.frame)) continue;
         const char* page = page_beside(r);
-        w->menu_click("new1");
-        const FormRef& closed = form(r.name);
-        w->show_window(closed, Placement::restore);
-        closed.sub->showMaximized();
-        QApplication::processEvents();
-        closed.sub->close();
-        QApplication::processEvents();
-        const std::vector<std::pair<std::string, std::function<void()>>> afterwards = {
-            {"another page maximised", [&] { maximised_alone(page); }},
-            {"Communication Settings opened and closed",
-             [&] {
-                 w->menu("Communication_Settings")->trigger();
-                 QApplication::processEvents();
-                 form("Form1").frame()->close();
-             }},
-            {"the page activated again", [&] { w->mdi->setActiveSubWindow(form(page).sub); }},
-            {"the language switch and back",
-             [&] {
-                 for (int i = 0; i < 2; ++i) {
-                     cur_lang == 0 ? w->switch_to_english() : w->switch_to_chinese();
-                     QApplication::processEvents();
-                 }
-             }},
-            {"a row added on the page", [&] { add_row_on(page); }},
-        };
-        for (const auto& [what, action] : afterwards) {
-            action();
+        for (const bool maximise : {true, false}) {
+            if (maximise ? !can_be_maximised(r.frame) : !can_be_minimised(r.frame)) continue;
+            const std::string about =
+                std::string(r.name) + (maximise ? " closed maximised" : " closed minimised");
+            w->menu_click("new1");
+            const FormRef& closed = form(r.name);
+            w->show_window(closed, Placement::restore);
+            maximise ? closed.sub->showMaximized() : closed.sub->showMinimized();
             QApplication::processEvents();
-            EXPECT_FALSE(closed.frame()->isVisible()) << r.name << " after " << what;
+            closed.sub->close();
+            QApplication::processEvents();
+            const std::vector<std::pair<std::string, std::function<void()>>> afterwards = {
+                {"another page maximised", [&] { maximised_alone(page); }},
+                {"Communication Settings opened and closed",
+                 [&] {
+                     w->menu("Communication_Settings")->trigger();
+                     QApplication::processEvents();
+                     form("Form1").frame()->close();
+                 }},
+                {"the page activated again", [&] { w->mdi->setActiveSubWindow(form(page).sub); }},
+                {"the language switch and back", [&] { switch_language_and_back(); }},
+                {"a row added on the page", [&] { add_row_on(page); }},
+                {"the windows lined up", [&] { w->arrange_icons(); }},
+            };
+            for (const auto& [what, action] : afterwards) {
+                action();
+                QApplication::processEvents();
+                EXPECT_FALSE(closed.frame()->isVisible()) << about << ", after " << what;
+            }
         }
     }
     EXPECT_TRUE(maximised.without_button.empty())
         << "maximised without a maximise button: " << *maximised.without_button.begin();
 }
 
+// A window closed maximised and opened again by its entry comes as the entry says, and the same
+// whatever language switches came while it was closed: a page's entry shows it in its normal
+// state, an entry that keeps the window's state (Motor Settings) shows it maximised, filling the
+// workspace.
+TEST_F(WindowStates, AWindowClosedMaximisedComesBackAsItsEntrySays) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        if (!can_be_maximised(r.frame) || !r.entries[0].entry) continue;
+        const QString entry = QString::fromUtf8(r.entries[0].entry);
+        const FormRef& f = form(r.name);
+        // How the window comes back, closed maximised, with or without the switches meanwhile.
+        auto comes_back = [&](bool switches) {
+            w->menu_click("new1");
+            w->show_window(f, Placement::restore);
+            f.sub->showMaximized();
+            QApplication::processEvents();
+            f.sub->close();
+            QApplication::processEvents();
+            if (switches) switch_language_and_back();
+            w->menu(entry)->trigger();
+            QApplication::processEvents();
+            return std::string(f.sub->isMaximized() ? "maximised " : "normal ") +
+                   text(f.sub->geometry());
+        };
+        const std::string plain = comes_back(false);
+        const std::string after_switches = comes_back(true);
+        const bool keeps_state = r.placement == Placement::keep;
+        EXPECT_EQ(plain.rfind(keeps_state ? "maximised" : "normal", 0), 0u) << r.name << ": " << plain;
+        if (keeps_state) {
+            EXPECT_EQ(plain, "maximised " + text(QRect(QPoint(), workspace()))) << r.name;
+        }
+        EXPECT_EQ(after_switches, plain) << r.name << ", the language switched both ways meanwhile";
+    }
+}
+
+// Every frame has the buttons its row's frame kind gives it: a child window both, one that can only
+// be minimised the minimise button, a fixed one neither; and no window of a fixed size stands in a
+// frame that could maximise it.
+TEST_F(WindowStates, EveryFrameHasTheButtonsOfItsRow) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        const FormRef& f = form(r.name);
+        w->show_window(f, Placement::restore);
+        QApplication::processEvents();
+        const Qt::WindowFlags flags = f.frame()->windowFlags();
+        const bool min_button = flags & Qt::WindowMinimizeButtonHint;
+        const bool max_button = flags & Qt::WindowMaximizeButtonHint;
+        switch (r.frame) {
+            case FrameKind::child:
+                EXPECT_TRUE(min_button && max_button) << r.name;
+                break;
+            case FrameKind::child_min:
+                EXPECT_TRUE(min_button && !max_button) << r.name;
+                break;
+            case FrameKind::child_fixed:
+                EXPECT_TRUE(!min_button && !max_button) << r.name;
+                break;
+            case FrameKind::top_level:
+                EXPECT_EQ(f.sub, nullptr) << r.name;
+                EXPECT_EQ(f.window->minimumSize(), f.window->maximumSize()) << r.name;
+                break;
+        }
+        const bool fixed_size = f.window->minimumSize() == f.window->maximumSize();
+        EXPECT_FALSE(fixed_size && max_button) << r.name << " has a fixed size";
+        f.frame()->close();
+    }
+}
 
 // Ctrl+W, which the frame's system menu lists for Close, closes every child window that has a
 // close box, whether or not one of its controls can take the focus: Communication Settings also
@@ -271,6 +358,224 @@ TEST_F(WindowStates, CtrlWClosesTheActiveWindow) {
                 << (focus ? focus->metaObject()->className() + std::string(" ") +
                                 focus->objectName().toStdString()
                           : std::string("nothing"));
+        }
+    }
+}
+
+// What a window shows in its controls: each control's value, by its class and name.
+std::vector<std::string> shown_values(QWidget* window) {
+    std::vector<std::string> values;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        std::string v;
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            v = e->text().toStdString();
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(c))
+            v = s->text().toStdString();
+        else if (auto* t = qobject_cast<QTextEdit*>(c))
+            v = t->toPlainText().toStdString();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(c))
+            v = t->toPlainText().toStdString();
+        else if (auto* b = qobject_cast<QComboBox*>(c))
+            v = std::to_string(b->currentIndex()) + " " + b->currentText().toStdString();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c))
+            v = b->isChecked() ? "checked" : "unchecked";
+        else if (auto* view = qobject_cast<QAbstractItemView*>(c); view && view->model()) {
+            const QAbstractItemModel& m = *view->model();
+            for (int row = 0; row < m.rowCount(); ++row)
+                for (int col = 0; col < m.columnCount(); ++col)
+                    v += m.index(row, col).data().toString().toStdString() + "|";
+        } else
+            continue;
+        values.push_back(c->metaObject()->className() + (" " + c->objectName().toStdString()) +
+                         ": " + v);
+    }
+    return values;
+}
+
+// The control of `window` the user puts the keyboard in: a field to type in where there is one,
+// else the first control that takes the keyboard; null for a window without one.
+QWidget* keyboard_control(QWidget* window) {
+    QWidget* first = nullptr;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (!(c->focusPolicy() & Qt::ClickFocus) || !c->isEnabled() || !c->isVisible()) continue;
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c)) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+// The first control whose value differs between two readings of shown_values, shortened; empty
+// where none does.
+std::string first_change(const std::vector<std::string>& before,
+                         const std::vector<std::string>& after) {
+    if (before.size() != after.size()) return "the controls themselves changed";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) return after[i].substr(0, 200);
+    return {};
+}
+
+// A description of where the keyboard is, for a failure's message.
+std::string focus_text() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return "nothing";
+    std::string at = focus->metaObject()->className() + (" " + focus->objectName().toStdString());
+    for (QWidget* p = focus->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->widget())
+            return at + " in " + sub->widget()->objectName().toStdString();
+    return at;
+}
+
+// A user types: each key goes where the keyboard is, the active window when no control has it.
+void type_keys(const std::vector<int>& keys) {
+    for (const int key : keys) {
+        QWidget* to = QApplication::focusWidget();
+        if (!to) to = QApplication::activeWindow();
+        if (!to) continue;
+        QTest::keyClick(to, static_cast<Qt::Key>(key));
+        QApplication::processEvents();
+    }
+}
+
+struct WindowKeys : WindowStates {
+    // The frames the user cannot see (hidden, or minimised to their caption) that hold the
+    // keyboard's focus: none, ever.
+    std::string unseen_frame_with_focus() {
+        QWidget* focus = QApplication::focusWidget();
+        std::string found;
+        w->all_forms.for_each_made([&](const FormRef& f) {
+            const bool unseen = !f.frame()->isVisible() || f.frame()->isMinimized();
+            if (focus && unseen && (f.frame() == focus || f.frame()->isAncestorOf(focus)))
+                found = f.name.toStdString();
+        });
+        return found;
+    }
+};
+
+// Keys typed after a window is closed (Ctrl+W or its frame's close) or minimised reach none of its
+// controls: the focus is in no window the user cannot see, no frame goes to the drive and no
+// control's value changes; with the port closed it stays closed (Space on a hidden OPEN would open
+// it).
+TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
+    ASSERT_TRUE(start_program());
+    struct Leaving {
+        std::string what;
+        std::function<bool(const WindowRow&)> applies;
+        std::function<void(const FormRef&)> leave;
+    };
+    const std::vector<Leaving> leavings = {
+        {"closed by Ctrl+W", [](const WindowRow& r) { return r.frame != FrameKind::top_level; },
+         [](const FormRef&) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+         }},
+        {"closed by its frame", [](const WindowRow&) { return true; },
+         [](const FormRef& f) { f.frame()->close(); }},
+        {"minimised", [](const WindowRow& r) { return can_be_minimised(r.frame); },
+         [](const FormRef& f) { f.sub->showMinimized(); }},
+    };
+    for (const bool port_open : {false, true}) {
+        if (port_open) {
+            w->comm.toggle_port();
+            ASSERT_TRUE(w->serial_port->is_open());
+            // Only what the keys write goes to the port.
+            w->scheduler.set_timer_enabled(false);
+        }
+        for (const WindowRow& r : workspace_table()) {
+            for (const Leaving& leaving : leavings) {
+                if (!leaving.applies(r)) continue;
+                const std::string about = std::string(r.name) + " " + leaving.what +
+                                          (port_open ? ", the port open" : ", the port closed");
+                w->menu_click("new1");
+                const FormRef& f = form(r.name);
+                w->show_window(f, Placement::restore);
+                QApplication::processEvents();
+                QWidget* control = keyboard_control(f.window);
+                if (!control) continue;
+                // The user clicks into the control: its window is the active one.
+                f.window->window()->activateWindow();
+                QApplication::processEvents();
+                control->setFocus(Qt::MouseFocusReason);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), control) << about;
+                const std::vector<std::string> before = shown_values(f.window);
+                port->tx.clear();
+                leaving.leave(f);
+                QApplication::processEvents();
+                type_keys({Qt::Key_5, Qt::Key_7, Qt::Key_Return, Qt::Key_Space});
+                EXPECT_EQ(unseen_frame_with_focus(), "") << about << ": the focus on " << focus_text();
+                EXPECT_TRUE(port->tx.isEmpty()) << about << ": the keys went to the drive";
+                EXPECT_EQ(w->serial_port->is_open(), port_open) << about;
+                EXPECT_EQ(first_change(before, shown_values(f.window)), "") << about;
+            }
+        }
+    }
+}
+
+// The picker the popup's Add brings up hides with the pick: what the user types next reaches
+// neither its search box nor anything else of it.
+TEST_F(WindowKeys, ThePickerTakesNoKeysAfterThePick) {
+    ASSERT_TRUE(start_program());
+    ask_for_add("Basic");
+    // The popup menu has gone: the main window is active again.
+    w->activateWindow();
+    QApplication::processEvents();
+    const FormRef& picker = form("ObjectDictionay");
+    auto* od = dynamic_cast<ObjectDictionaryWindow*>(picker.window);
+    ASSERT_NE(od, nullptr);
+    ASSERT_TRUE(picker.frame()->isVisible());
+    ParamPage& basic = *w->program().pages.pages.page("Basic");
+    const int rows = basic.grid(0).Rows();
+    const int row = object_not_on(basic, od->browser());
+    ASSERT_GT(row, 0);
+    // The user searched, then double-clicked the object in the list.
+    od->Text2->setFocus(Qt::MouseFocusReason);
+    od->MSHFlexGrid2->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), od->MSHFlexGrid2);
+    od->MSHFlexGrid2->setCurrentIndex(od->MSHFlexGrid2->model()->index(row - 1, 0));
+    od->MSHFlexGrid2_DblClick();
+    QApplication::processEvents();
+    ASSERT_FALSE(picker.frame()->isVisible());
+    const std::vector<std::string> before = shown_values(od);
+    type_keys({Qt::Key_A, Qt::Key_B, Qt::Key_5, Qt::Key_Return});
+    EXPECT_EQ(unseen_frame_with_focus(), "") << "the focus on " << focus_text();
+    EXPECT_EQ(first_change(before, shown_values(od)), "");
+    EXPECT_EQ(basic.grid(0).Rows(), rows + 1);
+}
+
+// The window closed by Ctrl+W hands the keyboard to the one the user had active before it, which a
+// second Ctrl+W then closes, and so on; once the last is closed the keyboard is in no hidden
+// window.
+TEST_F(WindowKeys, TheWindowUsedBeforeTakesOverWhenTheActiveOneCloses) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        if (r.frame == FrameKind::top_level) continue;
+        // Two pages opened before it, the first of them used last.
+        const char* used_last = page_beside(r);
+        const char* used_first = std::string(r.name) == "CLoop" ? "PLoop" : "CLoop";
+        w->menu_click("new1");
+        w->show_window(form(used_first), Placement::restore);
+        w->show_window(form(used_last), Placement::restore);
+        w->mdi->setActiveSubWindow(form(used_first).sub);
+        w->mdi->setActiveSubWindow(form(used_last).sub);
+        w->show_window(form(r.name), Placement::restore);
+        QApplication::processEvents();
+        for (const char* next : {used_last, used_first, static_cast<const char*>(nullptr)}) {
+            const std::string about = std::string("after ") + r.name + ", " +
+                                      (next ? std::string(next) + " next" : "none left");
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << about;
+            QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(unseen_frame_with_focus(), "") << about << ": the focus on " << focus_text();
+            if (!next) {
+                EXPECT_TRUE(shown_frames().empty()) << about;
+                break;
+            }
+            QMdiSubWindow* sub = form(next).sub;
+            EXPECT_EQ(w->mdi->activeSubWindow(), sub) << about;
+            EXPECT_TRUE(sub->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == sub)
+                << about << ": the focus on " << focus_text();
+            if (w->mdi->activeSubWindow() != sub) break;
         }
     }
 }
