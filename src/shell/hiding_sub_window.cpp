@@ -28,7 +28,9 @@ void HidingSubWindow::hideEvent(QHideEvent* e) {
     // Before the toolkit moves the focus on by itself: it would move it to the next control of
     // this same frame, hidden, where typing would still reach the drive.
     // Only for a frame hidden itself, not one hidden with the main window.
-    if (!e->spontaneous() && isHidden() && holds_keyboard()) hand_on_keyboard();
+    if (e->spontaneous() || !isHidden()) return;
+    hidden_maximised_ = isMaximized();
+    if (holds_keyboard()) hand_on_keyboard();
 }
 
 void HidingSubWindow::changeEvent(QEvent* e) {

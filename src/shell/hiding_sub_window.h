@@ -13,6 +13,11 @@ class HidingSubWindow : public QMdiSubWindow {
     // `quitting` tells whether the program is shutting down.
     explicit HidingSubWindow(std::function<bool()> quitting = {});
 
+    // Hidden, and maximised when it was hidden. The workspace may size a hidden maximised frame,
+    // which drops its maximised state without a word; once shown, the frame is maximised again, at
+    // the size the workspace had then. The main window settles its state when it shows it.
+    bool hidden_maximised() const { return !isVisible() && hidden_maximised_; }
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -25,6 +30,7 @@ class HidingSubWindow : public QMdiSubWindow {
     void take_focus_if_none();
 
     std::function<bool()> quitting_;
+    bool hidden_maximised_ = false;
 };
 
 }  // namespace tavro

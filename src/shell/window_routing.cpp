@@ -141,16 +141,21 @@ bool MDIForm1::show_window(const FormRef& f, Placement placement) {
                                         mdi->viewport()->mapToGlobal(QPoint(0, 0)),
                                         screen()->availableGeometry()));
     }
-    if (frame->isMinimized() || frame->isMaximized()) {
-        // Centred only restores such a window and shows it; restore goes on to show it.
-        if (placement == Placement::centred) {
-            frame->showNormal();
-            frame->show();
-            return false;
-        }
-        if (placement == Placement::restore) frame->showNormal();
-    }
+    const auto* hiding = dynamic_cast<const HidingSubWindow*>(f.sub);
+    const bool hidden_maximised = hiding && hiding->hidden_maximised();
+    // Centred only restores such a window and shows it; restore goes on to show it.
+    const bool only_restored = placement == Placement::centred &&
+                               (frame->isMinimized() || frame->isMaximized() || hidden_maximised);
+    const bool restores = placement == Placement::centred || placement == Placement::restore;
+    if (restores && (frame->isMinimized() || frame->isMaximized())) frame->showNormal();
     frame->show();
+    if (hidden_maximised) {
+        // Maximised again as it is shown: an entry that restores the window restores it; one that
+        // keeps its state keeps it maximised, filling the workspace as it is now.
+        frame->showNormal();
+        if (!restores) frame->showMaximized();
+    }
+    if (only_restored) return false;
     if (first_show) take_frame_size_as_given(f.window);
     // Placed once shown: the frame has then taken the size of what it holds.
     if (f.sub)

@@ -265,37 +265,50 @@ TEST_F(WindowStates, AWindowClosedMaximisedOrMinimisedStaysClosed) {
 }
 
 // A window closed maximised and opened again by its entry comes as the entry says, and the same
-// whatever language switches came while it was closed: a page's entry shows it in its normal
-// state, an entry that keeps the window's state (Motor Settings) shows it maximised, filling the
-// workspace.
+// whatever came while it was closed (the language switched both ways, the main window made smaller
+// and larger again): a page's entry shows it in its normal state, an entry that keeps the window's
+// state (Motor Settings) shows it maximised, filling the workspace.
 TEST_F(WindowStates, AWindowClosedMaximisedComesBackAsItsEntrySays) {
     ASSERT_TRUE(start_program());
+    const QSize main_size = w->size();
+    const std::vector<std::pair<std::string, std::function<void()>>> meanwhile = {
+        {"nothing", [] {}},
+        {"the language switched both ways", [&] { switch_language_and_back(); }},
+        {"the main window made smaller and larger again",
+         [&] {
+             w->resize(main_size - QSize(100, 100));
+             QApplication::processEvents();
+             w->resize(main_size);
+         }},
+    };
     for (const WindowRow& r : workspace_table()) {
         if (!can_be_maximised(r.frame) || !r.entries[0].entry) continue;
         const QString entry = QString::fromUtf8(r.entries[0].entry);
         const FormRef& f = form(r.name);
-        // How the window comes back, closed maximised, with or without the switches meanwhile.
-        auto comes_back = [&](bool switches) {
+        const bool keeps_state = r.placement == Placement::keep;
+        std::string plain;
+        for (const auto& [what, action] : meanwhile) {
             w->menu_click("new1");
             w->show_window(f, Placement::restore);
             f.sub->showMaximized();
             QApplication::processEvents();
             f.sub->close();
             QApplication::processEvents();
-            if (switches) switch_language_and_back();
+            action();
+            QApplication::processEvents();
             w->menu(entry)->trigger();
             QApplication::processEvents();
-            return std::string(f.sub->isMaximized() ? "maximised " : "normal ") +
-                   text(f.sub->geometry());
-        };
-        const std::string plain = comes_back(false);
-        const std::string after_switches = comes_back(true);
-        const bool keeps_state = r.placement == Placement::keep;
-        EXPECT_EQ(plain.rfind(keeps_state ? "maximised" : "normal", 0), 0u) << r.name << ": " << plain;
-        if (keeps_state) {
-            EXPECT_EQ(plain, "maximised " + text(QRect(QPoint(), workspace()))) << r.name;
+            const std::string comes = std::string(f.sub->isMaximized() ? "maximised " : "normal ") +
+                                      text(f.sub->geometry());
+            if (keeps_state) {
+                EXPECT_EQ(comes, "maximised " + text(QRect(QPoint(), workspace())))
+                    << r.name << ", " << what << " meanwhile";
+            } else {
+                EXPECT_EQ(comes.rfind("normal", 0), 0u) << r.name << ", " << what << ": " << comes;
+            }
+            if (plain.empty()) plain = comes;
+            EXPECT_EQ(comes, plain) << r.name << ", " << what << " meanwhile";
         }
-        EXPECT_EQ(after_switches, plain) << r.name << ", the language switched both ways meanwhile";
     }
 }
 
@@ -492,7 +505,7 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
                 if (!control) continue;
                 // The user clicks into the control: its window is the active one.
                 f.window->window()->activateWindow();
-                QApplication::processEvents();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(f.window->window())) << about;
                 control->setFocus(Qt::MouseFocusReason);
                 QApplication::processEvents();
                 ASSERT_EQ(QApplication::focusWidget(), control) << about;
