@@ -103,7 +103,6 @@ TEST_F(PosFlowGui, LoadSelectsSegmentZeroAndShowsTheClearedTable) {
     EXPECT_EQ(w->MSHFlexGrid2->item(0, PosTable::col_pos)->background().color(),
               QColor(100, 149, 237));
     EXPECT_EQ(w->Text1->text(), "0");
-    EXPECT_EQ(w->windowTitle(), "Position Table Mode");
     EXPECT_EQ(w->Command5->text(), "Clear Table");
 }
 
@@ -273,7 +272,6 @@ TEST_F(PosFlowGui, AccDecEditorAndClearTable) {
 TEST_F(PosFlowGui, ChineseTexts) {
     cur_lang = 0;
     w->change_my_language();
-    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("位置表模式"));
     EXPECT_EQ(w->Command1->text(), QString::fromUtf8("读取配置表"));
     EXPECT_EQ(w->MSHFlexGrid2->horizontalHeaderItem(PosTable::col_loops)->text(),
               QString::fromUtf8("循环"));

@@ -32,6 +32,7 @@
 #include "setup/ui/digital_io_window.h"
 #include "shell/all_forms.h"
 #include "shell/language_walker.h"
+#include "shell/workspace_table.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
@@ -130,6 +131,16 @@ struct Switch : ShellFixture {
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // Every data row of every page grid shows the name of `lang`.
+    // Every window whose LangTag names both captions shows the language's one on its frame.
+    void expect_captions(int lang) {
+        for (const WindowRow& r : workspace_table()) {
+            const QString tag = QString::fromUtf8(r.lang_tag).section(QLatin1Char('\\'), 0, 0);
+            if (!tag.contains(QLatin1Char('/'))) continue;
+            const FormRef* f = w->all_forms.at(r);
+            ASSERT_NE(f, nullptr) << r.name;
+            EXPECT_EQ(f->frame()->windowTitle(), tag.split(QLatin1Char('/'))[lang]) << r.name;
+        }
+    }
     void expect_names(std::uint8_t lang) {
         for (const auto& page : w->program().pages.pages.pages())
             for (int g = 0; g < page->grid_count(); ++g) {
@@ -181,9 +192,11 @@ TEST_F(Switch, NamesCaptionsAndLanguageSizesFollowOnEveryWindow) {
     ASSERT_TRUE(start());
     expect_names(0);
     expect_pdo_rows_shown();
+    expect_captions(0);
     EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), QString::fromUtf8("关于"));
     w->switch_to_english();
     expect_names(1);
+    expect_captions(1);
     expect_pdo_rows_shown();
     EXPECT_EQ(w->all_forms.find("About")->sub->windowTitle(), "About");
     EXPECT_EQ(w->all_forms.find("modbus")->window->windowTitle(), "ModBus List");

@@ -357,12 +357,7 @@ void PosFlowWindow::lay_out_columns() {
     set_widths(MSHFlexGrid3, field_widths, ctl_field_count, field_title_row);
 }
 
-QString PosFlowWindow::tag_caption(const QString& tag) const {
-    return tag.section(u'\\', 0, 0).split(u'/').value(cur_lang == 0 ? 0 : 1);
-}
-
 void PosFlowWindow::change_my_language() {
-    setWindowTitle(tag_caption(lang_tag()));
     Label1->setText(half(Label1_tag));
     Command1->setText(half(Command1_tag));
     Command2->setText(half(Command2_tag));

@@ -135,7 +135,6 @@ class PosFlowWindow : public WorkspaceWidget {
     QLineEdit* editor_widget(PosEditor editor) const;
     QTableWidget* editor_grid(PosEditor editor) const;
     void show_segment_row(int row);
-    QString tag_caption(const QString& tag) const;
 
     PosFlowModel& model_;
     // The cell each editor was opened on (model rows and columns).
