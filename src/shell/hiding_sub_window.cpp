@@ -25,9 +25,9 @@ void HidingSubWindow::closeEvent(QCloseEvent* e) {
 
 void HidingSubWindow::hideEvent(QHideEvent* e) {
     QMdiSubWindow::hideEvent(e);
-    // Before the toolkit moves the focus on by itself: it would move it to the next control of
-    // this same frame, hidden, where typing would still reach the drive.
-    // Only for a frame hidden itself, not one hidden with the main window.
+    // A frame hidden itself, not one hidden with the main window. The keyboard goes on before the
+    // toolkit moves it by itself, to the next control of this same frame, hidden, where typing
+    // would still reach the drive.
     if (e->spontaneous() || !isHidden()) return;
     hidden_maximised_ = isMaximized();
     if (holds_keyboard()) hand_on_keyboard();
@@ -58,9 +58,13 @@ void HidingSubWindow::hand_on_keyboard() {
         QMdiSubWindow* next = *it;
         if (next == this || !next->isVisible() || next->isMinimized()) continue;
         area->setActiveSubWindow(next);
-        // It takes the keyboard at once, not only when the workspace gets round to it.
+        // It has the keyboard at once, in the control the user left it in where there is one.
         QWidget* focus = window()->focusWidget();
-        if (!focus || !(focus == next || next->isAncestorOf(focus)))
+        if (focus && (focus == next || next->isAncestorOf(focus))) return;
+        QWidget* control = next->widget() ? next->widget()->focusWidget() : nullptr;
+        if (control && control->isVisible() && control->isEnabled())
+            control->setFocus(Qt::ActiveWindowFocusReason);
+        else
             next->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
@@ -69,9 +73,10 @@ void HidingSubWindow::hand_on_keyboard() {
     window()->setFocus(Qt::OtherFocusReason);
 }
 
-// The workspace hands the focus to the window's first control that takes it by Tab even when that
-// control is disabled (Communication Settings while the port is open), which refuses it; a window
-// without such a control gets none. The frame then takes it, so that Ctrl+W closes this window.
+// On activation the workspace gives the focus to the window's first control that takes it by Tab.
+// Where that control is disabled (Communication Settings while the port is open) it refuses, and
+// the focus stays where it was, outside this window: the frame takes it, so that Ctrl+W closes
+// this window. A frame hidden or no longer active by the time this runs takes nothing.
 void HidingSubWindow::take_focus_if_none() {
     if (!isVisible() || !mdiArea() || mdiArea()->activeSubWindow() != this) return;
     QWidget* focus = QApplication::focusWidget();
