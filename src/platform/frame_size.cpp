@@ -21,12 +21,17 @@ class FrameSizer : public QObject {
     Q_OBJECT
   public:
     FrameSizer(QWidget* window, QWidget* frame) : QObject(frame), window_(window), frame_(frame) {
-        // A workspace frame has its normal geometry back when it says its state changed.
+        // A workspace frame says its state changed before it is done changing: restored from
+        // minimised while another window was active, it says so once more while still at its
+        // minimised geometry, which would pass for a size the user gave it. It is sized once the
+        // change is over, in its normal geometry.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates, Qt::WindowStates now) {
-                        if (in_normal_state(now)) pay();
-                    });
+            connect(
+                sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) {
+                    if (in_normal_state(now)) pay();
+                },
+                Qt::QueuedConnection);
         else
             frame->installEventFilter(this);
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace tavro {
@@ -28,13 +29,18 @@ void HidingSubWindow::hideEvent(QHideEvent* e) {
     // A frame hidden itself, not one hidden with the main window. The keyboard goes on before the
     // toolkit moves it by itself, to the next control of this same frame, hidden, where typing
     // would still reach the drive.
-    if (e->spontaneous() || !isHidden()) return;
+    if (e->spontaneous() || !isHidden() || changing_state_) return;
     hidden_maximised_ = isMaximized();
     if (holds_keyboard()) hand_on_keyboard();
 }
 
 void HidingSubWindow::changeEvent(QEvent* e) {
-    QMdiSubWindow::changeEvent(e);
+    {
+        // The workspace hides a frame for a moment while it maximises or restores it.
+        const QScopedValueRollback changing(changing_state_,
+                                            changing_state_ || e->type() == QEvent::WindowStateChange);
+        QMdiSubWindow::changeEvent(e);
+    }
     // A minimised frame activates itself and takes the focus once its state has changed: the
     // keyboard is handed on after that.
     if (e->type() == QEvent::WindowStateChange && isMinimized())

@@ -31,6 +31,7 @@ class HidingSubWindow : public QMdiSubWindow {
 
     std::function<bool()> quitting_;
     bool hidden_maximised_ = false;
+    bool changing_state_ = false;
 };
 
 }  // namespace tavro
