@@ -8,8 +8,7 @@
 
 namespace tavro {
 
-HidingSubWindow::HidingSubWindow(std::function<bool()> quitting)
-    : quitting_(std::move(quitting)) {
+HidingSubWindow::HidingSubWindow(std::function<bool()> quitting) : quitting_(std::move(quitting)) {
     // After the workspace has given the focus on activation.
     connect(this, &QMdiSubWindow::aboutToActivate, this,
             [this] { QTimer::singleShot(0, this, [this] { take_focus_if_none(); }); });
@@ -37,8 +36,8 @@ void HidingSubWindow::hideEvent(QHideEvent* e) {
 void HidingSubWindow::changeEvent(QEvent* e) {
     {
         // The workspace hides a frame for a moment while it maximises or restores it.
-        const QScopedValueRollback changing(changing_state_,
-                                            changing_state_ || e->type() == QEvent::WindowStateChange);
+        const QScopedValueRollback changing(
+            changing_state_, changing_state_ || e->type() == QEvent::WindowStateChange);
         QMdiSubWindow::changeEvent(e);
     }
     // A minimised frame activates itself and takes the focus once its state has changed: the

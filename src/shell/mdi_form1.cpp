@@ -163,7 +163,8 @@ FormRef MDIForm1::make_form(const WindowRow& row) {
     if (row.frame == FrameKind::top_level) {
         // Without the customising flag the window system would add the buttons the table leaves
         // out.
-        f.window->setParent(nullptr, Qt::Window | Qt::CustomizeWindowHint | frame_buttons(row.frame));
+        f.window->setParent(nullptr,
+                            Qt::Window | Qt::CustomizeWindowHint | frame_buttons(row.frame));
         f.window->setAttribute(Qt::WA_QuitOnClose, false);
     } else {
         f.sub = frame_child(f.window, row.frame);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "object_not_on_page.h"
 #include "pages/object_browser.h"
 #include "pages/page_set.h"
 #include "pages/popup_page.h"
@@ -33,7 +34,6 @@
 #include "pages/ui/param_page_window.h"
 #include "platform/language.h"
 #include "shell/workspace_table.h"
-#include "object_not_on_page.h"
 #include "shell_fixture.h"
 
 using namespace tavro;
@@ -63,7 +63,8 @@ class MaximisedFrames : public QObject {
         const WindowRow* row = workspace_row(sub->widget()->objectName());
         // A frame of no row of the table is a fault of its own: nothing says what it may do.
         if (!row)
-            without_button.insert("a frame of no row: " + sub->widget()->objectName().toStdString());
+            without_button.insert("a frame of no row: " +
+                                  sub->widget()->objectName().toStdString());
         else if (!(sub->windowFlags() & Qt::WindowMaximizeButtonHint))
             without_button.insert(row->name);
         return false;
@@ -357,7 +358,8 @@ TEST_F(WindowStates, CtrlWClosesTheActiveWindow) {
         }
         for (const WindowRow& r : workspace_table()) {
             if (r.frame == FrameKind::top_level) continue;
-            const std::string about = std::string(r.name) + (port_open ? " with the port open" : "");
+            const std::string about =
+                std::string(r.name) + (port_open ? " with the port open" : "");
             w->menu_click("new1");
             const FormRef& f = form(r.name);
             w->show_window(f, Placement::restore);
@@ -514,7 +516,8 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
                 leaving.leave(f);
                 QApplication::processEvents();
                 type_keys({Qt::Key_5, Qt::Key_7, Qt::Key_Return, Qt::Key_Space});
-                EXPECT_EQ(unseen_frame_with_focus(), "") << about << ": the focus on " << focus_text();
+                EXPECT_EQ(unseen_frame_with_focus(), "")
+                    << about << ": the focus on " << focus_text();
                 EXPECT_TRUE(port->tx.isEmpty()) << about << ": the keys went to the drive";
                 EXPECT_EQ(w->serial_port->is_open(), port_open) << about;
                 EXPECT_EQ(first_change(before, shown_values(f.window)), "") << about;
