@@ -83,9 +83,9 @@ MDIForm1::MDIForm1(std::unique_ptr<SerialPort> port, QWidget* parent)
     chinese_font_installed = chinese_font_present;
 
     mdi = new QMdiArea(this);
-    // Only a frame's own button maximises it (can_be_maximised): activating a window beside a
-    // maximised one neither maximises the new one nor restores the other, which would also show a
-    // maximised window the user had closed.
+    // Only the user maximises a frame, where the table gives it the button (can_be_maximised):
+    // activating a window beside a maximised one neither maximises the new one nor restores the
+    // other, which would also show a maximised window the user had closed.
     mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi);
     mdi->viewport()->installEventFilter(this);

@@ -467,9 +467,9 @@ struct WindowKeys : WindowStates {
 };
 
 // Keys typed after a window is closed (Ctrl+W or its frame's close) or minimised reach none of its
-// controls: the focus is in no window the user cannot see, no frame goes to the drive and no
-// control's value changes; with the port closed it stays closed (Space on a hidden OPEN would open
-// it).
+// controls: the window used before it (About, which no key changes) has the keyboard, the focus is
+// in no window the user cannot see, no frame goes to the drive and no control's value changes; with
+// the port closed it stays closed (Space on a hidden OPEN would open it).
 TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
     ASSERT_TRUE(start_program());
     struct Leaving {
@@ -500,6 +500,8 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
                 const std::string about = std::string(r.name) + " " + leaving.what +
                                           (port_open ? ", the port open" : ", the port closed");
                 w->menu_click("new1");
+                const FormRef& used_before = form("About");
+                w->show_window(used_before, Placement::restore);
                 const FormRef& f = form(r.name);
                 w->show_window(f, Placement::restore);
                 QApplication::processEvents();
@@ -515,6 +517,14 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
                 port->tx.clear();
                 leaving.leave(f);
                 QApplication::processEvents();
+                // A window of its own leaves the workspace as it was.
+                if (f.sub) {
+                    EXPECT_EQ(w->mdi->activeSubWindow(), used_before.sub) << about;
+                    QWidget* focus = QApplication::focusWidget();
+                    EXPECT_TRUE(focus &&
+                                (focus == used_before.sub || used_before.sub->isAncestorOf(focus)))
+                        << about << ": the focus on " << focus_text();
+                }
                 type_keys({Qt::Key_5, Qt::Key_7, Qt::Key_Return, Qt::Key_Space});
                 EXPECT_EQ(unseen_frame_with_focus(), "")
                     << about << ": the focus on " << focus_text();
