@@ -3,13 +3,13 @@
 // A window's position is its meindex; every one has must_fresh. The program's windows are made
 // when they are first asked for (a menu entry, a project file, the link, the object picker): a
 // window the user has not opened costs the start-up nothing.
-#include <QMdiSubWindow>
 #include <QString>
 #include <functional>
 #include <span>
 #include <vector>
 
 #include "platform/workspace_window.h"
+#include "shell/hiding_sub_window.h"
 #include "shell/workspace_table.h"
 
 namespace tavro {
@@ -18,8 +18,8 @@ struct FormRef {
     QString name;
     const WindowRow* row = nullptr;
     WorkspaceWindow* contract = nullptr;
-    QWidget* window = nullptr;     // the window's own widget
-    QMdiSubWindow* sub = nullptr;  // its frame in the MDI area; null for a top-level window
+    QWidget* window = nullptr;       // the window's own widget
+    HidingSubWindow* sub = nullptr;  // its frame in the MDI area; null for a top-level window
 
     // The widget that is shown and hidden: the frame, or the window itself.
     QWidget* frame() const { return sub ? static_cast<QWidget*>(sub) : window; }

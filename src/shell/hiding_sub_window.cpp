@@ -1,17 +1,63 @@
 #include "shell/hiding_sub_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace tavro {
+namespace {
+
+// The control of `frame` that takes the keyboard when the frame is active: the one the user left
+// there, else the first that takes Tab, as the workspace gives it on activation; null for none.
+QWidget* control_for_keyboard(const QMdiSubWindow& frame) {
+    const auto usable = [&frame](QWidget* c) {
+        return c && c != &frame && frame.isAncestorOf(c) && c->isVisible() && c->isEnabled() &&
+               c->focusPolicy() != Qt::NoFocus;
+    };
+    if (frame.widget() && usable(frame.widget()->focusWidget()))
+        return frame.widget()->focusWidget();
+    for (QWidget* c = frame.nextInFocusChain(); c && c != &frame; c = c->nextInFocusChain())
+        if (usable(c) && (c->focusPolicy() & Qt::TabFocus)) return c;
+    return nullptr;
+}
+
+// The active `frame` takes the main window's keyboard into a control of its own, or holds it itself
+// where no control can take it (Communication Settings with the port open, whose controls are then
+// disabled), so that Ctrl+W still closes it.
+//
+// The workspace does its own part of this, but leaves the keyboard on the frame where the control
+// it had is hidden at that moment (a frame restored from its icon shows its controls only after it
+// is activated), and outside the window where its first control refuses it.
+//
+// This reads and sets the main window's own focus, never a message box's or that of a window of
+// its own: while one of those is active it keeps the keyboard, and the main window hands its own
+// on to this control once it is active again.
+void take_keyboard(QMdiSubWindow& frame) {
+    if (!frame.isVisible() || frame.isMinimized() || !frame.mdiArea() ||
+        frame.mdiArea()->activeSubWindow() != &frame)
+        return;
+    QWidget* focus = frame.window()->focusWidget();
+    if (focus && focus != &frame && frame.isAncestorOf(focus) && focus->isVisible()) return;
+    if (QWidget* control = control_for_keyboard(frame))
+        control->setFocus(Qt::ActiveWindowFocusReason);
+    else if (focus != &frame)
+        frame.setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
 
 HidingSubWindow::HidingSubWindow(std::function<bool()> quitting) : quitting_(std::move(quitting)) {
-    // After the workspace has given the focus on activation.
+    // Once the workspace has done its part of the activation, and shown a frame it restores.
     connect(this, &QMdiSubWindow::aboutToActivate, this,
-            [this] { QTimer::singleShot(0, this, [this] { take_focus_if_none(); }); });
+            [this] { QTimer::singleShot(0, this, [this] { take_keyboard(*this); }); });
+}
+
+void HidingSubWindow::show_for_entry(bool keep_state) {
+    const bool was_maximised = isHidden() && hidden_maximised_;
+    show();
+    if (!was_maximised) return;
+    showNormal();
+    if (keep_state) showMaximized();
 }
 
 void HidingSubWindow::closeEvent(QCloseEvent* e) {
@@ -25,27 +71,23 @@ void HidingSubWindow::closeEvent(QCloseEvent* e) {
 
 void HidingSubWindow::hideEvent(QHideEvent* e) {
     QMdiSubWindow::hideEvent(e);
-    // A frame hidden itself, not one hidden with the main window. The keyboard goes on before the
-    // toolkit moves it by itself, to the next control of this same frame, hidden, where typing
-    // would still reach the drive.
-    if (e->spontaneous() || !isHidden() || changing_state_) return;
+    // Not a frame hidden with the main window.
+    if (e->spontaneous() || !isHidden()) return;
+    // The workspace hides a frame for a moment too while it changes the frame's state: the mark
+    // then follows the state, and it is the one the frame was closed in once the frame stays
+    // hidden.
     hidden_maximised_ = isMaximized();
+    // Before the toolkit moves the keyboard on by itself, to the next control of this same frame,
+    // hidden, where typing would still reach the drive. A frame hidden only for a moment takes
+    // it back as it is shown again.
     if (holds_keyboard()) hand_on_keyboard();
 }
 
 void HidingSubWindow::changeEvent(QEvent* e) {
-    {
-        // The workspace hides a frame for a moment while it maximises or restores it.
-        const QScopedValueRollback changing(
-            changing_state_, changing_state_ || e->type() == QEvent::WindowStateChange);
-        QMdiSubWindow::changeEvent(e);
-    }
-    // A minimised frame activates itself and takes the focus once its state has changed: the
-    // keyboard is handed on after that.
-    if (e->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] {
-            if (isMinimized() && holds_keyboard()) hand_on_keyboard();
-        });
+    QMdiSubWindow::changeEvent(e);
+    // Minimising a frame activates it and gives it the focus, and so does a click on its icon.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && holds_keyboard())
+        hand_on_keyboard();
 }
 
 bool HidingSubWindow::holds_keyboard() const {
@@ -63,29 +105,13 @@ void HidingSubWindow::hand_on_keyboard() {
         QMdiSubWindow* next = *it;
         if (next == this || !next->isVisible() || next->isMinimized()) continue;
         area->setActiveSubWindow(next);
-        // It has the keyboard at once, in the control the user left it in where there is one.
-        QWidget* focus = window()->focusWidget();
-        if (focus && (focus == next || next->isAncestorOf(focus))) return;
-        QWidget* control = next->widget() ? next->widget()->focusWidget() : nullptr;
-        if (control && control->isVisible() && control->isEnabled())
-            control->setFocus(Qt::ActiveWindowFocusReason);
-        else
-            next->setFocus(Qt::ActiveWindowFocusReason);
+        // It has the keyboard at once, not only once the workspace gets round to it.
+        take_keyboard(*next);
         return;
     }
-    // None left: the main window keeps the keyboard, outside every child window.
+    // None left: the main window keeps the keyboard, and no child window stays active.
     area->setActiveSubWindow(nullptr);
     window()->setFocus(Qt::OtherFocusReason);
-}
-
-// On activation the workspace gives the focus to the window's first control that takes it by Tab.
-// Where that control is disabled (Communication Settings while the port is open) it refuses, and
-// the focus stays where it was, outside this window: the frame takes it, so that Ctrl+W closes
-// this window. A frame hidden or no longer active by the time this runs takes nothing.
-void HidingSubWindow::take_focus_if_none() {
-    if (!isVisible() || !mdiArea() || mdiArea()->activeSubWindow() != this) return;
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus)) setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace tavro

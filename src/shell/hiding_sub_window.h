@@ -1,8 +1,13 @@
 #pragma once
 // A child window of the main window that the user's close only hides, so pages keep their rows
-// and values; the program's own shutdown really closes it. A frame the user can no longer see
-// (hidden by any way, or minimised) keeps no keyboard: the window used before it takes it over.
-// User-interface thread only.
+// and values; the program's own shutdown really closes it.
+//
+// The keyboard follows what the user can see. A frame hidden on its own (the user's close, Ctrl+W,
+// File/New, a pick, the program) or minimised, while it holds the main window's keyboard, hands it
+// to the window used before it, or to the main window; a frame hidden together with the main window
+// keeps it for when both come back. A frame activated (opened, restored, clicked) takes the
+// keyboard into the control the user left in it, else into its first control that takes Tab, and
+// holds it itself only where no control can take it. User-interface thread only.
 #include <QMdiSubWindow>
 #include <functional>
 
@@ -13,10 +18,11 @@ class HidingSubWindow : public QMdiSubWindow {
     // `quitting` tells whether the program is shutting down.
     explicit HidingSubWindow(std::function<bool()> quitting = {});
 
-    // Hidden, and maximised when it was hidden. The workspace may size a hidden maximised frame,
-    // which drops its maximised state without a word; once shown, the frame is maximised again, at
-    // the size the workspace had then. The main window settles its state when it shows it.
-    bool hidden_maximised() const { return !isVisible() && hidden_maximised_; }
+    // Shows the frame for a window's entry. A frame the user closed while maximised comes in its
+    // normal state, or maximised again where `keep_state`, filling the workspace as it is now: the
+    // workspace may have sized it while hidden, which drops its maximised state without a word,
+    // and shown as it is it would maximise itself at the workspace's old size.
+    void show_for_entry(bool keep_state);
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -27,11 +33,9 @@ class HidingSubWindow : public QMdiSubWindow {
     bool quitting() const { return quitting_ && quitting_(); }
     bool holds_keyboard() const;
     void hand_on_keyboard();
-    void take_focus_if_none();
 
     std::function<bool()> quitting_;
     bool hidden_maximised_ = false;
-    bool changing_state_ = false;
 };
 
 }  // namespace tavro

@@ -130,7 +130,7 @@ MDIForm1::~MDIForm1() {
     mdi = nullptr;
 }
 
-QMdiSubWindow* MDIForm1::frame_child(QWidget* w, FrameKind kind) {
+HidingSubWindow* MDIForm1::frame_child(QWidget* w, FrameKind kind) {
     auto* sub = new HidingSubWindow([this] { return program_->quitting(); });
     sub->setWindowFlags(Qt::SubWindow | frame_buttons(kind));
     sub->hide();

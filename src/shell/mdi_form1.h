@@ -122,7 +122,7 @@ class MDIForm1 : public QMainWindow, public WindowServices, public GridPopupHost
     void plan_windows();
     FormRef make_form(const WindowRow& row);
     void settle_form(FormRef& f);
-    QMdiSubWindow* frame_child(QWidget* w, FrameKind kind);
+    HidingSubWindow* frame_child(QWidget* w, FrameKind kind);
     void apply_edition_changes();
     void apply_edition(const FormRef& f);
     void hide_partner_windows();

@@ -12,7 +12,6 @@
 #include "platform/language.h"
 #include "platform/message_sink.h"
 #include "platform/program_folder.h"
-#include "shell/hiding_sub_window.h"
 #include "shell/mdi_form1.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_icons.h"
@@ -141,20 +140,18 @@ bool MDIForm1::show_window(const FormRef& f, Placement placement) {
                                         mdi->viewport()->mapToGlobal(QPoint(0, 0)),
                                         screen()->availableGeometry()));
     }
-    const auto* hiding = dynamic_cast<const HidingSubWindow*>(f.sub);
-    const bool hidden_maximised = hiding && hiding->hidden_maximised();
-    // Centred only restores such a window and shows it; restore goes on to show it.
-    const bool only_restored = placement == Placement::centred &&
-                               (frame->isMinimized() || frame->isMaximized() || hidden_maximised);
+    const bool minimised_or_maximised = frame->isMinimized() || frame->isMaximized();
     const bool restores = placement == Placement::centred || placement == Placement::restore;
-    if (restores && (frame->isMinimized() || frame->isMaximized())) frame->showNormal();
-    frame->show();
-    if (hidden_maximised) {
-        // Maximised again as it is shown: an entry that restores the window restores it; one that
-        // keeps its state keeps it maximised, filling the workspace as it is now.
-        frame->showNormal();
-        if (!restores) frame->showMaximized();
-    }
+    // A window of its own has no minimise button, but a window manager may give it one: its entry
+    // brings it back in any case, as it would otherwise stay out of reach.
+    if ((restores || !f.sub) && minimised_or_maximised) frame->showNormal();
+    if (f.sub)
+        f.sub->show_for_entry(!restores);
+    else
+        frame->show();
+    // Centred only restores a minimised or maximised window and shows it; the rest goes on to
+    // place it and bring it to the front.
+    const bool only_restored = placement == Placement::centred && minimised_or_maximised;
     if (only_restored) return false;
     if (first_show) take_frame_size_as_given(f.window);
     // Placed once shown: the frame has then taken the size of what it holds.

@@ -18,12 +18,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "object_not_on_page.h"
@@ -313,6 +316,82 @@ TEST_F(WindowStates, AWindowClosedMaximisedComesBackAsItsEntrySays) {
     }
 }
 
+// An entry that keeps its window's state follows what the user last did with it (Motor Settings):
+// closed maximised it comes maximised; restored by the user it stays normal when its entry is
+// chosen again; closed in its normal state it comes normal.
+TEST_F(WindowStates, AnEntryThatKeepsTheStateFollowsTheUser) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        if (r.placement != Placement::keep || !can_be_maximised(r.frame) || !r.entries[0].entry)
+            continue;
+        QAction* entry = w->menu(QString::fromUtf8(r.entries[0].entry));
+        ASSERT_NE(entry, nullptr) << r.name;
+        const FormRef& f = form(r.name);
+        w->menu_click("new1");
+        entry->trigger();
+        f.sub->showMaximized();
+        QApplication::processEvents();
+        const std::vector<std::tuple<std::string, std::function<void()>, bool>> steps = {
+            {"closed maximised and opened again",
+             [&] {
+                 f.sub->close();
+                 QApplication::processEvents();
+                 entry->trigger();
+             },
+             true},
+            {"restored, then its entry chosen",
+             [&] {
+                 f.sub->showNormal();
+                 QApplication::processEvents();
+                 entry->trigger();
+             },
+             false},
+            {"closed normal and opened again",
+             [&] {
+                 f.sub->close();
+                 QApplication::processEvents();
+                 entry->trigger();
+             },
+             false},
+        };
+        for (const auto& [what, step, maximised] : steps) {
+            step();
+            QApplication::processEvents();
+            ASSERT_TRUE(f.sub->isVisible()) << r.name << " " << what;
+            EXPECT_EQ(f.sub->isMaximized(), maximised) << r.name << " " << what;
+            if (maximised) {
+                EXPECT_EQ(text(f.sub->geometry()), text(QRect(QPoint(), workspace())))
+                    << r.name << " " << what;
+            }
+        }
+    }
+}
+
+// A window of its own that the desktop minimised (a window manager may give it a minimise button
+// the program does not ask for) comes back from its entry: normal, and active.
+TEST_F(WindowStates, AWindowOfItsOwnMinimisedComesBackFromItsEntry) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        if (r.frame != FrameKind::top_level) continue;
+        const FormRef& f = form(r.name);
+        for (const WayIn& way : ways_into(r, page_beside(r))) {
+            const std::string about = std::string(r.name) + " by " + way.what;
+            way.open();
+            QApplication::processEvents();
+            f.window->showMinimized();
+            QApplication::processEvents();
+            ASSERT_TRUE(f.window->isMinimized()) << about;
+            way.open();
+            QApplication::processEvents();
+            EXPECT_FALSE(f.window->isMinimized()) << about;
+            EXPECT_TRUE(f.window->isVisible()) << about;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.window)) << about;
+            f.window->close();
+            QApplication::processEvents();
+        }
+    }
+}
+
 // Every frame has the buttons its row's frame kind gives it: a child window both, one that can only
 // be minimised the minimise button, a fixed one neither; and no window of a fixed size stands in a
 // frame that could maximise it.
@@ -536,6 +615,177 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
     }
 }
 
+// Where on a minimised frame's title bar `part` is, as the style lays it out.
+QPoint title_bar_point(QMdiSubWindow* frame, QStyle::SubControl part) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame);
+    opt.text = frame->windowTitle();
+    opt.icon = frame->windowIcon();
+    opt.titleBarFlags = frame->windowFlags();
+    opt.titleBarState = frame->windowState();
+    opt.subControls = QStyle::SC_All;
+    opt.rect = QRect(0, 0, frame->width(),
+                     frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, frame).center();
+}
+
+// The pointer comes over `at` of `widget`, no button pressed, by way of the pixel beside it (a
+// frame finds what is under the pointer only on a move after the one that ends a drag or a click).
+// Sent to the widget itself: where the pointer already is, the offscreen platform moves nothing.
+void pointer_over(QWidget* widget, QPoint at) {
+    for (const QPoint p : {at - QPoint(1, 0), at}) {
+        QMouseEvent move(QEvent::MouseMove, p, widget->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+}
+
+// A cell of one of the window's grids that opens a text editor when the user clicks it, the
+// editor open with "33" typed in it; false for a window that edits in no cell.
+bool open_cell_editor(QWidget* window) {
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        if (!grid->isVisible() || !grid->isEnabled() || !grid->model()) continue;
+        const QAbstractItemModel& m = *grid->model();
+        for (int row = 0; row < m.rowCount(); ++row)
+            for (int col = 0; col < m.columnCount(); ++col) {
+                const QRect cell = grid->visualRect(m.index(row, col));
+                if (!grid->viewport()->rect().contains(cell.center())) continue;
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                QApplication::processEvents();
+                auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!edit || !edit->isVisible() || !window->isAncestorOf(edit) ||
+                    qobject_cast<QComboBox*>(edit->parentWidget()))
+                    continue;
+                QTest::keyClicks(edit, "33");
+                return true;
+            }
+    }
+    return false;
+}
+
+// Whether a control of `window` takes the keyboard by Tab: the one the workspace gives it on
+// activation.
+bool has_tab_control(QWidget* window) {
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisible()) return true;
+    return false;
+}
+
+// A window restored from its icon, however the user restores it, takes the keyboard back: in the
+// control the user left, or where that has gone (a cell editor closed by the minimise) in the
+// control the window gives on activation; its frame keeps it only where no control can take it.
+// The same with a value being typed in a cell when it was minimised, which is dropped unwritten.
+TEST_F(WindowKeys, ARestoredWindowTakesTheKeyboardBack) {
+    ASSERT_TRUE(start_program());
+    w->comm.toggle_port();
+    ASSERT_TRUE(w->serial_port->is_open());
+    w->scheduler.set_timer_enabled(false);
+    using Restore = std::function<void(const FormRef&)>;
+    std::vector<std::pair<std::string, Restore>> restores = {
+        {"its icon's restore button",
+         [](const FormRef& f) {
+             // The frame presses the button the pointer came over.
+             const QPoint button = title_bar_point(f.sub, QStyle::SC_TitleBarNormalButton);
+             pointer_over(f.sub, button);
+             QTest::mouseClick(f.sub, Qt::LeftButton, {}, button);
+         }},
+        {"a double-click on its icon",
+         [](const FormRef& f) {
+             const QPoint caption = title_bar_point(f.sub, QStyle::SC_TitleBarLabel);
+             pointer_over(f.sub, caption);
+             // A double-click comes as a click, then a second press that is the double-click.
+             QTest::mouseClick(f.sub, Qt::LeftButton, {}, caption);
+             QTest::mouseDClick(f.sub, Qt::LeftButton, {}, caption);
+             QTest::mouseRelease(f.sub, Qt::LeftButton, {}, caption);
+         }},
+        // Restore is the first entry of the frame's system menu.
+        {"its system menu",
+         [](const FormRef& f) { f.sub->systemMenu()->actions().value(0)->trigger(); }},
+        {"its entry",
+         [this](const FormRef& f) {
+             const WindowRow& r = *workspace_row(f.name);
+             const QString entry = QString::fromUtf8(r.entries[0].entry);
+             w->menu(entry) ? w->menu(entry)->trigger() : w->tool(entry)->trigger();
+         }},
+    };
+    for (const WindowRow& r : workspace_table()) {
+        if (!can_be_minimised(r.frame)) continue;
+        for (const bool editing : {false, true}) {
+            for (const auto& [way, restore] : restores) {
+                // An entry that keeps the window's state leaves it minimised.
+                if (way == "its entry" && (!r.entries[0].entry || r.placement == Placement::keep))
+                    continue;
+                const std::string about = std::string(r.name) + " restored by " + way +
+                                          (editing ? ", a cell being edited" : "");
+                w->menu_click("new1");
+                const FormRef& f = form(r.name);
+                w->show_window(form("About"), Placement::restore);
+                w->show_window(f, Placement::restore);
+                QApplication::processEvents();
+                QWidget* control = keyboard_control(f.window);
+                if (!control) continue;
+                f.window->window()->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(f.window->window())) << about;
+                control->setFocus(Qt::MouseFocusReason);
+                QApplication::processEvents();
+                if (editing) {
+                    if (!open_cell_editor(f.window)) break;
+                    control = QApplication::focusWidget();
+                }
+                port->tx.clear();
+                f.sub->showMinimized();
+                QApplication::processEvents();
+                ASSERT_TRUE(f.sub->isMinimized()) << about;
+                restore(f);
+                QApplication::processEvents();
+                ASSERT_FALSE(f.sub->isMinimized()) << about;
+                EXPECT_EQ(w->mdi->activeSubWindow(), f.sub) << about;
+                QWidget* focus = QApplication::focusWidget();
+                const std::string at = about + ": the focus on " + focus_text();
+                if (control->isVisible() && control->isEnabled())
+                    EXPECT_EQ(focus, control) << at;
+                else if (has_tab_control(f.window))
+                    EXPECT_TRUE(focus && focus != f.window && f.window->isAncestorOf(focus) &&
+                                focus->isVisible())
+                        << at;
+                else
+                    EXPECT_EQ(focus, f.sub) << at;
+                EXPECT_TRUE(port->tx.isEmpty()) << about << ": the typed value went to the drive";
+            }
+        }
+    }
+}
+
+// A window maximised and restored again by the user stays the active one, in front, with the
+// keyboard where the user left it: the workspace hides its frame for a moment on the way, which is
+// no close.
+TEST_F(WindowKeys, AWindowMaximisedAndRestoredKeepsTheKeyboard) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        if (!can_be_maximised(r.frame)) continue;
+        w->menu_click("new1");
+        const FormRef& f = form(r.name);
+        w->show_window(form("About"), Placement::restore);
+        w->show_window(f, Placement::restore);
+        QApplication::processEvents();
+        QWidget* control = keyboard_control(f.window);
+        if (!control) continue;
+        control->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        for (const bool maximise : {true, false}) {
+            const std::string about = std::string(r.name) + (maximise ? " maximised" : " restored");
+            maximise ? f.sub->showMaximized() : f.sub->showNormal();
+            QApplication::processEvents();
+            ASSERT_EQ(f.sub->isMaximized(), maximise) << about;
+            EXPECT_EQ(w->mdi->activeSubWindow(), f.sub) << about;
+            EXPECT_EQ(w->mdi->subWindowList(QMdiArea::StackingOrder).constLast(), f.sub)
+                << about << ": another window came in front";
+            EXPECT_EQ(QApplication::focusWidget(), control)
+                << about << ": the focus on " << focus_text();
+        }
+    }
+}
+
 // The picker the popup's Add brings up hides with the pick: what the user types next reaches
 // neither its search box nor anything else of it.
 TEST_F(WindowKeys, ThePickerTakesNoKeysAfterThePick) {
@@ -569,7 +819,7 @@ TEST_F(WindowKeys, ThePickerTakesNoKeysAfterThePick) {
 
 // The window closed by Ctrl+W hands the keyboard to the one the user had active before it, which a
 // second Ctrl+W then closes, and so on; once the last is closed the keyboard is in no hidden
-// window.
+// window and no window is active, so that the window opened again takes the keyboard and Ctrl+W.
 TEST_F(WindowKeys, TheWindowUsedBeforeTakesOverWhenTheActiveOneCloses) {
     ASSERT_TRUE(start_program());
     for (const WindowRow& r : workspace_table()) {
@@ -594,6 +844,17 @@ TEST_F(WindowKeys, TheWindowUsedBeforeTakesOverWhenTheActiveOneCloses) {
             EXPECT_EQ(unseen_frame_with_focus(), "") << about << ": the focus on " << focus_text();
             if (!next) {
                 EXPECT_TRUE(shown_frames().empty()) << about;
+                // No window stays active behind the user's back: opened again, the window is
+                // activated anew and takes the keyboard, and Ctrl+W closes it again.
+                EXPECT_EQ(w->mdi->activeSubWindow(), nullptr) << about;
+                ways_into(r, used_last).front().open();
+                QApplication::processEvents();
+                ASSERT_TRUE(form(r.name).sub->isVisible()) << about;
+                focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+                QApplication::processEvents();
+                EXPECT_FALSE(form(r.name).sub->isVisible())
+                    << r.name << " opened again, Ctrl+W on " << focus_text();
                 break;
             }
             QMdiSubWindow* sub = form(next).sub;
