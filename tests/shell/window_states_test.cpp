@@ -2,9 +2,10 @@
 // own ways in (menu entry, toolbar button, project file, the object picker) over a maximised page
 // and closed again by the user, leaves the page maximised and alone in the workspace; no window the
 // user closed comes back by itself, whether it was closed maximised or minimised, and one opened
-// again comes as its entry says; a frame has the buttons its row gives it and is never maximised
-// without one; and a window closed or minimised takes no more keys, the one used before it taking
-// the keyboard.
+// again comes as its entry says, a window of its own minimised by the desktop included; a frame has
+// the buttons its row gives it and is never maximised without one; and a window closed or
+// minimised takes no more keys, the one used before it taking the keyboard, while one restored,
+// maximised or opened again takes it back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -377,13 +378,13 @@ TEST_F(WindowStates, AWindowOfItsOwnMinimisedComesBackFromItsEntry) {
         for (const WayIn& way : ways_into(r, page_beside(r))) {
             const std::string about = std::string(r.name) + " by " + way.what;
             way.open();
-            QApplication::processEvents();
+            // The user minimises it once the window manager has made it the active window; a
+            // window manager minimises and restores in its own time.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.window)) << about;
             f.window->showMinimized();
-            QApplication::processEvents();
-            ASSERT_TRUE(f.window->isMinimized()) << about;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->isMinimized(); })) << about;
             way.open();
-            QApplication::processEvents();
-            EXPECT_FALSE(f.window->isMinimized()) << about;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.window->isMinimized(); })) << about;
             EXPECT_TRUE(f.window->isVisible()) << about;
             EXPECT_TRUE(QTest::qWaitForWindowActive(f.window)) << about;
             f.window->close();
