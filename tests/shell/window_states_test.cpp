@@ -532,6 +532,23 @@ void type_keys(const std::vector<int>& keys) {
 }
 
 struct WindowKeys : WindowStates {
+    // About (which no key changes) opened, then the window of `f` over it, every other window
+    // closed; the user clicks into the window's keyboard control, which is returned (null for a
+    // window without one).
+    QWidget* open_with_keyboard_in(const FormRef& f) {
+        w->menu_click("new1");
+        w->show_window(form("About"), Placement::restore);
+        w->show_window(f, Placement::restore);
+        QApplication::processEvents();
+        QWidget* control = keyboard_control(f.window);
+        if (!control) return nullptr;
+        f.window->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.window->window()))
+            ADD_FAILURE() << f.name.toStdString() << " never became active";
+        control->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        return control;
+    }
     // The frames the user cannot see (hidden, or minimised to their caption) that hold the
     // keyboard's focus: none, ever.
     std::string unseen_frame_with_focus() {
@@ -579,19 +596,10 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
                 if (!leaving.applies(r)) continue;
                 const std::string about = std::string(r.name) + " " + leaving.what +
                                           (port_open ? ", the port open" : ", the port closed");
-                w->menu_click("new1");
                 const FormRef& used_before = form("About");
-                w->show_window(used_before, Placement::restore);
                 const FormRef& f = form(r.name);
-                w->show_window(f, Placement::restore);
-                QApplication::processEvents();
-                QWidget* control = keyboard_control(f.window);
+                QWidget* control = open_with_keyboard_in(f);
                 if (!control) continue;
-                // The user clicks into the control: its window is the active one.
-                f.window->window()->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(f.window->window())) << about;
-                control->setFocus(Qt::MouseFocusReason);
-                QApplication::processEvents();
                 ASSERT_EQ(QApplication::focusWidget(), control) << about;
                 const std::vector<std::string> before = shown_values(f.window);
                 port->tx.clear();
@@ -718,17 +726,9 @@ TEST_F(WindowKeys, ARestoredWindowTakesTheKeyboardBack) {
                     continue;
                 const std::string about = std::string(r.name) + " restored by " + way +
                                           (editing ? ", a cell being edited" : "");
-                w->menu_click("new1");
                 const FormRef& f = form(r.name);
-                w->show_window(form("About"), Placement::restore);
-                w->show_window(f, Placement::restore);
-                QApplication::processEvents();
-                QWidget* control = keyboard_control(f.window);
+                QWidget* control = open_with_keyboard_in(f);
                 if (!control) continue;
-                f.window->window()->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(f.window->window())) << about;
-                control->setFocus(Qt::MouseFocusReason);
-                QApplication::processEvents();
                 if (editing) {
                     if (!open_cell_editor(f.window)) break;
                     control = QApplication::focusWidget();
@@ -764,15 +764,9 @@ TEST_F(WindowKeys, AWindowMaximisedAndRestoredKeepsTheKeyboard) {
     ASSERT_TRUE(start_program());
     for (const WindowRow& r : workspace_table()) {
         if (!can_be_maximised(r.frame)) continue;
-        w->menu_click("new1");
         const FormRef& f = form(r.name);
-        w->show_window(form("About"), Placement::restore);
-        w->show_window(f, Placement::restore);
-        QApplication::processEvents();
-        QWidget* control = keyboard_control(f.window);
+        QWidget* control = open_with_keyboard_in(f);
         if (!control) continue;
-        control->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
         for (const bool maximise : {true, false}) {
             const std::string about = std::string(r.name) + (maximise ? " maximised" : " restored");
             maximise ? f.sub->showMaximized() : f.sub->showNormal();
