@@ -54,6 +54,7 @@ HidingSubWindow::HidingSubWindow(std::function<bool()> quitting) : quitting_(std
 
 void HidingSubWindow::show_for_entry(bool keep_state) {
     const bool was_maximised = isHidden() && hidden_maximised_;
+    if (!keep_state && (isMinimized() || isMaximized())) showNormal();
     show();
     if (!was_maximised) return;
     showNormal();

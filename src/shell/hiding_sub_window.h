@@ -18,10 +18,11 @@ class HidingSubWindow : public QMdiSubWindow {
     // `quitting` tells whether the program is shutting down.
     explicit HidingSubWindow(std::function<bool()> quitting = {});
 
-    // Shows the frame for a window's entry. A frame the user closed while maximised comes in its
-    // normal state, or maximised again where `keep_state`, filling the workspace as it is now: the
-    // workspace may have sized it while hidden, which drops its maximised state without a word,
-    // and shown as it is it would maximise itself at the workspace's old size.
+    // Shows the frame for a window's entry: in its normal state, or where `keep_state` in the state
+    // it has. A frame the user closed while maximised comes maximised again where `keep_state`,
+    // filling the workspace as it is now: the workspace may have sized it while hidden, which drops
+    // its maximised state without a word, and shown as it is it would maximise itself at the
+    // workspace's old size.
     void show_for_entry(bool keep_state);
 
   protected:

@@ -142,13 +142,14 @@ bool MDIForm1::show_window(const FormRef& f, Placement placement) {
     }
     const bool minimised_or_maximised = frame->isMinimized() || frame->isMaximized();
     const bool restores = placement == Placement::centred || placement == Placement::restore;
-    // A window of its own has no minimise button, but a window manager may give it one: its entry
-    // brings it back in any case, as it would otherwise stay out of reach.
-    if ((restores || !f.sub) && minimised_or_maximised) frame->showNormal();
-    if (f.sub)
+    if (f.sub) {
         f.sub->show_for_entry(!restores);
-    else
+    } else {
+        // A window of its own has no minimise button, but a window manager may give it one: its
+        // entry brings it back in any case, as it would otherwise stay out of reach.
+        if (frame->isMinimized()) frame->showNormal();
         frame->show();
+    }
     // Centred only restores a minimised or maximised window and shows it; the rest goes on to
     // place it and bring it to the front.
     const bool only_restored = placement == Placement::centred && minimised_or_maximised;

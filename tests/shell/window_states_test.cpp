@@ -710,12 +710,7 @@ TEST_F(WindowKeys, ARestoredWindowTakesTheKeyboardBack) {
         // Restore is the first entry of the frame's system menu.
         {"its system menu",
          [](const FormRef& f) { f.sub->systemMenu()->actions().value(0)->trigger(); }},
-        {"its entry",
-         [this](const FormRef& f) {
-             const WindowRow& r = *workspace_row(f.name);
-             const QString entry = QString::fromUtf8(r.entries[0].entry);
-             w->menu(entry) ? w->menu(entry)->trigger() : w->tool(entry)->trigger();
-         }},
+        {"its entry", [this](const FormRef& f) { ways_into(*f.row, "Basic").front().open(); }},
     };
     for (const WindowRow& r : workspace_table()) {
         if (!can_be_minimised(r.frame)) continue;
