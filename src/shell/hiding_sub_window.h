@@ -3,11 +3,15 @@
 // and values; the program's own shutdown really closes it.
 //
 // The keyboard follows what the user can see. A frame hidden on its own (the user's close, Ctrl+W,
-// File/New, a pick, the program) or minimised, while it holds the main window's keyboard, hands it
-// to the window used before it, or to the main window; a frame hidden together with the main window
-// keeps it for when both come back. A frame activated (opened, restored, clicked) takes the
-// keyboard into the control the user left in it, else into its first control that takes Tab, and
-// holds it itself only where no control can take it. User-interface thread only.
+// File/New, a pick, the program), minimised or its icon clicked, while it holds the main window's
+// keyboard, hands it on once: to the window used before it, or, where none is left, to the main
+// window with no child window active. A hand-over starts no other. A frame hidden together with
+// the main window keeps the keyboard for when both come back, and one the workspace hides only for
+// a moment while it maximises, restores or minimises it hands nothing on: no other window is
+// activated on the way. A frame activated (opened, restored, given the keyboard back) takes it into
+// the control the user left in it, else where the workspace puts it on opening: its first control
+// that takes Tab, where that control is enabled; where it is disabled, the frame holds the keyboard
+// itself. User-interface thread only.
 #include <QMdiSubWindow>
 #include <functional>
 
@@ -36,7 +40,10 @@ class HidingSubWindow : public QMdiSubWindow {
     void hand_on_keyboard();
 
     std::function<bool()> quitting_;
-    bool hidden_maximised_ = false;
+    // Whether the frame was maximised when it was last hidden.
+    bool maximised_at_last_hide_ = false;
+    // Set while the workspace changes the frame's state: it hides the frame for a moment then.
+    bool changing_state_ = false;
 };
 
 }  // namespace tavro

@@ -159,11 +159,14 @@ bool MDIForm1::show_window(const FormRef& f, Placement placement) {
     if (f.sub)
         frame->move(
             window_place(placement, frame->geometry(), mdi->viewport()->size(), first_show));
+    // A window kept minimised comes as its icon in front of the others, a maximised page included
+    // (the workspace puts icons under the window it activates), and is not activated: a minimised
+    // window takes no key.
     frame->raise();
-    if (f.sub)
-        mdi->setActiveSubWindow(f.sub);
-    else
+    if (!f.sub)
         frame->activateWindow();
+    else if (!f.sub->isMinimized())
+        mdi->setActiveSubWindow(f.sub);
     return true;
 }
 

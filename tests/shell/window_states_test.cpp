@@ -2,10 +2,12 @@
 // own ways in (menu entry, toolbar button, project file, the object picker) over a maximised page
 // and closed again by the user, leaves the page maximised and alone in the workspace; no window the
 // user closed comes back by itself, whether it was closed maximised or minimised, and one opened
-// again comes as its entry says, a window of its own minimised by the desktop included; a frame has
-// the buttons its row gives it and is never maximised without one; and a window closed or
-// minimised takes no more keys, the one used before it taking the keyboard, while one restored,
-// maximised or opened again takes it back.
+// again comes as its entry says, a window of its own minimised by the desktop included, an icon
+// kept by its entry in front of a maximised page; a frame has the buttons its row gives it and is
+// never maximised without one; a window closed or minimised takes no more keys, the one used before
+// it taking the keyboard once, while one restored, maximised or opened again takes it back where
+// the user left it or where the workspace puts it; and a closed cell editor leaves its grid's
+// current cell and the keyboard in the grid.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -90,6 +92,13 @@ struct WindowStates : ShellFixture {
         w->choose_project_file = [this](bool) { return project; };
         QApplication::processEvents();
         return true;
+    }
+    // The port opened and the polling stopped, so that only what the user's keys send goes to the
+    // port; false where the port did not open.
+    bool open_port_unpolled() {
+        w->comm.toggle_port();
+        w->scheduler.set_timer_enabled(false);
+        return w->serial_port->is_open();
     }
     const FormRef& form(const char* name) { return *w->all_forms.find(name); }
     QSize workspace() const { return w->mdi->viewport()->size(); }
@@ -180,6 +189,14 @@ struct WindowStates : ShellFixture {
             ways.push_back({"the popup's Add on the page", [this, page] { ask_for_add(page); }});
         return ways;
     }
+    // The page alone in the workspace, maximised, then a window opened over it by `way`: the page's
+    // frame.
+    QWidget* opened_over_maximised(const char* page, const WayIn& way) {
+        QWidget* page_frame = maximised_alone(page);
+        way.open();
+        QApplication::processEvents();
+        return page_frame;
+    }
 };
 
 TEST_F(WindowStates, AMaximisedPageStaysMaximisedAndAloneWhileAnyWindowComesAndGoes) {
@@ -189,9 +206,7 @@ TEST_F(WindowStates, AMaximisedPageStaysMaximisedAndAloneWhileAnyWindowComesAndG
         const char* page = page_beside(r);
         for (const WayIn& way : ways_into(r, page)) {
             const std::string about = std::string(r.name) + " by " + way.what;
-            QWidget* page_frame = maximised_alone(page);
-            way.open();
-            QApplication::processEvents();
+            QWidget* page_frame = opened_over_maximised(page, way);
             const FormRef& f = form(r.name);
             ASSERT_TRUE(f.frame()->isVisible()) << about;
             // A window opened over the maximised page comes in its normal state, in front.
@@ -533,11 +548,11 @@ void type_keys(const std::vector<int>& keys) {
 
 struct WindowKeys : WindowStates {
     // About (which no key changes) opened, then the window of `f` over it, every other window
-    // closed; the user clicks into the window's keyboard control, which is returned (null for a
-    // window without one).
-    QWidget* open_with_keyboard_in(const FormRef& f) {
+    // closed; or, where not `after_about`, the window of `f` alone. The user clicks into the
+    // window's keyboard control, which is returned (null for a window without one).
+    QWidget* open_with_keyboard_in(const FormRef& f, bool after_about = true) {
         w->menu_click("new1");
-        w->show_window(form("About"), Placement::restore);
+        if (after_about) w->show_window(form("About"), Placement::restore);
         w->show_window(f, Placement::restore);
         QApplication::processEvents();
         QWidget* control = keyboard_control(f.window);
@@ -586,10 +601,7 @@ TEST_F(WindowKeys, AWindowClosedOrMinimisedTakesNoMoreKeys) {
     };
     for (const bool port_open : {false, true}) {
         if (port_open) {
-            w->comm.toggle_port();
-            ASSERT_TRUE(w->serial_port->is_open());
-            // Only what the keys write goes to the port.
-            w->scheduler.set_timer_enabled(false);
+            ASSERT_TRUE(open_port_unpolled());
         }
         for (const WindowRow& r : workspace_table()) {
             for (const Leaving& leaving : leavings) {
@@ -650,8 +662,9 @@ void pointer_over(QWidget* widget, QPoint at) {
 }
 
 // A cell of one of the window's grids that opens a text editor when the user clicks it, the
-// editor open with "33" typed in it; false for a window that edits in no cell.
-bool open_cell_editor(QWidget* window) {
+// editor open with "33" typed in it: the grid, with that cell its current one; null for a window
+// that edits in no cell.
+QTableView* open_cell_editor(QWidget* window) {
     for (QTableView* grid : window->findChildren<QTableView*>()) {
         if (!grid->isVisible() || !grid->isEnabled() || !grid->model()) continue;
         const QAbstractItemModel& m = *grid->model();
@@ -666,29 +679,42 @@ bool open_cell_editor(QWidget* window) {
                     qobject_cast<QComboBox*>(edit->parentWidget()))
                     continue;
                 QTest::keyClicks(edit, "33");
-                return true;
+                return grid;
             }
     }
-    return false;
+    return nullptr;
 }
 
-// Whether a control of `window` takes the keyboard by Tab: the one the workspace gives it on
-// activation.
-bool has_tab_control(QWidget* window) {
-    for (QWidget* c : window->findChildren<QWidget*>())
-        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisible()) return true;
-    return false;
+// Where the workspace puts the keyboard of a window it opens: the window's first control shown
+// that takes Tab, where that control is enabled; the frame itself where it is disabled, never a
+// control further on.
+QWidget* where_the_workspace_puts_the_keyboard(QMdiSubWindow* frame) {
+    for (QWidget* c = frame->nextInFocusChain(); c && c != frame; c = c->nextInFocusChain()) {
+        if (!frame->isAncestorOf(c) || !c->isVisible() || !(c->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!c->isEnabled()) return frame;
+        // A control that passes the keyboard on (a tabbed window to its tab bar).
+        while (c->focusProxy()) c = c->focusProxy();
+        return c;
+    }
+    return frame;
 }
 
-// A window restored from its icon, however the user restores it, takes the keyboard back: in the
-// control the user left, or where that has gone (a cell editor closed by the minimise) in the
-// control the window gives on activation; its frame keeps it only where no control can take it.
-// The same with a value being typed in a cell when it was minimised, which is dropped unwritten.
+// The cell of `grid` that is current, as "row,column".
+std::string current_cell(const QTableView* grid) {
+    return std::to_string(grid->currentIndex().row()) + "," +
+           std::to_string(grid->currentIndex().column());
+}
+
+// A window restored from its icon, however the user restores it, takes the keyboard back into the
+// control the user left. A value being typed in a cell when it was minimised is not written: a page
+// drops it, and the keyboard is back in that cell's grid with the same cell current, where digits
+// and Enter start a new edit; the position table keeps its editor open, as it does for any other
+// window, and the keyboard is back in it. The same whether About was open before it or the window
+// was alone.
 TEST_F(WindowKeys, ARestoredWindowTakesTheKeyboardBack) {
     ASSERT_TRUE(start_program());
-    w->comm.toggle_port();
-    ASSERT_TRUE(w->serial_port->is_open());
-    w->scheduler.set_timer_enabled(false);
+    ASSERT_TRUE(open_port_unpolled());
     using Restore = std::function<void(const FormRef&)>;
     std::vector<std::pair<std::string, Restore>> restores = {
         {"its icon's restore button",
@@ -714,19 +740,26 @@ TEST_F(WindowKeys, ARestoredWindowTakesTheKeyboardBack) {
     };
     for (const WindowRow& r : workspace_table()) {
         if (!can_be_minimised(r.frame)) continue;
-        for (const bool editing : {false, true}) {
+        for (const auto& [editing, after_about] :
+             {std::pair{false, true}, {true, true}, {false, false}, {true, false}}) {
             for (const auto& [way, restore] : restores) {
                 // An entry that keeps the window's state leaves it minimised.
                 if (way == "its entry" && (!r.entries[0].entry || r.placement == Placement::keep))
                     continue;
                 const std::string about = std::string(r.name) + " restored by " + way +
-                                          (editing ? ", a cell being edited" : "");
+                                          (editing ? ", a cell being edited" : "") +
+                                          (after_about ? ", over About" : ", alone");
                 const FormRef& f = form(r.name);
-                QWidget* control = open_with_keyboard_in(f);
+                QWidget* control = open_with_keyboard_in(f, after_about);
                 if (!control) continue;
+                QTableView* grid = nullptr;
+                QWidget* editor = nullptr;
+                std::string cell;
                 if (editing) {
-                    if (!open_cell_editor(f.window)) break;
-                    control = QApplication::focusWidget();
+                    grid = open_cell_editor(f.window);
+                    if (!grid) break;
+                    editor = QApplication::focusWidget();
+                    cell = current_cell(grid);
                 }
                 port->tx.clear();
                 f.sub->showMinimized();
@@ -736,16 +769,12 @@ TEST_F(WindowKeys, ARestoredWindowTakesTheKeyboardBack) {
                 QApplication::processEvents();
                 ASSERT_FALSE(f.sub->isMinimized()) << about;
                 EXPECT_EQ(w->mdi->activeSubWindow(), f.sub) << about;
-                QWidget* focus = QApplication::focusWidget();
-                const std::string at = about + ": the focus on " + focus_text();
-                if (control->isVisible() && control->isEnabled())
-                    EXPECT_EQ(focus, control) << at;
-                else if (has_tab_control(f.window))
-                    EXPECT_TRUE(focus && focus != f.window && f.window->isAncestorOf(focus) &&
-                                focus->isVisible())
-                        << at;
-                else
-                    EXPECT_EQ(focus, f.sub) << at;
+                if (editor) control = editor->isVisible() ? editor : grid;
+                EXPECT_EQ(QApplication::focusWidget(), control)
+                    << about << ": the focus on " << focus_text();
+                if (grid) {
+                    EXPECT_EQ(current_cell(grid), cell) << about << ": the current cell moved";
+                }
                 EXPECT_TRUE(port->tx.isEmpty()) << about << ": the typed value went to the drive";
             }
         }
@@ -853,6 +882,192 @@ TEST_F(WindowKeys, TheWindowUsedBeforeTakesOverWhenTheActiveOneCloses) {
                         QApplication::focusWidget() == sub)
                 << about << ": the focus on " << focus_text();
             if (w->mdi->activeSubWindow() != sub) break;
+        }
+    }
+}
+
+// A window opened, given the keyboard back when the window over it closes, or restored from its
+// icon has the keyboard where the workspace puts it on opening, with the port open and closed: in
+// its first control that takes Tab, or in its frame where that control is disabled, never in a
+// control further on (Communication Settings with the port open: not on CLOSE).
+TEST_F(WindowKeys, TheKeyboardGoesWhereTheWorkspacePutsIt) {
+    ASSERT_TRUE(start_program());
+    for (const bool port_open : {false, true}) {
+        if (port_open) {
+            ASSERT_TRUE(open_port_unpolled());
+        }
+        for (const WindowRow& r : workspace_table()) {
+            if (r.frame == FrameKind::top_level) continue;
+            const std::string about =
+                std::string(r.name) + (port_open ? ", the port open" : ", the port closed");
+            const FormRef& f = form(r.name);
+            // The window the user opens over it and closes again.
+            const WindowRow& over =
+                *workspace_row(std::string(r.name) == "About" ? "Basic" : "About");
+            w->menu_click("new1");
+            ways_into(r, page_beside(r)).front().open();
+            QApplication::processEvents();
+            ASSERT_EQ(w->mdi->activeSubWindow(), f.sub) << about;
+            QWidget* expected = where_the_workspace_puts_the_keyboard(f.sub);
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << about << ", opened: the focus on " << focus_text();
+
+            ways_into(over, page_beside(r)).front().open();
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+            QApplication::processEvents();
+            ASSERT_FALSE(form(over.name).frame()->isVisible()) << about;
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << about << ", " << over.name << " closed over it: the focus on " << focus_text();
+
+            if (!can_be_minimised(r.frame)) continue;
+            f.sub->showMinimized();
+            QApplication::processEvents();
+            f.sub->systemMenu()->actions().value(0)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << about << ", restored: the focus on " << focus_text();
+        }
+    }
+}
+
+// Communication Settings with the port open, opened and given the keyboard back after a page over
+// it closes: Space and Enter leave the port open, and Ctrl+W closes the window.
+TEST_F(WindowKeys, SpaceAndEnterLeaveThePortOpenInCommunicationSettings) {
+    ASSERT_TRUE(start_program());
+    ASSERT_TRUE(open_port_unpolled());
+    const FormRef& settings = form("Form1");
+    const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+        {"opened", [] {}},
+        {"Basic Operation opened over it and closed by Ctrl+W",
+         [this] {
+             w->menu("Basic_Operation")->trigger();
+             QApplication::processEvents();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& [what, step] : ways) {
+        w->menu_click("new1");
+        w->menu("Communication_Settings")->trigger();
+        QApplication::processEvents();
+        step();
+        QApplication::processEvents();
+        ASSERT_EQ(w->mdi->activeSubWindow(), settings.sub) << what;
+        type_keys({Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter});
+        EXPECT_TRUE(w->serial_port->is_open()) << what << ": the focus on " << focus_text();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(settings.frame()->isVisible()) << what;
+        EXPECT_TRUE(w->serial_port->is_open()) << what;
+    }
+}
+
+// A window whose entry keeps its state, minimised over a maximised page, stays in reach: its entry
+// leaves it minimised (and polled, where it is a page) and brings its icon in front of the page,
+// which stays maximised, while the keyboard stays where it was and no key reaches the icon.
+TEST_F(WindowKeys, AKeptMinimisedWindowComesInFrontOfAMaximisedPage) {
+    ASSERT_TRUE(start_program());
+    for (const WindowRow& r : workspace_table()) {
+        if (!can_be_minimised(r.frame) || r.placement != Placement::keep) continue;
+        const FormRef& f = form(r.name);
+        const char* page = page_beside(r);
+        for (const WayIn& way : ways_into(r, page)) {
+            const std::string about = std::string(r.name) + " by " + way.what;
+            QWidget* page_frame = opened_over_maximised(page, way);
+            ASSERT_TRUE(f.sub->isVisible()) << about;
+            f.sub->showMinimized();
+            QApplication::processEvents();
+            QWidget* keyboard = QApplication::focusWidget();
+            const std::vector<std::string> before = shown_values(f.window);
+            way.open();
+            QApplication::processEvents();
+            EXPECT_TRUE(f.sub->isVisible() && f.sub->isMinimized()) << about;
+            if (r.poll_slot >= 0) {
+                EXPECT_EQ(w->state.poll_page, r.poll_slot) << about;
+            }
+            const QList<QMdiSubWindow*> stacking = w->mdi->subWindowList(QMdiArea::StackingOrder);
+            EXPECT_GT(stacking.indexOf(f.sub), stacking.indexOf(page_frame))
+                << about << ": the icon under the page";
+            EXPECT_TRUE(page_frame->isMaximized()) << about;
+            EXPECT_EQ(QApplication::focusWidget(), keyboard)
+                << about << ": the focus on " << focus_text();
+            type_keys({Qt::Key_5, Qt::Key_Space});
+            EXPECT_EQ(unseen_frame_with_focus(), "") << about << ": the focus on " << focus_text();
+            EXPECT_EQ(first_change(before, shown_values(f.window)), "") << about;
+        }
+    }
+}
+
+// The keyboard is handed on once for each change the user makes: a window that holds it,
+// maximised and restored again, activates no other window even for a moment; minimised it
+// activates the window used before it (About) once, and so does a click on its icon.
+TEST_F(WindowKeys, EachChangeHandsTheKeyboardOnOnceAtMost) {
+    ASSERT_TRUE(start_program());
+    std::vector<std::string> activated;
+    QObject::connect(w->mdi, &QMdiArea::subWindowActivated, w.get(), [&](QMdiSubWindow* s) {
+        activated.push_back(s && s->widget() ? s->widget()->objectName().toStdString() : "none");
+    });
+    const auto text_of = [](const std::vector<std::string>& names) {
+        std::string t;
+        for (const std::string& n : names) t += n + " ";
+        return t;
+    };
+    for (const WindowRow& r : workspace_table()) {
+        const FormRef& f = form(r.name);
+        if (!can_be_maximised(r.frame) && !can_be_minimised(r.frame)) continue;
+        if (!open_with_keyboard_in(f)) continue;
+        if (can_be_maximised(r.frame)) {
+            activated.clear();
+            f.sub->showMaximized();
+            QApplication::processEvents();
+            f.sub->showNormal();
+            QApplication::processEvents();
+            EXPECT_EQ(text_of(activated), "") << r.name << " maximised and restored";
+        }
+        if (can_be_minimised(r.frame)) {
+            activated.clear();
+            f.sub->showMinimized();
+            QApplication::processEvents();
+            EXPECT_EQ(text_of(activated), "About ") << r.name << " minimised";
+            // A click on its icon activates it, and it hands the keyboard straight back.
+            activated.clear();
+            const QPoint caption = title_bar_point(f.sub, QStyle::SC_TitleBarLabel);
+            pointer_over(f.sub, caption);
+            QTest::mouseClick(f.sub, Qt::LeftButton, {}, caption);
+            QApplication::processEvents();
+            ASSERT_TRUE(f.sub->isMinimized()) << r.name;
+            EXPECT_EQ(text_of(activated), std::string(r.name) + " About ")
+                << r.name << "'s icon clicked";
+            EXPECT_EQ(unseen_frame_with_focus(), "")
+                << r.name << "'s icon clicked: the focus on " << focus_text();
+        }
+    }
+}
+
+// A cell editor closed by Escape, or by Enter once its value is written, leaves the grid's current
+// cell where it was and the keyboard in the grid, so that Enter opens the same cell again.
+TEST_F(WindowKeys, AClosedCellEditorLeavesTheCellAndTheKeyboardInTheGrid) {
+    ASSERT_TRUE(start_program());
+    ASSERT_TRUE(open_port_unpolled());
+    for (const WindowRow& r : workspace_table()) {
+        const FormRef& f = form(r.name);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            const std::string about =
+                std::string(r.name) + (key == Qt::Key_Escape ? ", Escape" : ", Enter");
+            if (!open_with_keyboard_in(f, false)) break;
+            QTableView* grid = open_cell_editor(f.window);
+            if (!grid) break;
+            QWidget* editor = QApplication::focusWidget();
+            const std::string cell = current_cell(grid);
+            QTest::keyClick(editor, key);
+            QApplication::processEvents();
+            // A value the cell refuses keeps its editor open.
+            if (editor->isVisible()) continue;
+            EXPECT_EQ(current_cell(grid), cell) << about;
+            EXPECT_EQ(QApplication::focusWidget(), grid)
+                << about << ": the focus on " << focus_text();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "pages/ui/cell_textbox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -11,7 +12,7 @@ std::uint8_t show_cell_textbox(Qt::MouseButton button, QTableWidget* grid, int r
                                QLineEdit* text) {
     if (button != Qt::LeftButton || row < 0 || col < 0 || row >= grid->rowCount() ||
         col >= grid->columnCount()) {
-        text->hide();
+        hide_cell_editor(grid, text);
         return 0;
     }
     const QRect r = grid->visualRect(grid->model()->index(row, col));
@@ -22,6 +23,13 @@ std::uint8_t show_cell_textbox(Qt::MouseButton button, QTableWidget* grid, int r
     text->selectAll();
     text->setFocus();
     return 1;
+}
+
+void hide_cell_editor(QAbstractItemView* grid, QWidget* editor) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (editor->isVisible() && focus && (focus == editor || editor->isAncestorOf(focus)))
+        grid->setFocus(Qt::OtherFocusReason);
+    editor->hide();
 }
 
 bool is_enter_key(const QKeyEvent* e) {

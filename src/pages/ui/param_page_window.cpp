@@ -312,8 +312,8 @@ void ParamPageWindow::resizeEvent(QResizeEvent* event) {
 
 void ParamPageWindow::hide_editors(int i) {
     Tab& t = tab(i);
-    t.text->hide();
-    t.list->hide();
+    hide_cell_editor(t.table, t.text);
+    hide_cell_editor(t.table, t.list);
 }
 
 void ParamPageWindow::place(int i, QWidget* editor, int row, int col) {
@@ -329,7 +329,7 @@ std::uint8_t ParamPageWindow::show_cell_editor(int i, int row, int col) {
         case CellEditor::none:
             return 0;
         case CellEditor::text_box:
-            t.list->hide();
+            hide_cell_editor(t.table, t.list);
             t.binding = plan.binding;
             t.text->setText(plan.text);
             place(i, t.text, row, col);
@@ -339,7 +339,7 @@ std::uint8_t ParamPageWindow::show_cell_editor(int i, int row, int col) {
             return 1;
         case CellEditor::value_list:
         case CellEditor::unit_list:
-            t.text->hide();
+            hide_cell_editor(t.table, t.text);
             t.binding = plan.binding;
             t.list_kind = plan.kind;
             t.list->clear();
@@ -397,8 +397,8 @@ void ParamPageWindow::commit_text(int i) {
             t.text->clear();
             return;
         case EditResult::written:
-            t.text->hide();
-            if (plain_) t.list->hide();
+            hide_cell_editor(t.table, t.text);
+            if (plain_) hide_cell_editor(t.table, t.list);
             return;
         case EditResult::refused_closed:
         case EditResult::refused_row:
@@ -415,7 +415,7 @@ void ParamPageWindow::Combobox1_Click(int i, int index) {
         pick_value_item(*t.grid, t.binding, item, writer_);
     else
         pick_unit(*t.grid, t.binding, item);
-    t.list->hide();
+    hide_cell_editor(t.table, t.list);
 }
 
 bool ParamPageWindow::text_key(int i, QKeyEvent* e, const QString& current) {
@@ -466,7 +466,7 @@ void ParamPageWindow::list_enter(int i) {
     Tab& t = tab(i);
     if (t.binding.col != col_value) {
         if (t.list->currentIndex() >= 0) pick_unit(*t.grid, t.binding, t.list->currentText());
-        t.list->hide();
+        hide_cell_editor(t.table, t.list);
         return;
     }
     QStringList items;
@@ -502,7 +502,7 @@ bool ParamPageWindow::list_key(int i, QKeyEvent* e) {
     if (t.binding.col != col_value || !plain_) {
         // The unit list takes no typing: the key closes it.
         if (passes_unfiltered(e)) return false;
-        t.list->hide();
+        hide_cell_editor(t.table, t.list);
         return true;
     }
     return text_key(i, e, t.list->currentText());
@@ -660,9 +660,9 @@ void ParamPageWindow::fit_page_height() {
     size_frame(this, [this](QSize) {
         const QSize now = container()->size();
         const int rows = tab(0).grid->Rows();
-        return rows < 2 ? now
-                        : QSize(now.width(),
-                                fitted_page_height(rows, measures(), workspace().height()));
+        return rows < 2
+                   ? now
+                   : QSize(now.width(), fitted_page_height(rows, measures(), workspace().height()));
     });
 }
 

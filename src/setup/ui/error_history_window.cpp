@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "pages/param_page.h"
+#include "platform/column_widths.h"
 #include "platform/frame_size.h"
+#include "platform/language.h"
 #include "setup/fault_history.h"
 #include "setup/ui/setup_window.h"
-#include "platform/column_widths.h"
-#include "platform/language.h"
 
 namespace tavro {
 namespace {
@@ -58,6 +58,8 @@ ErrorHistoryWindow::ErrorHistoryWindow(ParamPage& page, QWidget* parent)
     Timer1.setInterval(history_timer_ms);
     connect(&Timer1, &QTimer::timeout, this, &ErrorHistoryWindow::Timer1_Timer);
     Timer1.start();
+    // The records the page holds from the first show on, not only from the first tick.
+    Timer1_Timer();
 }
 
 std::uint8_t ErrorHistoryWindow::meindex() const {
@@ -97,9 +99,9 @@ void ErrorHistoryWindow::set_column_widths() {
     std::vector<double> shares;
     for (int c = 0; c < 9; ++c) shares.push_back(factors[c] / 9);
     const QFontMetrics fm = MSHFlexGrid2->fontMetrics();
-    const int margins =
-        2 * (MSHFlexGrid2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSHFlexGrid2) +
-             1);
+    const int margins = 2 * (MSHFlexGrid2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                nullptr, MSHFlexGrid2) +
+                             1);
     std::vector<int> needed(9, 0);
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r <= history_records; ++r)
@@ -118,7 +120,8 @@ void ErrorHistoryWindow::set_column_widths() {
     }
     for (int c = 0; c < 9; ++c)
         MSHFlexGrid2->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
-    const int row_height = (MSHFlexGrid2->height() - 2 * MSHFlexGrid2->frameWidth()) / (history_records + 1);
+    const int row_height =
+        (MSHFlexGrid2->height() - 2 * MSHFlexGrid2->frameWidth()) / (history_records + 1);
     for (int r = 0; r <= history_records; ++r) MSHFlexGrid2->setRowHeight(r, row_height);
 }
 

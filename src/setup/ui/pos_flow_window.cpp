@@ -95,7 +95,8 @@ std::vector<int> widest_texts(const QTableWidget* g, int first_row) {
     std::vector<int> widest(static_cast<std::size_t>(g->columnCount()), 0);
     for (int c = 0; c < g->columnCount(); ++c) {
         int& w = widest[static_cast<std::size_t>(c)];
-        if (const QTableWidgetItem* h = g->horizontalHeaderItem(c); h && !g->horizontalHeader()->isHidden())
+        if (const QTableWidgetItem* h = g->horizontalHeaderItem(c);
+            h && !g->horizontalHeader()->isHidden())
             w = g->horizontalHeader()->fontMetrics().horizontalAdvance(h->text()) + heading;
         for (int r = first_row; r < g->rowCount(); ++r)
             if (const QTableWidgetItem* item = g->item(r, c))
@@ -124,7 +125,8 @@ std::vector<int> column_widths(const QTableWidget* g, const double* fractions, i
 
 void set_widths(QTableWidget* g, const double* fractions, int count, int first_row) {
     const std::vector<int> w = column_widths(g, fractions, count, first_row);
-    for (int c = 0; c < count; ++c) g->setColumnWidth(c, std::max(8, w[static_cast<std::size_t>(c)]));
+    for (int c = 0; c < count; ++c)
+        g->setColumnWidth(c, std::max(8, w[static_cast<std::size_t>(c)]));
 }
 
 // How much wider than its view the grid's columns must be for their texts.
@@ -225,9 +227,8 @@ void PosFlowWindow::build_grids() {
     connect(Combo2, &QComboBox::activated, this, &PosFlowWindow::Combo2_Click);
     // An editor or list lies over one cell: it must not stay over another row's cell.
     connect(MSHFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        Text2->hide();
-        Combo1->hide();
-        Combo2->hide();
+        for (QWidget* editor : std::initializer_list<QWidget*>{Text2, Combo1, Combo2})
+            hide_cell_editor(MSHFlexGrid2, editor);
     });
 }
 
@@ -290,8 +291,11 @@ void PosFlowWindow::lay_out() {
 
     // The controls beside the segment grid keep their places unless the acc/dec grid has
     // grown over them: then they move down together.
-    const int below_pairs = std::max(0, MSHFlexGrid1->geometry().bottom() + 6 - twips(0, 3510, 0, 0).y());
-    const auto put = [below_pairs](QWidget* w, QRect r) { w->setGeometry(r.translated(0, below_pairs)); };
+    const int below_pairs =
+        std::max(0, MSHFlexGrid1->geometry().bottom() + 6 - twips(0, 3510, 0, 0).y());
+    const auto put = [below_pairs](QWidget* w, QRect r) {
+        w->setGeometry(r.translated(0, below_pairs));
+    };
     put(Label1, twips(8580, 3570, 1400, 315));
     put(Text1, twips(10020, 3510, 855, 315));
     put(Command1, twips(8580, 4020, 1330, 405));
@@ -308,7 +312,8 @@ void PosFlowWindow::lay_out() {
         const int text = w->sizeHint().width();
         if (text > w->width()) w->resize(text, w->height());
     }
-    if (Label1->geometry().right() + 4 > Text1->x()) Text1->move(Label1->geometry().right() + 4, Text1->y());
+    if (Label1->geometry().right() + 4 > Text1->x())
+        Text1->move(Label1->geometry().right() + 4, Text1->y());
 
     int height = std::max({designed.height(), MSHFlexGrid2->geometry().bottom() + 4,
                            ProgressBar1->geometry().bottom() + 4});
@@ -336,7 +341,8 @@ std::vector<QWidget*> PosFlowWindow::children_on_right() const {
 
 int PosFlowWindow::room_in_workspace() const {
     QWidget* area = workspace_of(this);
-    if (!area || !area->isVisible()) return workspace_height_ > 0 ? workspace_height_ - frame_extra() : 0;
+    if (!area || !area->isVisible())
+        return workspace_height_ > 0 ? workspace_height_ - frame_extra() : 0;
     return area->height() - frame_extra();
 }
 
@@ -382,8 +388,8 @@ void PosFlowWindow::change_my_language() {
 }
 
 void PosFlowWindow::Form_Deactivate() {
-    Combo1->hide();
-    Combo2->hide();
+    hide_cell_editor(MSHFlexGrid2, Combo1);
+    hide_cell_editor(MSHFlexGrid2, Combo2);
 }
 
 PolledWindow* PosFlowWindow::polled() {
@@ -428,13 +434,15 @@ void PosFlowWindow::refresh_view() {
 }
 
 void PosFlowWindow::hide_editors() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Text2, Text3, Text4, Combo1, Combo2})
-        w->hide();
+    for (PosEditor e : {PosEditor::segment, PosEditor::bit_field, PosEditor::pair})
+        hide_cell_editor(editor_grid(e), editor_widget(e));
+    hide_cell_editor(MSHFlexGrid2, Combo1);
+    hide_cell_editor(MSHFlexGrid2, Combo2);
 }
 
 void PosFlowWindow::open_list(QComboBox* list, int row, int col) {
-    Text2->hide();
-    (list == Combo1 ? Combo2 : Combo1)->hide();
+    hide_cell_editor(MSHFlexGrid2, Text2);
+    hide_cell_editor(MSHFlexGrid2, list == Combo1 ? Combo2 : Combo1);
     const QRect r = MSHFlexGrid2->visualRect(MSHFlexGrid2->model()->index(row - 1, col));
     list->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), list->sizeHint().height()));
     // The program's preselection is no pick: only `activated` changes the table.
@@ -542,15 +550,13 @@ void PosFlowWindow::commit(PosEditor editor) {
         case PosEditResult::unchanged:
             break;
     }
-    edit->hide();
-    editor_grid(editor)->setFocus();
+    hide_cell_editor(editor_grid(editor), edit);
 }
 
 bool PosFlowWindow::editor_key(PosEditor editor, QKeyEvent* e) {
     QLineEdit* edit = editor_widget(editor);
     if (e->key() == Qt::Key_Escape) {
-        edit->hide();
-        editor_grid(editor)->setFocus();
+        hide_cell_editor(editor_grid(editor), edit);
         return true;
     }
     if (is_enter_key(e)) {
@@ -577,13 +583,13 @@ void PosFlowWindow::keep_filtered(PosEditor editor) {
 }
 
 void PosFlowWindow::Combo1_Click(int index) {
-    Combo1->hide();
+    hide_cell_editor(MSHFlexGrid2, Combo1);
     if (index >= 0) model_.table.pick_mode(index);
     MSHFlexGrid2->setFocus();
 }
 
 void PosFlowWindow::Combo2_Click(int index) {
-    Combo2->hide();
+    hide_cell_editor(MSHFlexGrid2, Combo2);
     if (index >= 0) model_.table.pick_start(index);
     MSHFlexGrid2->setFocus();
 }
@@ -671,8 +677,7 @@ bool PosFlowWindow::eventFilter(QObject* watched, QEvent* event) {
         // A closed list would take the next item from the wheel as a pick.
         if (type == QEvent::Wheel) return true;
         if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            list->hide();
-            MSHFlexGrid2->setFocus();
+            hide_cell_editor(MSHFlexGrid2, list);
             return true;
         }
         if (type == QEvent::FocusOut &&
