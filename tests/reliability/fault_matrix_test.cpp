@@ -93,12 +93,13 @@ TEST_P(FaultMatrix, NoCrashNoHangTheExpectedOutcomeAndNoUnaskedWrite) {
     case Lasting::for_good: {
         ASSERT_TRUE(rig.run_until([&] { return rig.link_lost_shown(); }, 3000)) << "no link loss";
         ASSERT_TRUE(rig.run_until([&] { return a.ended(rig); }, 30000)) << "the activity hangs";
-        // The drive answers again: nothing that ended resumes by itself.
-        const std::size_t writes_at_loss = rig.written_keys().size();
+        // The drive answers again: nothing that ended resumes by itself. Counted as the program
+        // sends: a write sent before the end may reach the drive's log only later.
+        const std::size_t writes_at_loss = rig.sent->written_keys().size();
         rig.drive.clear_faults();
         rig.run(400);
         EXPECT_TRUE(a.ended(rig));
-        EXPECT_EQ(rig.written_keys().size(), writes_at_loss) << "something resumed writing";
+        EXPECT_EQ(rig.sent->written_keys().size(), writes_at_loss) << "something resumed writing";
         // Either the link goes on trying, or a second loss with the settings window up closed
         // the port; it never stops half-way.
         EXPECT_TRUE(rig.sched.timer_enabled() || !rig.form.is_open());

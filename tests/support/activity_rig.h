@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "counting_serial_port.h"
 #include "dictionary/dictionary.h"
 #include "link/ref_values.h"
 #include "link/bulk_transfer.h"
@@ -83,7 +84,9 @@ struct ActivityRig {
     sim::PtyDrive drive;
     RecordingMessageSink sink;
     ScopedMessageSink scoped{sink};
-    Program program{make_qt_serial_port()};
+    // The program's port, which keeps what the program sent through it.
+    CountingSerialPort* sent = nullptr;
+    Program program{counting(make_qt_serial_port())};
     RigWindows host;
 
     // The program's parts by the names the activities use.
@@ -110,6 +113,12 @@ struct ActivityRig {
     PosFlowCdo cdo = load_posflow_cdo(TAVRO_SYS_DIR "/PosFlow.cdo");
     PosTableTransfer table_xfer{table, bulk, refs, cdo};
     BulkConfigList config{bulk_config_read};
+
+    std::unique_ptr<SerialPort> counting(std::unique_ptr<SerialPort> port) {
+        auto counted = std::make_unique<CountingSerialPort>(std::move(port));
+        sent = counted.get();
+        return counted;
+    }
 
     ~ActivityRig() {
         if (port->is_open()) port->close();
@@ -174,10 +183,9 @@ struct ActivityRig {
         std::vector<std::int32_t> keys;
         for (const auto& e : drive.frame_log()) {
             if (e.kind != sim::LogKind::rx || e.bytes.size() != 10) continue;
-            const auto b = [&](int i) { return static_cast<std::uint8_t>(e.bytes[static_cast<std::size_t>(i)]); };
-            const std::uint8_t c = b(1);
-            if (c != 0x2F && c != 0x2B && c != 0x23 && c != 0x27) continue;
-            keys.push_back(b(3) << 16 | b(2) << 8 | b(4));
+            if (const auto key =
+                    write_request_key(reinterpret_cast<const std::uint8_t*>(e.bytes.data())))
+                keys.push_back(*key);
         }
         return keys;
     }
