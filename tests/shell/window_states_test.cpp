@@ -547,6 +547,12 @@ void type_keys(const std::vector<int>& keys) {
 }
 
 struct WindowKeys : WindowStates {
+    // The user presses Ctrl+W: it goes where the keyboard is, to the main window where no control
+    // has it.
+    void press_ctrl_w() {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+    }
     // About (which no key changes) opened, then the window of `f` over it, every other window
     // closed; or, where not `after_about`, the window of `f` alone. The user clicks into the
     // window's keyboard control, which is returned (null for a window without one).
@@ -869,8 +875,7 @@ TEST_F(WindowKeys, TheWindowUsedBeforeTakesOverWhenTheActiveOneCloses) {
                 ways_into(r, used_last).front().open();
                 QApplication::processEvents();
                 ASSERT_TRUE(form(r.name).sub->isVisible()) << about;
-                focus = QApplication::focusWidget();
-                QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+                press_ctrl_w();
                 QApplication::processEvents();
                 EXPECT_FALSE(form(r.name).sub->isVisible())
                     << r.name << " opened again, Ctrl+W on " << focus_text();
@@ -914,8 +919,7 @@ TEST_F(WindowKeys, TheKeyboardGoesWhereTheWorkspacePutsIt) {
 
             ways_into(over, page_beside(r)).front().open();
             QApplication::processEvents();
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+            press_ctrl_w();
             QApplication::processEvents();
             ASSERT_FALSE(form(over.name).frame()->isVisible()) << about;
             EXPECT_EQ(QApplication::focusWidget(), expected)
@@ -956,8 +960,7 @@ TEST_F(WindowKeys, SpaceAndEnterLeaveThePortOpenInCommunicationSettings) {
         ASSERT_EQ(w->mdi->activeSubWindow(), settings.sub) << what;
         type_keys({Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter});
         EXPECT_TRUE(w->serial_port->is_open()) << what << ": the focus on " << focus_text();
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : w.get(), Qt::Key_W, Qt::ControlModifier);
+        press_ctrl_w();
         QApplication::processEvents();
         EXPECT_FALSE(settings.frame()->isVisible()) << what;
         EXPECT_TRUE(w->serial_port->is_open()) << what;

@@ -4,6 +4,7 @@
 // sends; the drive's frame log has a frame only once the pty has passed it on, which a loaded
 // machine may do many ticks later.
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,12 +17,14 @@ namespace tavro::testing {
 
 // The object key (index << 8 | subindex) of a 10-byte write request, or none for another frame.
 inline std::optional<std::int32_t> write_request_key(const std::uint8_t* frame) {
-    switch (frame[1]) {
+    SdoBytes sdo;
+    std::copy_n(frame + 1, sdo.size(), sdo.begin());
+    switch (sdo[0]) {
         case sdo_write1:
         case sdo_write2:
         case sdo_write4:
         case 0x27:  // three bytes
-            return frame[3] << 16 | frame[2] << 8 | frame[4];
+            return sdo_object_key(sdo);
         default:
             return std::nullopt;
     }

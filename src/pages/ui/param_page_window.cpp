@@ -547,7 +547,7 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::FocusOut &&
                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
                 page_.click_just_happend != 1)
-                t.text->hide();
+                hide_cell_editor(t.table, t.text);
             return false;
         }
         if (watched == t.list || (t.list->lineEdit() && watched == t.list->lineEdit())) {
@@ -562,7 +562,7 @@ bool ParamPageWindow::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::FocusOut &&
                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
                 page_.click_just_happend != 2 && !t.list->hasFocus())
-                t.list->hide();
+                hide_cell_editor(t.table, t.list);
             return false;
         }
     }

@@ -668,7 +668,8 @@ bool PosFlowWindow::eventFilter(QObject* watched, QEvent* event) {
         // leaves it open with its text.
         if (type == QEvent::FocusOut) {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) edit->hide();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                hide_cell_editor(editor_grid(e), edit);
         }
         return false;
     }
@@ -683,7 +684,7 @@ bool PosFlowWindow::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
             !list->view()->isVisible())
-            list->hide();
+            hide_cell_editor(MSHFlexGrid2, list);
         return false;
     }
     return QWidget::eventFilter(watched, event);
